@@ -1,0 +1,83 @@
+# Shared by ./scripts/run, ./scripts/test and ./scripts/bench. Sourced, not run.
+
+TABELORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-translations-l10n qt6-qpa-plugins
+    libgl-dev libmariadb-dev libsodium-dev
+    mariadb-server mariadb-client fonts-dejavu-core
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages that are missing (and the extra ones named as arguments).
+ensure_packages() {
+    local missing=() p
+    for p in "${PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Instalando pacotes: ${missing[*]}" >&2
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
+}
+
+# build DIR BUILD_TYPE [cmake options...]
+build() {
+    local dir=$1 type=$2
+    shift 2
+    cmake -S "$TABELORA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$dir"
+}
+
+mariadb_tool_user() {
+    # As root the server refuses to start unless told to run as root.
+    [ "$(id -u)" -eq 0 ] && echo "--user=root"
+}
+
+# start_private_mariadb DATADIR SOCKET LOGFILE
+# Starts a server of our own on a unix socket only (no TCP), initialising DATADIR on first use
+# with a root account that has an empty password, and makes sure the database `tabelora` exists.
+start_private_mariadb() {
+    local datadir=$1 socket=$2 log=$3 user
+    user=$(mariadb_tool_user)
+    mkdir -p "$datadir" "$(dirname "$socket")"
+    chmod 700 "$(dirname "$socket")"
+    if [ ! -d "$datadir/mysql" ]; then
+        mariadb-install-db --no-defaults $user --datadir="$datadir" \
+            --auth-root-authentication-method=normal --skip-test-db >"$log" 2>&1 || {
+            cat "$log" >&2
+            return 1
+        }
+    fi
+    setsid mariadbd --no-defaults $user --datadir="$datadir" --socket="$socket" --skip-networking \
+        --pid-file="$datadir/mariadb.pid" --log-error="$log" \
+        --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+        --innodb-buffer-pool-size=256M >/dev/null 2>&1 &
+    local i
+    for i in $(seq 1 100); do
+        mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1 && break
+        sleep 0.2
+    done
+    mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1 || {
+        echo "O servidor MariaDB não respondeu; veja $log" >&2
+        tail -n 20 "$log" >&2
+        return 1
+    }
+    mariadb --no-defaults --socket="$socket" -uroot -e \
+        "CREATE DATABASE IF NOT EXISTS tabelora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
+}
+
+# stop_private_mariadb SOCKET
+stop_private_mariadb() {
+    mariadb-admin --no-defaults --socket="$1" -uroot shutdown >/dev/null 2>&1 || true
+}
+
+mariadb_answers() {
+    mariadb-admin --no-defaults --socket="$1" -uroot ping >/dev/null 2>&1
+}

@@ -1,0 +1,3 @@
+#include "cadastroatual.h"
+
+QString CadastroAtual;

@@ -1,0 +1,83 @@
+#include "inicio.h"
+
+#include "dberror.h"
+#include "instanceguard.h"
+#include "tabeloraapplication.h"
+#include "tdmdados.h"
+#include "tfrmimpressao.h"
+#include "tfrmprincipal.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+QString tr(const char* texto) { return QCoreApplication::translate("Inicio", texto); }
+
+QString comPontoSeFaltar(const QString& texto)
+{
+    return texto.endsWith(QLatin1Char('.')) ? texto : texto + QLatin1Char('.');
+}
+
+// The objects that live for the whole run, destroyed in the reverse order of their creation.
+struct ObjetosDaExecucao {
+    std::unique_ptr<TFrmPrincipal> principal;
+    std::unique_ptr<TDmDados> dados;
+    std::unique_ptr<TFrmImpressao> impressao;
+
+    ~ObjetosDaExecucao()
+    {
+        FrmImpressao = nullptr;
+        DmDados = nullptr;
+        FrmPrincipal = nullptr;
+    }
+};
+
+void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao)
+{
+    objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora);
+    FrmPrincipal = objetos.principal.get();
+    objetos.dados = std::make_unique<TDmDados>(configuracao.banco);
+    DmDados = objetos.dados.get();
+    objetos.principal->setDados(DmDados);
+    objetos.impressao = std::make_unique<TFrmImpressao>();
+    FrmImpressao = objetos.impressao.get();
+    objetos.principal->setWindowTitle(objetos.principal->legendaCompleta());
+}
+
+}  // namespace
+
+QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
+{
+    const QString programa = QFileInfo(executavel).fileName();
+    if (const auto* doBanco = dynamic_cast<const DbError*>(&erro)) {
+        const QString mensagem =
+            doBanco->serverMessage().isEmpty() ? doBanco->userText() : doBanco->serverMessage();
+        return tr("Erro de banco de dados no programa %1.").arg(programa) + QLatin1Char('\n') +
+               comPontoSeFaltar(mensagem);
+    }
+    return tr("Erro no programa %1.").arg(programa) + QLatin1Char('\n') +
+           comPontoSeFaltar(QString::fromUtf8(erro.what()));
+}
+
+int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
+                     const QString& arquivoDeTrava)
+{
+    const InstanceGuard trava(arquivoDeTrava);
+    if (trava.anotherCopyRuns()) {
+        app.mensagens().caixa(nullptr, tr("Atenção! O software já está em execução!"),
+                              tr("Atenção"), Mensagens::Icone::Informacao);
+        return 0;
+    }
+
+    ObjetosDaExecucao objetos;
+    try {
+        criar(objetos, configuracao);
+    } catch (const std::exception& erro) {
+        app.mensagens().caixa(nullptr, textoDoErroFatal(erro, app.applicationFilePath()),
+                              QStringLiteral("Application Error"), Mensagens::Icone::Pare);
+        return 1;
+    }
+    objetos.principal->show();
+    return app.exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QListWidget>
+
+class TDmDados;
+
+// A list of cadastro names in four equal columns, filled from top to bottom and then from left
+// to right, scrolling sideways when they do not fit. It keeps its names in alphabetical order.
+class ListaDeCadastros : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListaDeCadastros(QWidget* parent = nullptr);
+
+    static constexpr int kColunas = 4;
+    static constexpr int kAlturaDoItem = 16;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ajustarColunas();
+};
+
+// Clears the list, then fills it with the name of every table of the database, read on a freshly
+// opened connection. A failure leaves the list empty and reaches the caller.
+void ListarCadastros(QListWidget* lista, TDmDados& dados);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class Mensagens;
+
+// The error's text as the report shows it: a full stop is appended when the last character's
+// code is above that of the full stop (so after a letter, a digit, a colon or a question mark,
+// but not after a full stop, a closing parenthesis, an exclamation mark or a blank).
+QString comPontoFinal(const QString& texto);
+
+// The application's title: the executable's file name cut before its first full stop, every
+// character after the first in lower case.
+QString tituloDaAplicacao(const QString& caminhoDoExecutavel);
+
+// The general error report. Errors arrive from deep inside event handling; each is shown later,
+// from the event loop, once the failing handler has unwound. One box is shown at a time, and a
+// text already shown or waiting is not queued again, so a handler that keeps failing cannot bury
+// the user under boxes.
+class RelatorioDeErros : public QObject {
+    Q_OBJECT
+public:
+    RelatorioDeErros(Mensagens& mensagens, QString titulo, QObject* parent = nullptr);
+
+    void setMensagens(Mensagens& mensagens) { mensagens_ = &mensagens; }
+    void relatar(const QString& texto);
+
+private:
+    void mostrarProximo();
+
+    Mensagens* mensagens_;
+    QString titulo_;
+    QStringList pendentes_;
+    QString mostrando_;
+    bool aberto_ = false;
+};

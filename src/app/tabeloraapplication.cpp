@@ -1,0 +1,45 @@
+#include "tabeloraapplication.h"
+
+#include <QLibraryInfo>
+#include <exception>
+
+void TabeloraApplication::prepararAmbiente()
+{
+    // The advertising panel's web view shares OpenGL contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvalen"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tabelora"));
+}
+
+TabeloraApplication::TabeloraApplication(int& argc, char** argv)
+    : QApplication(argc, argv), relatorio_(naTela_, tituloDaAplicacao(applicationFilePath()))
+{
+    carregarTraducoes();
+}
+
+void TabeloraApplication::setMensagens(Mensagens& mensagens)
+{
+    mensagens_ = &mensagens;
+    relatorio_.setMensagens(mensagens);
+}
+
+bool TabeloraApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        relatorio_.relatar(QString::fromUtf8(error.what()));
+    } catch (...) {
+        relatorio_.relatar(tr("Ocorreu um erro inesperado"));
+    }
+    return false;
+}
+
+void TabeloraApplication::carregarTraducoes()
+{
+    // Qt's own dialogs and buttons speak Portuguese.
+    if (traducaoDoQt_.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"),
+                           QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&traducaoDoQt_);
+}

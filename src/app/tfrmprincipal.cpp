@@ -1,0 +1,185 @@
+#include "tfrmprincipal.h"
+
+#include "atualizacao.h"
+#include "cadastroatual.h"
+#include "listacadastros.h"
+#include "tdmdados.h"
+
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+TFrmPrincipal* FrmPrincipal = nullptr;
+
+namespace {
+
+template <typename T>
+T* nomeado(T* objeto, const char* nome)
+{
+    objeto->setObjectName(QLatin1String(nome));
+    return objeto;
+}
+
+// Entries that exist in the menu but are never offered.
+void adicionarOculta(QMenu* menu, const QString& texto, const char* nome)
+{
+    QAction* entrada = nomeado(menu->addAction(texto), nome);
+    entrada->setVisible(false);
+    entrada->setEnabled(false);
+}
+
+}  // namespace
+
+TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, QWidget* parent)
+    : QMainWindow(parent), editora_(editora)
+{
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setWindowTitle(tr("Tabelora - Orvalen"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(800, 435);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    setCentralWidget(central);
+
+    cadastros = nomeado(new QGroupBox(tr("Seus cadastros (duplo clique para abrir)"), central),
+                        "cadastros");
+    versao = nomeado(new QLabel(tr("Versão BETA"), cadastros), "versao");
+    data = nomeado(new QLabel(QStringLiteral("29/12/2014"), cadastros), "data");
+    versao->hide();
+    data->hide();
+
+    ListBox1 = nomeado(new ListaDeCadastros(cadastros), "ListBox1");
+    ListBox1->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Bold));
+    auto* layoutDaLista = new QVBoxLayout(cadastros);
+    layoutDaLista->addWidget(ListBox1);
+    layout->addWidget(cadastros, 1);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TFrmPrincipal::ListBox1DblClick);
+
+    criarPropaganda();
+    layout->addWidget(propaganda);
+    criarMenu();
+
+    // Counts from the window's creation, however late the window is shown.
+    Timer1 = nomeado(new QTimer(this), "Timer1");
+    Timer1->setInterval(kIntervaloDaPropaganda);
+    connect(Timer1, &QTimer::timeout, this, &TFrmPrincipal::Timer1Timer);
+    Timer1->start();
+}
+
+void TFrmPrincipal::criarPropaganda()
+{
+    propaganda = nomeado(new QGroupBox(QStringLiteral("Orvalen - ") + editora_.site), "propaganda");
+    propaganda->setFixedHeight(kAlturaDaPropaganda);
+    propaganda->setAutoFillBackground(true);
+    QPalette branco = propaganda->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    propaganda->setPalette(branco);
+    new QVBoxLayout(propaganda);
+}
+
+void TFrmPrincipal::criarMenu()
+{
+    QMenuBar* barra = nomeado(menuBar(), "MainMenu1");
+
+    menucadastros = nomeado(barra->addMenu(tr("&Gerenciar Cadastros")), "menucadastros");
+    novo = nomeado(menucadastros->addAction(tr("&Novo")), "novo");
+    excluir = nomeado(menucadastros->addAction(tr("&Excluir")), "excluir");
+    adicionarOculta(menucadastros, tr("&Abrir"), "abrir");
+    adicionarOculta(menucadastros, tr("Editar"), "editar");
+    adicionarOculta(menucadastros, tr("&Duplicar"), "duplicar");
+    connect(novo, &QAction::triggered, this, &TFrmPrincipal::novoClick);
+    connect(excluir, &QAction::triggered, this, &TFrmPrincipal::excluirClick);
+
+    menuidioma = nomeado(barra->addMenu(tr("Idioma/Language")), "menuidioma");
+    portugues = nomeado(menuidioma->addAction(tr("Português")), "portugues");
+    adicionarOculta(menuidioma, QStringLiteral("English"), "english");
+    // An exclusive group keeps the only language checked when it is chosen again.
+    auto* idiomas = new QActionGroup(this);
+    portugues->setCheckable(true);
+    portugues->setChecked(true);
+    idiomas->addAction(portugues);
+
+    menuajuda = nomeado(barra->addMenu(tr("&Ajuda")), "menuajuda");
+    sobre = nomeado(menuajuda->addAction(tr("S&obre")), "sobre");
+    adicionarOculta(menuajuda, tr("&Suporte"), "suporte");
+    adicionarOculta(menuajuda, tr("Uso em &Rede"), "usoemrede");
+    connect(sobre, &QAction::triggered, this, &TFrmPrincipal::sobreClick);
+
+    menusair = nomeado(barra->addAction(tr("&Sair")), "menusair");
+    connect(menusair, &QAction::triggered, this, &TFrmPrincipal::menusairClick);
+}
+
+QString TFrmPrincipal::legendaCompleta() const
+{
+    return windowTitle() + QStringLiteral(" - ") + versao->text() + tr(" - Compilação de ") +
+           data->text();
+}
+
+void TFrmPrincipal::ListarCadastros(QListWidget* lista) { ::ListarCadastros(lista, *dados_); }
+
+void TFrmPrincipal::AbrirEndereco(const QString& endereco)
+{
+    QDesktopServices::openUrl(QUrl(endereco));
+}
+
+void TFrmPrincipal::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (std::exchange(mostrada_, true))
+        return;
+    dimensionarECentralizar();
+    FormShow();
+}
+
+void TFrmPrincipal::dimensionarECentralizar()
+{
+    if (QScreen* tela = screen())
+        move(tela->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+void TFrmPrincipal::FormShow()
+{
+    ListarCadastros(ListBox1);
+    VerificarAtualizacao(this, data->text(), editora_);
+}
+
+void TFrmPrincipal::ListBox1DblClick()
+{
+    const QList<QListWidgetItem*> selecionados = ListBox1->selectedItems();
+    if (selecionados.isEmpty())
+        return;
+    CadastroAtual = selecionados.first()->text();
+    // The record editor opens here once it exists.
+}
+
+void TFrmPrincipal::novoClick()
+{
+    // The cadastro designer opens here once it exists.
+}
+
+void TFrmPrincipal::excluirClick()
+{
+    // The cadastro deletion dialog opens here once it exists.
+}
+
+void TFrmPrincipal::sobreClick() { AbrirEndereco(editora_.site); }
+
+void TFrmPrincipal::menusairClick() { QCoreApplication::quit(); }
+
+void TFrmPrincipal::Timer1Timer()
+{
+    Timer1->stop();  // the page is requested once per run
+    WebBrowser1 = nomeado(new QWebEngineView(propaganda), "WebBrowser1");
+    propaganda->layout()->addWidget(WebBrowser1);
+    WebBrowser1->load(QUrl(enderecoEm(editora_.server, QLatin1String(kPaginaDePropaganda))));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "configuracao.h"
+
+#include <QMainWindow>
+
+class ListaDeCadastros;
+class Mensagens;
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTimer;
+class QWebEngineView;
+class TDmDados;
+
+// The main window: the list of cadastros, the menu, and the advertising panel along the bottom.
+class TFrmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmPrincipal(const PublisherSettings& editora, QWidget* parent = nullptr);
+
+    // The data module is created after the window; the window uses it once it is shown.
+    void setDados(TDmDados* dados) { dados_ = dados; }
+
+    // The caption with the version and the build date, as the running program shows it.
+    QString legendaCompleta() const;
+
+    void ListarCadastros(QListWidget* lista);
+    void AbrirEndereco(const QString& endereco);
+
+    // The advertising page's address on the publisher's server.
+    static constexpr const char* kPaginaDePropaganda = "/publicidade/tabelora/publicidade2.htm";
+    static constexpr int kIntervaloDaPropaganda = 2000;  // ms after the window was created
+    static constexpr int kAlturaDaPropaganda = 132;
+
+    QGroupBox* cadastros;
+    QLabel* versao;
+    QLabel* data;
+    ListaDeCadastros* ListBox1;
+    QGroupBox* propaganda;
+    QWebEngineView* WebBrowser1 = nullptr;  // created at the first tick of Timer1
+    QTimer* Timer1;
+
+    QMenu* menucadastros;
+    QAction* novo;
+    QAction* excluir;
+    QMenu* menuidioma;
+    QAction* portugues;
+    QMenu* menuajuda;
+    QAction* sobre;
+    QAction* menusair;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void criarMenu();
+    void criarPropaganda();
+    void dimensionarECentralizar();
+
+    void FormShow();
+    void ListBox1DblClick();
+    void novoClick();
+    void excluirClick();
+    void sobreClick();
+    void menusairClick();
+    void Timer1Timer();
+
+    PublisherSettings editora_;
+    TDmDados* dados_ = nullptr;
+    bool mostrada_ = false;
+};
+
+extern TFrmPrincipal* FrmPrincipal;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// Where the database is and how long to wait for it. The database name is fixed: every
+// cadastro is a table of `tabelora`.
+struct ConnectionSettings {
+    QString host;  // empty: the client library's default (the local server's socket)
+    unsigned port = 3306;
+    QString socket;  // empty: the client library's default
+    QString user = QStringLiteral("root");
+    QString password;
+    QString database = QStringLiteral("tabelora");
+    // Seconds. A server that stops answering must not freeze the windows for ever.
+    unsigned connectTimeout = 10;
+    unsigned readTimeout = 60;
+    unsigned writeTimeout = 60;
+};
+
+// The publisher's web server (advertising page, version text, installer) and web site.
+struct PublisherSettings {
+    QString server = QStringLiteral("http://www.orvalen.example");
+    QString site = QStringLiteral("http://www.orvalen.example");
+};
+
+struct Configuracao {
+    ConnectionSettings banco;
+    PublisherSettings editora;
+
+    // Reads the settings file (organisation Orvalen, application Tabelora), then lets the
+    // TABELORA_* environment variables override it; what neither sets keeps its default.
+    static Configuracao carregar();
+};
+
+// The address of a path on a base address, with exactly one slash between them.
+QString enderecoEm(const QString& base, const QString& path);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// An error of the data layer. It carries what the user is told (in Portuguese), the server's or
+// client library's own message and code, and the statement that failed, so that the window that
+// started the action can show all of it.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& userText, const QString& serverMessage = {},
+                     unsigned serverCode = 0, const QString& statement = {});
+
+    const QString& userText() const { return userText_; }
+    const QString& serverMessage() const { return serverMessage_; }
+    unsigned serverCode() const { return serverCode_; }
+    const QString& statement() const { return statement_; }
+
+    // The server went away or the link broke (client errors 2006 and 2013).
+    bool connectionLost() const;
+
+private:
+    QString userText_;
+    QString serverMessage_;
+    unsigned serverCode_;
+    QString statement_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+struct st_mysql;
+struct st_mysql_res;
+
+// The rows of one query, read from the server one at a time (nothing is held but the current
+// row). While it lives, the connection can run nothing else.
+class ResultSet {
+public:
+    ResultSet(st_mysql* connection, st_mysql_res* result, QString statement);
+    ResultSet(ResultSet&& other) noexcept;
+    ResultSet& operator=(ResultSet&&) = delete;
+    ResultSet(const ResultSet&) = delete;
+    ~ResultSet();
+
+    int columnCount() const { return columnCount_; }
+    QString columnName(int column) const;
+
+    // Moves to the next row; false after the last one. Raises DbError if the link breaks.
+    bool next();
+
+    bool isNull(int column) const { return row_[column] == nullptr; }
+    QByteArrayView bytes(int column) const { return {row_[column], qsizetype(lengths_[column])}; }
+    QString text(int column) const { return QString::fromUtf8(bytes(column)); }
+
+private:
+    st_mysql* connection_;
+    st_mysql_res* result_;
+    QString statement_;
+    int columnCount_;
+    char** row_ = nullptr;
+    unsigned long* lengths_ = nullptr;
+};

@@ -1,0 +1,17 @@
+#include "tdmdados.h"
+
+TDmDados* DmDados = nullptr;
+
+TDmDados::TDmDados(const ConnectionSettings& settings, QObject* parent)
+    : QObject(parent), Conexao(settings)
+{
+    setObjectName(QStringLiteral("DmDados"));
+    Conexao.open();
+}
+
+QStringList TDmDados::listarTabelas()
+{
+    Conexao.close();
+    Conexao.open();
+    return Conexao.tableNames();
+}

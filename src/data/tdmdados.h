@@ -1,0 +1,22 @@
+#pragma once
+
+#include "configuracao.h"
+#include "connection.h"
+
+#include <QObject>
+
+// The program's one way to the database. Creating it opens the connection, so a server that
+// cannot be reached fails the program's start.
+class TDmDados : public QObject {
+    Q_OBJECT
+public:
+    explicit TDmDados(const ConnectionSettings& settings, QObject* parent = nullptr);
+
+    Connection Conexao;
+
+    // The names of every table of the database, read on a freshly opened connection so that
+    // tables created or dropped a moment ago, by any client, show up or vanish at once.
+    QStringList listarTabelas();
+};
+
+extern TDmDados* DmDados;

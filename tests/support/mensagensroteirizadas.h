@@ -1,0 +1,39 @@
+#pragma once
+
+#include "mensagens.h"
+#include "tabeloraapplication.h"
+
+#include <QList>
+#include <QTest>
+#include <functional>
+
+// Stands in for the message boxes: records what would have been shown and closes each box at
+// once, or after running `enquantoAberta`, which plays the user looking at the box.
+class MensagensRoteirizadas : public Mensagens {
+public:
+    struct Caixa {
+        QString texto;
+        QString titulo;
+        Icone icone;
+    };
+
+    void caixa(QWidget*, const QString& texto, const QString& titulo, Icone icone) override
+    {
+        caixas.append({texto, titulo, icone});
+        if (enquantoAberta)
+            enquantoAberta();
+    }
+
+    QList<Caixa> caixas;
+    std::function<void()> enquantoAberta;
+};
+
+// A test program whose application object is the program's own, with its error report.
+#define TABELORA_TEST_MAIN(ClasseDeTeste)                  \
+    int main(int argc, char** argv)                        \
+    {                                                      \
+        TabeloraApplication::prepararAmbiente();           \
+        TabeloraApplication app(argc, argv);               \
+        ClasseDeTeste teste;                               \
+        return QTest::qExec(&teste, argc, argv);           \
+    }

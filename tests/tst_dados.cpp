@@ -1,0 +1,152 @@
+#include "bancodeteste.h"
+#include "mensagensroteirizadas.h"
+
+#include <QSettings>
+
+class TesteDados : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        VERIFICA_BD(conexao.open());
+        VERIFICA_BD(esvaziarBanco(conexao));
+    }
+
+    void aspasEmIdentificadores_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("simples") << "Clientes" << "`Clientes`";
+        QTest::newRow("acentos e espaço") << "Ação Social" << "`Ação Social`";
+        QTest::newRow("crase dobrada") << "a`b" << "`a``b`";
+        QTest::newRow("só crases") << "``" << "``````";
+        QTest::newRow("tentativa de fechar") << "x`; DROP TABLE y; --" << "`x``; DROP TABLE y; --`";
+    }
+    void aspasEmIdentificadores()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, esperado);
+        QCOMPARE(quoteIdentifier(nome), esperado);
+    }
+
+    void enderecosDaEditora_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("sem barra") << "http://h.example" << "http://h.example/a/b.txt";
+        QTest::newRow("com barra") << "http://h.example/" << "http://h.example/a/b.txt";
+        QTest::newRow("com pasta") << "http://h.example/x//" << "http://h.example/x/a/b.txt";
+    }
+    void enderecosDaEditora()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, esperado);
+        QCOMPARE(enderecoEm(base, QStringLiteral("/a/b.txt")), esperado);
+    }
+
+    void configuracaoDoArquivoEDoAmbiente()
+    {
+        const QStringList variaveis = {"TABELORA_DB_HOST", "TABELORA_DB_PORT",
+                                       "TABELORA_DB_SOCKET", "TABELORA_DB_USER",
+                                       "TABELORA_DB_PASSWORD", "TABELORA_PUBLISHER_SITE"};
+        QHash<QString, QByteArray> guardadas;
+        for (const QString& v : variaveis) {
+            guardadas.insert(v, qgetenv(qPrintable(v)));
+            qunsetenv(qPrintable(v));
+        }
+        {
+            QSettings arquivo(QStringLiteral("Orvalen"), QStringLiteral("Tabelora"));
+            arquivo.clear();
+            const Configuracao padrao = Configuracao::carregar();
+            QCOMPARE(padrao.banco.host, QString());
+            QCOMPARE(padrao.banco.port, 3306u);
+            QCOMPARE(padrao.banco.user, QStringLiteral("root"));
+            QCOMPARE(padrao.banco.password, QString());
+            QCOMPARE(padrao.banco.database, QStringLiteral("tabelora"));
+            QVERIFY(QUrl(padrao.editora.server).host().endsWith(QStringLiteral(".example")));
+            QVERIFY(QUrl(padrao.editora.site).host().endsWith(QStringLiteral(".example")));
+
+            arquivo.setValue(QStringLiteral("banco/host"), QStringLiteral("servidor.local"));
+            arquivo.setValue(QStringLiteral("banco/porta"), 3307);
+            arquivo.setValue(QStringLiteral("banco/senha"), QStringLiteral("do arquivo"));
+            arquivo.setValue(QStringLiteral("editora/site"), QStringLiteral("http://a.example"));
+            arquivo.sync();
+            qputenv("TABELORA_DB_PASSWORD", "do ambiente");
+            qputenv("TABELORA_DB_PORT", "3308");
+            const Configuracao lida = Configuracao::carregar();
+            QCOMPARE(lida.banco.host, QStringLiteral("servidor.local"));
+            QCOMPARE(lida.banco.port, 3308u);
+            QCOMPARE(lida.banco.password, QStringLiteral("do ambiente"));
+            QCOMPARE(lida.editora.site, QStringLiteral("http://a.example"));
+            arquivo.clear();
+        }
+        for (auto v = guardadas.cbegin(); v != guardadas.cend(); ++v)
+            qputenv(qPrintable(v.key()), v.value());
+    }
+
+    // The connection never runs two statements from one text, nor an empty one.
+    void textosRecusados_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("vazio") << QString();
+        QTest::newRow("dois comandos")
+            << QStringLiteral("CREATE TABLE a (x INT); CREATE TABLE b (x INT)");
+    }
+    void textosRecusados()
+    {
+        QFETCH(QString, texto);
+        QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(texto));
+        QVERIFY(conexao.tableNames().isEmpty());
+    }
+
+    void erroDoServidorLevaMensagemEComando()
+    {
+        const QString comando = QStringLiteral("DROP TABLE `nao_existe`");
+        try {
+            conexao.execute(comando);
+            QFAIL("the drop of a missing table was accepted");
+        } catch (const DbError& erro) {
+            QCOMPARE(erro.statement(), comando);
+            QCOMPARE(erro.serverCode(), 1051u);
+            QVERIFY(erro.serverMessage().contains(QStringLiteral("nao_existe")));
+            QVERIFY(QString::fromUtf8(erro.what()).contains(erro.serverMessage()));
+            QVERIFY(!erro.connectionLost());
+        }
+    }
+
+    void conexaoPerdidaEReaberta()
+    {
+        Connection outra(configuracaoDeTeste());
+        VERIFICA_BD(outra.execute(
+            QStringLiteral("KILL CONNECTION %1").arg(conexao.serverThreadId())));
+        try {
+            conexao.tableNames();
+            QFAIL("a killed connection answered");
+        } catch (const DbError& erro) {
+            QVERIFY2(erro.connectionLost(), qPrintable(erro.serverMessage()));
+        }
+        QVERIFY(!conexao.isOpen());
+        VERIFICA_BD(conexao.tableNames());  // the next call opens a new link
+    }
+
+    void servidorInalcancavel()
+    {
+        ConnectionSettings errada = configuracaoDeTeste();
+        errada.host.clear();
+        errada.socket = QStringLiteral("/nonexistent/mariadb.sock");
+        Connection semServidor(errada);
+        try {
+            semServidor.open();
+            QFAIL("connected through a missing socket");
+        } catch (const DbError& erro) {
+            QVERIFY(erro.serverMessage().contains(QStringLiteral("/nonexistent/mariadb.sock")));
+            QVERIFY(!semServidor.isOpen());
+        }
+    }
+
+private:
+    Connection conexao{configuracaoDeTeste()};
+};
+
+TABELORA_TEST_MAIN(TesteDados)
+#include "tst_dados.moc"

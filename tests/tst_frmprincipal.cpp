@@ -1,0 +1,172 @@
+#include "bancodeteste.h"
+#include "cadastroatual.h"
+#include "listacadastros.h"
+#include "mensagensroteirizadas.h"
+#include "tdmdados.h"
+#include "tfrmprincipal.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+namespace {
+
+// A web server on the loopback that notes when each path was asked for.
+class ServidorDeAnuncios : public QObject {
+public:
+    ServidorDeAnuncios()
+    {
+        servidor.listen(QHostAddress::LocalHost);
+        connect(&servidor, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* cliente = servidor.nextPendingConnection())
+                connect(cliente, &QTcpSocket::readyRead, this, [this, cliente] {
+                    const QList<QByteArray> linha = cliente->readLine().split(' ');
+                    if (linha.size() > 1)
+                        pedidos.append({QString::fromLatin1(linha[1]), relogio.elapsed()});
+                    cliente->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                                   "<html><body>Anuncio</body></html>");
+                    cliente->disconnectFromHost();
+                });
+        });
+    }
+    QString endereco() const { return QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort()); }
+    int pedidosDe(const QString& caminho) const
+    {
+        return int(std::count_if(pedidos.cbegin(), pedidos.cend(),
+                                 [&](const auto& p) { return p.first == caminho; }));
+    }
+
+    QTcpServer servidor;
+    QElapsedTimer relogio;
+    QList<std::pair<QString, qint64>> pedidos;
+};
+
+}  // namespace
+
+class TesteFrmPrincipal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        Connection console(configuracaoDeTeste());
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
+        editora.server = anuncios.endereco();
+        editora.site = QStringLiteral("http://www.orvalen.example");
+        anuncios.relogio.start();
+        janela = std::make_unique<TFrmPrincipal>(editora);
+        janela->setDados(dados.get());
+    }
+    void cleanup() { janela.reset(); }
+
+    void menu_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<bool>("oferecida");
+        QTest::newRow("novo") << "novo" << "&Novo" << true;
+        QTest::newRow("excluir") << "excluir" << "&Excluir" << true;
+        QTest::newRow("abrir") << "abrir" << "&Abrir" << false;
+        QTest::newRow("editar") << "editar" << "Editar" << false;
+        QTest::newRow("duplicar") << "duplicar" << "&Duplicar" << false;
+        QTest::newRow("portugues") << "portugues" << "Português" << true;
+        QTest::newRow("english") << "english" << "English" << false;
+        QTest::newRow("sobre") << "sobre" << "S&obre" << true;
+        QTest::newRow("suporte") << "suporte" << "&Suporte" << false;
+        QTest::newRow("usoemrede") << "usoemrede" << "Uso em &Rede" << false;
+        QTest::newRow("menusair") << "menusair" << "&Sair" << true;
+    }
+    void menu()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, legenda);
+        QFETCH(bool, oferecida);
+        auto* entrada = janela->findChild<QAction*>(nome);
+        QVERIFY(entrada);
+        QCOMPARE(entrada->text(), legenda);
+        QCOMPARE(entrada->isVisible(), oferecida);
+        QCOMPARE(entrada->isEnabled(), oferecida);
+    }
+
+    void menusDaBarra()
+    {
+        QStringList legendas;
+        for (QAction* a : janela->menuBar()->actions())
+            legendas.append(a->text());
+        QCOMPARE(legendas, QStringList({"&Gerenciar Cadastros", "Idioma/Language", "&Ajuda",
+                                        "&Sair"}));
+    }
+
+    void portuguesContinuaMarcado()
+    {
+        QVERIFY(janela->portugues->isChecked());
+        janela->portugues->trigger();
+        QVERIFY(janela->portugues->isChecked());
+    }
+
+    // The list grows with the window; the advertising panel keeps its height.
+    void disposicao()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QCOMPARE(janela->size(), QSize(800, 435));
+        QCOMPARE(janela->cadastros->title(),
+                 QStringLiteral("Seus cadastros (duplo clique para abrir)"));
+        QCOMPARE(janela->propaganda->title(), QStringLiteral("Orvalen - http://www.orvalen.example"));
+        QCOMPARE(janela->propaganda->height(), 132);
+        QVERIFY(!janela->versao->isVisible());
+        QVERIFY(!janela->data->isVisible());
+        const int alturaDaLista = janela->ListBox1->height();
+        janela->resize(1000, 600);
+        QTRY_COMPARE(janela->ListBox1->height(), alturaDaLista + 165);
+        QCOMPARE(janela->propaganda->height(), 132);
+        QCOMPARE(janela->ListBox1->gridSize().width(), janela->ListBox1->viewport()->width() / 4);
+    }
+
+    void duploCliqueGuardaOCadastro()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QTest::mouseDClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(CadastroAtual, QString());  // empty list: nothing happens
+
+        Connection console(configuracaoDeTeste());
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE `Meus Clientes` (x INT)")));
+        VERIFICA_BD(janela->ListarCadastros(janela->ListBox1));
+        QListWidgetItem* item = janela->ListBox1->item(0);
+        const QPoint centro = janela->ListBox1->visualItemRect(item).center();
+        QTest::mouseClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
+        QTest::mouseDClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
+        QCOMPARE(CadastroAtual, QStringLiteral("Meus Clientes"));
+    }
+
+    // The advertising page is asked for once, no sooner than 2 s after the window was created.
+    void paginaDeAnuncioUmaVez()
+    {
+        const QString pagina = QLatin1String(TFrmPrincipal::kPaginaDePropaganda);
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(anuncios.pedidosDe(pagina), 1, 20000);
+        const auto pedido = std::find_if(anuncios.pedidos.cbegin(), anuncios.pedidos.cend(),
+                                         [&](const auto& p) { return p.first == pagina; });
+        QVERIFY(pedido->second >= TFrmPrincipal::kIntervaloDaPropaganda);
+        QTest::qWait(2500);
+        QCOMPARE(anuncios.pedidosDe(pagina), 1);
+        QVERIFY(janela->findChild<QWidget*>(QStringLiteral("WebBrowser1")));
+    }
+
+private:
+    ServidorDeAnuncios anuncios;
+    PublisherSettings editora;
+    std::unique_ptr<TDmDados> dados;
+    std::unique_ptr<TFrmPrincipal> janela;
+};
+
+TABELORA_TEST_MAIN(TesteFrmPrincipal)
+#include "tst_frmprincipal.moc"

@@ -1,0 +1,163 @@
+#include "bancodeteste.h"
+#include "inicio.h"
+#include "instanceguard.h"
+#include "listacadastros.h"
+#include "mensagensroteirizadas.h"
+#include "tfrmprincipal.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Whether process `pid` holds a lock on `path`, as the kernel lists it, without touching the
+// lock ourselves.
+bool travadoPor(const QString& path, qint64 pid)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QString inode = QStringLiteral(":%1").arg(info.st_ino);
+    for (const QByteArray& linha : locks.readAll().split('\n')) {
+        const QStringList campos = QString::fromLatin1(linha).simplified().split(QLatin1Char(' '));
+        if (campos.size() > 5 && campos[1] == QLatin1String("FLOCK") &&
+            campos[4] == QString::number(pid) && campos[5].endsWith(inode))
+            return true;
+    }
+    return false;
+}
+
+Configuracao semServidor()
+{
+    Configuracao c;
+    c.banco = configuracaoDeTeste();
+    c.banco.host.clear();
+    c.banco.socket = QStringLiteral("/nonexistent/mariadb.sock");
+    return c;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Configuracao)
+
+class TesteInicio : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(pasta.isValid());
+        app()->setMensagens(mensagens);
+    }
+    void init() { mensagens = {}; }
+
+    // While one copy runs, another is refused with one box and exit code 0, without touching
+    // the database; a copy killed outright leaves nothing behind that blocks the next start.
+    void segundaCopiaRecusadaEKillNaoTrava()
+    {
+        QProcess primeira;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), pasta.path());
+        primeira.setProcessEnvironment(ambiente);
+        primeira.start(QStringLiteral(TABELORA_EXECUTAVEL));
+        QVERIFY(primeira.waitForStarted());
+        const QString trava = pasta.filePath(QStringLiteral("InstanciaIniciada.lock"));
+        QTRY_VERIFY_WITH_TIMEOUT(travadoPor(trava, primeira.processId()), 10000);
+
+        QCOMPARE(executarTabelora(*app(), semServidor(), trava), 0);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QCOMPARE(mensagens.caixas[0].texto,
+                 QStringLiteral("Atenção! O software já está em execução!"));
+        QCOMPARE(mensagens.caixas[0].titulo, QStringLiteral("Atenção"));
+        QCOMPARE(mensagens.caixas[0].icone, Mensagens::Icone::Informacao);
+        QCOMPARE(primeira.state(), QProcess::Running);
+
+        ::kill(pid_t(primeira.processId()), SIGKILL);
+        QVERIFY(primeira.waitForFinished());
+        const InstanceGuard depois(trava);
+        QVERIFY(!depois.anotherCopyRuns());
+    }
+
+    void travaInacessivelRodaSemGuarda()
+    {
+        const InstanceGuard semArquivo(QStringLiteral("/nonexistent/folder/trava.lock"));
+        QVERIFY(!semArquivo.anotherCopyRuns());
+    }
+
+    void servidorInalcancavelEncerraComCodigo1_data()
+    {
+        QTest::addColumn<Configuracao>("configuracao");
+        QTest::addColumn<QString>("mensagemDoServidor");
+        QTest::newRow("servidor parado") << semServidor() << "Can't connect";
+        Configuracao senhaErrada;
+        senhaErrada.banco = configuracaoDeTeste();
+        senhaErrada.banco.password = QStringLiteral("não é esta");
+        QTest::newRow("acesso negado") << senhaErrada << "Access denied";
+    }
+    void servidorInalcancavelEncerraComCodigo1()
+    {
+        QFETCH(Configuracao, configuracao);
+        QFETCH(QString, mensagemDoServidor);
+        QCOMPARE(executarTabelora(*app(), configuracao, travaDoTeste()), 1);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        const auto& caixa = mensagens.caixas[0];
+        QCOMPARE(caixa.titulo, QStringLiteral("Application Error"));
+        QCOMPARE(caixa.icone, Mensagens::Icone::Pare);
+        const QStringList linhas = caixa.texto.split(QLatin1Char('\n'));
+        QCOMPARE(linhas.size(), 2);
+        QVERIFY(linhas[0].contains(QStringLiteral("tst_inicio")));
+        QVERIFY2(linhas[1].startsWith(mensagemDoServidor), qPrintable(linhas[1]));
+        QVERIFY(linhas[1].endsWith(QLatin1Char('.')));
+        if (!configuracao.banco.password.isEmpty())
+            QVERIFY(!caixa.texto.contains(configuracao.banco.password));
+        QCOMPARE(FrmPrincipal, nullptr);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().cbegin(),
+                             QApplication::topLevelWidgets().cend(),
+                             [](QWidget* w) { return w->isVisible(); }));
+    }
+
+    // A normal start: the caption carries version and build date, the list is filled when the
+    // window is shown, and "Sair" ends the run with exit code 0.
+    void inicioNormal()
+    {
+        Connection console(configuracaoDeTeste());
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Clientes (x INT)")));
+        Configuracao configuracao;
+        configuracao.banco = configuracaoDeTeste();
+        QString legenda;
+        QStringList lista;
+        bool visivel = false;
+        QTimer::singleShot(100, [&] {
+            legenda = FrmPrincipal->windowTitle();
+            visivel = FrmPrincipal->isVisible();
+            for (int i = 0; i < FrmPrincipal->ListBox1->count(); ++i)
+                lista.append(FrmPrincipal->ListBox1->item(i)->text());
+            FrmPrincipal->menusair->trigger();
+        });
+        QCOMPARE(executarTabelora(*app(), configuracao, travaDoTeste()), 0);
+        QCOMPARE(legenda,
+                 QStringLiteral("Tabelora - Orvalen - Versão BETA - Compilação de 29/12/2014"));
+        QVERIFY(visivel);
+        QCOMPARE(lista, QStringList{QStringLiteral("Clientes")});
+        QVERIFY(mensagens.caixas.isEmpty());
+        QCOMPARE(FrmPrincipal, nullptr);
+    }
+
+private:
+    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
+    QString travaDoTeste() const { return pasta.filePath(QStringLiteral("deste-teste.lock")); }
+
+    QTemporaryDir pasta;
+    MensagensRoteirizadas mensagens;
+};
+
+TABELORA_TEST_MAIN(TesteInicio)
+#include "tst_inicio.moc"
