@@ -10,7 +10,10 @@ namespace {
 // Names sort as a Portuguese reader expects: letters before case, accents next to their letter.
 class ItemDeCadastro : public QListWidgetItem {
 public:
-    explicit ItemDeCadastro(const QString& nome) : QListWidgetItem(nome) {}
+    explicit ItemDeCadastro(const QString& nome) : QListWidgetItem(nome)
+    {
+        setToolTip(nome);  // a long name is cut to its column's width
+    }
 
     bool operator<(const QListWidgetItem& other) const override
     {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 TFrmPrincipal* FrmPrincipal = nullptr;
@@ -180,6 +181,9 @@ void TFrmPrincipal::Timer1Timer()
 {
     Timer1->stop();  // the page is requested once per run
     WebBrowser1 = nomeado(new QWebEngineView(propaganda), "WebBrowser1");
+    // A page that cannot be reached leaves the panel blank rather than showing the browser's
+    // own error page.
+    WebBrowser1->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     propaganda->layout()->addWidget(WebBrowser1);
     WebBrowser1->load(QUrl(enderecoEm(editora_.server, QLatin1String(kPaginaDePropaganda))));
 }
