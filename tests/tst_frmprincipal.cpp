@@ -20,8 +20,7 @@ namespace {
 // A web server on the loopback that notes when each path was asked for.
 class ServidorDeAnuncios : public QObject {
 public:
-    ServidorDeAnuncios()
-    {
+    ServidorDeAnuncios() {
         servidor.listen(QHostAddress::LocalHost);
         connect(&servidor, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* cliente = servidor.nextPendingConnection())
@@ -29,15 +28,17 @@ public:
                     const QList<QByteArray> linha = cliente->readLine().split(' ');
                     if (linha.size() > 1)
                         pedidos.append({QString::fromLatin1(linha[1]), relogio.elapsed()});
-                    cliente->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
-                                   "<html><body>Anuncio</body></html>");
+                    cliente->write(
+                        "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                        "<html><body>Anuncio</body></html>");
                     cliente->disconnectFromHost();
                 });
         });
     }
-    QString endereco() const { return QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort()); }
-    int pedidosDe(const QString& caminho) const
-    {
+    QString endereco() const {
+        return QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort());
+    }
+    int pedidosDe(const QString& caminho) const {
         return int(std::count_if(pedidos.cbegin(), pedidos.cend(),
                                  [&](const auto& p) { return p.first == caminho; }));
     }
@@ -52,8 +53,7 @@ public:
 class TesteFrmPrincipal : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         Connection console(configuracaoDeTeste());
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
@@ -65,25 +65,34 @@ private Q_SLOTS:
     }
     void cleanup() { janela.reset(); }
 
-    void menu_data()
-    {
+    void menu_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("legenda");
         QTest::addColumn<bool>("oferecida");
-        QTest::newRow("novo") << "novo" << "&Novo" << true;
-        QTest::newRow("excluir") << "excluir" << "&Excluir" << true;
-        QTest::newRow("abrir") << "abrir" << "&Abrir" << false;
-        QTest::newRow("editar") << "editar" << "Editar" << false;
-        QTest::newRow("duplicar") << "duplicar" << "&Duplicar" << false;
-        QTest::newRow("portugues") << "portugues" << "Português" << true;
-        QTest::newRow("english") << "english" << "English" << false;
-        QTest::newRow("sobre") << "sobre" << "S&obre" << true;
-        QTest::newRow("suporte") << "suporte" << "&Suporte" << false;
-        QTest::newRow("usoemrede") << "usoemrede" << "Uso em &Rede" << false;
-        QTest::newRow("menusair") << "menusair" << "&Sair" << true;
+        QTest::newRow("novo") << "novo"
+                              << "&Novo" << true;
+        QTest::newRow("excluir") << "excluir"
+                                 << "&Excluir" << true;
+        QTest::newRow("abrir") << "abrir"
+                               << "&Abrir" << false;
+        QTest::newRow("editar") << "editar"
+                                << "Editar" << false;
+        QTest::newRow("duplicar") << "duplicar"
+                                  << "&Duplicar" << false;
+        QTest::newRow("portugues") << "portugues"
+                                   << "Português" << true;
+        QTest::newRow("english") << "english"
+                                 << "English" << false;
+        QTest::newRow("sobre") << "sobre"
+                               << "S&obre" << true;
+        QTest::newRow("suporte") << "suporte"
+                                 << "&Suporte" << false;
+        QTest::newRow("usoemrede") << "usoemrede"
+                                   << "Uso em &Rede" << false;
+        QTest::newRow("menusair") << "menusair"
+                                  << "&Sair" << true;
     }
-    void menu()
-    {
+    void menu() {
         QFETCH(QString, nome);
         QFETCH(QString, legenda);
         QFETCH(bool, oferecida);
@@ -94,31 +103,29 @@ private Q_SLOTS:
         QCOMPARE(entrada->isEnabled(), oferecida);
     }
 
-    void menusDaBarra()
-    {
+    void menusDaBarra() {
         QStringList legendas;
         for (QAction* a : janela->menuBar()->actions())
             legendas.append(a->text());
-        QCOMPARE(legendas, QStringList({"&Gerenciar Cadastros", "Idioma/Language", "&Ajuda",
-                                        "&Sair"}));
+        QCOMPARE(legendas,
+                 QStringList({"&Gerenciar Cadastros", "Idioma/Language", "&Ajuda", "&Sair"}));
     }
 
-    void portuguesContinuaMarcado()
-    {
+    void portuguesContinuaMarcado() {
         QVERIFY(janela->portugues->isChecked());
         janela->portugues->trigger();
         QVERIFY(janela->portugues->isChecked());
     }
 
     // The list grows with the window; the advertising panel keeps its height.
-    void disposicao()
-    {
+    void disposicao() {
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         QCOMPARE(janela->size(), QSize(800, 435));
         QCOMPARE(janela->cadastros->title(),
                  QStringLiteral("Seus cadastros (duplo clique para abrir)"));
-        QCOMPARE(janela->propaganda->title(), QStringLiteral("Orvalen - http://www.orvalen.example"));
+        QCOMPARE(janela->propaganda->title(),
+                 QStringLiteral("Orvalen - http://www.orvalen.example"));
         QCOMPARE(janela->propaganda->height(), 132);
         QVERIFY(!janela->versao->isVisible());
         QVERIFY(!janela->data->isVisible());
@@ -129,8 +136,7 @@ private Q_SLOTS:
         QCOMPARE(janela->ListBox1->gridSize().width(), janela->ListBox1->viewport()->width() / 4);
     }
 
-    void duploCliqueGuardaOCadastro()
-    {
+    void duploCliqueGuardaOCadastro() {
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         QTest::mouseDClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -147,8 +153,7 @@ private Q_SLOTS:
     }
 
     // The advertising page is asked for once, no sooner than 2 s after the window was created.
-    void paginaDeAnuncioUmaVez()
-    {
+    void paginaDeAnuncioUmaVez() {
         const QString pagina = QLatin1String(TFrmPrincipal::kPaginaDePropaganda);
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));

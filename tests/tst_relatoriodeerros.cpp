@@ -11,49 +11,60 @@ private Q_SLOTS:
     void initTestCase() { app()->setMensagens(mensagens); }
     void init() { mensagens = {}; }
 
-    void pontoFinal_data()
-    {
+    void pontoFinal_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mostrado");
-        QTest::newRow("vazio") << "" << "";
-        QTest::newRow("letra") << "Falhou" << "Falhou.";
-        QTest::newRow("letra acentuada") << "Não há conexão" << "Não há conexão.";
-        QTest::newRow("dígito") << "erro 2013" << "erro 2013.";
-        QTest::newRow("dois-pontos") << "Motivo:" << "Motivo:.";
-        QTest::newRow("interrogação") << "Salvar?" << "Salvar?.";
-        QTest::newRow("barra, logo acima do ponto") << "a/" << "a/.";
-        QTest::newRow("ponto") << "Pronto." << "Pronto.";
-        QTest::newRow("hífen, logo abaixo do ponto") << "a-" << "a-";
-        QTest::newRow("parêntese") << "socket (2)" << "socket (2)";
-        QTest::newRow("exclamação") << "Atenção!" << "Atenção!";
-        QTest::newRow("espaço") << "fim " << "fim ";
+        QTest::newRow("vazio") << ""
+                               << "";
+        QTest::newRow("letra") << "Falhou"
+                               << "Falhou.";
+        QTest::newRow("letra acentuada") << "Não há conexão"
+                                         << "Não há conexão.";
+        QTest::newRow("dígito") << "erro 2013"
+                                << "erro 2013.";
+        QTest::newRow("dois-pontos") << "Motivo:"
+                                     << "Motivo:.";
+        QTest::newRow("interrogação") << "Salvar?"
+                                      << "Salvar?.";
+        QTest::newRow("barra, logo acima do ponto") << "a/"
+                                                    << "a/.";
+        QTest::newRow("ponto") << "Pronto."
+                               << "Pronto.";
+        QTest::newRow("hífen, logo abaixo do ponto") << "a-"
+                                                     << "a-";
+        QTest::newRow("parêntese") << "socket (2)"
+                                   << "socket (2)";
+        QTest::newRow("exclamação") << "Atenção!"
+                                    << "Atenção!";
+        QTest::newRow("espaço") << "fim "
+                                << "fim ";
     }
-    void pontoFinal()
-    {
+    void pontoFinal() {
         QFETCH(QString, texto);
         QFETCH(QString, mostrado);
         QCOMPARE(comPontoFinal(texto), mostrado);
     }
 
-    void tituloDoExecutavel_data()
-    {
+    void tituloDoExecutavel_data() {
         QTest::addColumn<QString>("caminho");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("sem extensão") << "/usr/bin/tabelora" << "tabelora";
-        QTest::newRow("maiúsculas") << "/opt/TABELORA.EXE" << "Tabelora";
-        QTest::newRow("vários pontos") << "/x/Meu.Programa.bin" << "Meu";
-        QTest::newRow("pasta com ponto") << "/a.b/Cadastro" << "Cadastro";
+        QTest::newRow("sem extensão") << "/usr/bin/tabelora"
+                                      << "tabelora";
+        QTest::newRow("maiúsculas") << "/opt/TABELORA.EXE"
+                                    << "Tabelora";
+        QTest::newRow("vários pontos") << "/x/Meu.Programa.bin"
+                                       << "Meu";
+        QTest::newRow("pasta com ponto") << "/a.b/Cadastro"
+                                         << "Cadastro";
     }
-    void tituloDoExecutavel()
-    {
+    void tituloDoExecutavel() {
         QFETCH(QString, caminho);
         QFETCH(QString, titulo);
         QCOMPARE(tituloDaAplicacao(caminho), titulo);
     }
 
     // An error escaping a handler is reported once, after the handler, and the program goes on.
-    void erroDeCliqueRelatadoESegue()
-    {
+    void erroDeCliqueRelatadoESegue() {
         QPushButton botao;
         int cliques = 0;
         connect(&botao, &QPushButton::clicked, [&] {
@@ -72,12 +83,13 @@ private Q_SLOTS:
         QTRY_COMPARE(mensagens.caixas.size(), 2);
     }
 
-    void erroDeTimerEDeChamadaEnfileirada()
-    {
+    void erroDeTimerEDeChamadaEnfileirada() {
         bool seguiu = false;
         QTimer::singleShot(0, [] { throw std::runtime_error("O timer falhou"); });
-        QMetaObject::invokeMethod(app(), [] { throw 42; }, Qt::QueuedConnection);
-        QMetaObject::invokeMethod(app(), [&] { seguiu = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app(), [] { throw 42; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app(), [&] { seguiu = true; }, Qt::QueuedConnection);
         QTRY_VERIFY(seguiu);
         QTRY_COMPARE(mensagens.caixas.size(), 2);
         QCOMPARE(mensagens.caixas[0].texto, QStringLiteral("O timer falhou."));
@@ -86,8 +98,7 @@ private Q_SLOTS:
 
     // A handler that keeps failing while its box is open adds no second box; another error
     // waits its turn.
-    void falhaRepetidaNaoInunda()
-    {
+    void falhaRepetidaNaoInunda() {
         QTimer repetido;
         repetido.setInterval(5);
         connect(&repetido, &QTimer::timeout, [] { throw std::runtime_error("De novo"); });

@@ -4,8 +4,7 @@
 
 namespace {
 
-QMessageBox::Icon paraQt(Mensagens::Icone icone)
-{
+QMessageBox::Icon paraQt(Mensagens::Icone icone) {
     switch (icone) {
         case Mensagens::Icone::Informacao:
             return QMessageBox::Information;
@@ -24,8 +23,7 @@ QMessageBox::Icon paraQt(Mensagens::Icone icone)
 }  // namespace
 
 void MensagensNaTela::caixa(QWidget* dono, const QString& texto, const QString& titulo,
-                            Icone icone)
-{
+                            Icone icone) {
     QMessageBox box(paraQt(icone), titulo, texto, QMessageBox::Ok, dono);
     box.exec();
 }

@@ -12,8 +12,7 @@ public:
     virtual ~Mensagens() = default;
 
     // A message box with one OK button. With no owner it is modal to the whole application.
-    virtual void caixa(QWidget* dono, const QString& texto, const QString& titulo,
-                       Icone icone) = 0;
+    virtual void caixa(QWidget* dono, const QString& texto, const QString& titulo, Icone icone) = 0;
 };
 
 // The real boxes, drawn by Qt.

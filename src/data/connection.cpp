@@ -2,24 +2,30 @@
 
 #include "dberror.h"
 
-#include <QCoreApplication>
 #include <mysql.h>
+#include <QCoreApplication>
+#include <memory>
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Connection", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("Connection", text);
+}
 
 // An empty text means "the client library's default", which the library spells as null.
-const char* orNull(const QByteArray& text) { return text.isEmpty() ? nullptr : text.constData(); }
+const char* orNull(const QByteArray& text) {
+    return text.isEmpty() ? nullptr : text.constData();
+}
 
 }  // namespace
 
 Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings)) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-void Connection::open()
-{
+void Connection::open() {
     if (handle_)
         return;
     MYSQL* mysql = mysql_init(nullptr);
@@ -38,9 +44,10 @@ void Connection::open()
     const QByteArray password = settings_.password.toUtf8();
     const QByteArray database = settings_.database.toUtf8();
     const QByteArray socket = settings_.socket.toUtf8();
-    const unsigned long noFlags = 0;  // in particular no CLIENT_MULTI_STATEMENTS
+    // No CLIENT_MULTI_STATEMENTS; an UPDATE reports the rows it found, changed or not.
+    const unsigned long flags = CLIENT_FOUND_ROWS;
     if (!mysql_real_connect(mysql, orNull(host), user.constData(), password.constData(),
-                            database.constData(), settings_.port, orNull(socket), noFlags)) {
+                            database.constData(), settings_.port, orNull(socket), flags)) {
         const DbError error(tr("Não foi possível conectar ao banco de dados."),
                             QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql));
         mysql_close(mysql);
@@ -51,14 +58,12 @@ void Connection::open()
         fail(tr("Não foi possível configurar a conexão com o banco de dados."), {});
 }
 
-void Connection::close() noexcept
-{
+void Connection::close() noexcept {
     if (handle_)
         mysql_close(std::exchange(handle_, nullptr));
 }
 
-void Connection::execute(const QString& sql)
-{
+void Connection::execute(const QString& sql) {
     open();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
@@ -68,8 +73,7 @@ void Connection::execute(const QString& sql)
         mysql_free_result(rows);
 }
 
-ResultSet Connection::query(const QString& sql)
-{
+ResultSet Connection::query(const QString& sql) {
     open();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
@@ -80,8 +84,125 @@ ResultSet Connection::query(const QString& sql)
     return ResultSet(handle_, result, sql);
 }
 
-QStringList Connection::tableNames()
-{
+namespace {
+
+struct StatementCloser {
+    void operator()(MYSQL_STMT* statement) const { mysql_stmt_close(statement); }
+};
+using StatementHandle = std::unique_ptr<MYSQL_STMT, StatementCloser>;
+
+// Prepares `sql`, binds `values` and runs it.
+StatementHandle runPrepared(MYSQL* mysql, const QString& sql,
+                            const std::vector<BoundValue>& values) {
+    const auto fail = [&](MYSQL_STMT* statement) -> DbError {
+        return DbError(tr("O banco de dados recusou o comando."),
+                       QString::fromUtf8(mysql_stmt_error(statement)), mysql_stmt_errno(statement),
+                       sql);
+    };
+    StatementHandle statement(mysql_stmt_init(mysql));
+    if (!statement)
+        throw DbError(tr("O banco de dados recusou o comando."),
+                      QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql), sql);
+    const QByteArray text = sql.toUtf8();
+    if (mysql_stmt_prepare(statement.get(), text.constData(), text.size()) != 0)
+        throw fail(statement.get());
+
+    std::vector<MYSQL_BIND> binds(values.size());
+    std::vector<my_bool> nulls(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        MYSQL_BIND& bind = binds[i];
+        bind = {};
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        nulls[i] = !values[i].has_value();
+        bind.is_null = &nulls[i];
+        if (values[i]) {
+            bind.buffer = const_cast<char*>(values[i]->constData());
+            bind.buffer_length = static_cast<unsigned long>(values[i]->size());
+        }
+    }
+    if (mysql_stmt_param_count(statement.get()) != values.size())
+        throw DbError(tr("O comando não corresponde aos valores informados."), {}, 0, sql);
+    if (!binds.empty() && mysql_stmt_bind_param(statement.get(), binds.data()))
+        throw fail(statement.get());
+    if (mysql_stmt_execute(statement.get()) != 0)
+        throw fail(statement.get());
+    return statement;
+}
+
+}  // namespace
+
+quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& values) {
+    open();
+    try {
+        return mysql_stmt_affected_rows(runPrepared(handle_, sql, values).get());
+    } catch (const DbError& error) {
+        if (error.connectionLost())
+            close();
+        throw;
+    }
+}
+
+quint64 Connection::lastInsertId() {
+    open();
+    return mysql_insert_id(handle_);
+}
+
+std::vector<BoundRow> Connection::select(const QString& sql,
+                                         const std::vector<BoundValue>& values) {
+    open();
+    std::vector<BoundRow> rows;
+    try {
+        const StatementHandle statement = runPrepared(handle_, sql, values);
+        const auto fail = [&] {
+            return DbError(tr("A leitura dos dados foi interrompida."),
+                           QString::fromUtf8(mysql_stmt_error(statement.get())),
+                           mysql_stmt_errno(statement.get()), sql);
+        };
+        if (mysql_stmt_store_result(statement.get()) != 0)
+            throw fail();
+        const unsigned columns = mysql_stmt_field_count(statement.get());
+        // Values are fetched as text in two steps: first their lengths, then their bytes.
+        std::vector<MYSQL_BIND> binds(columns);
+        std::vector<unsigned long> lengths(columns);
+        std::vector<my_bool> nulls(columns);
+        for (unsigned c = 0; c < columns; ++c) {
+            binds[c] = {};
+            binds[c].buffer_type = MYSQL_TYPE_STRING;
+            binds[c].length = &lengths[c];
+            binds[c].is_null = &nulls[c];
+        }
+        if (columns > 0 && mysql_stmt_bind_result(statement.get(), binds.data()))
+            throw fail();
+        for (;;) {
+            const int status = mysql_stmt_fetch(statement.get());
+            if (status == MYSQL_NO_DATA)
+                break;
+            if (status == 1)
+                throw fail();
+            BoundRow row(columns);
+            for (unsigned c = 0; c < columns; ++c) {
+                if (nulls[c])
+                    continue;
+                QByteArray value(qsizetype(lengths[c]), Qt::Uninitialized);
+                MYSQL_BIND column = {};
+                column.buffer_type = MYSQL_TYPE_STRING;
+                column.buffer = value.data();
+                column.buffer_length = lengths[c];
+                if (lengths[c] > 0 && mysql_stmt_fetch_column(statement.get(), &column, c, 0))
+                    throw fail();
+                row[c] = std::move(value);
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const DbError& error) {
+        if (error.connectionLost())
+            close();
+        throw;
+    }
+    return rows;
+}
+
+QStringList Connection::tableNames() {
     QStringList names;
     ResultSet tables = query(QStringLiteral("SHOW TABLES"));
     while (tables.next())
@@ -89,20 +210,17 @@ QStringList Connection::tableNames()
     return names;
 }
 
-unsigned long Connection::serverThreadId()
-{
+unsigned long Connection::serverThreadId() {
     open();
     return mysql_thread_id(handle_);
 }
 
-MYSQL* Connection::handle()
-{
+MYSQL* Connection::handle() {
     open();
     return handle_;
 }
 
-void Connection::fail(const QString& userText, const QString& statement)
-{
+void Connection::fail(const QString& userText, const QString& statement) {
     DbError error(userText, QString::fromUtf8(mysql_error(handle_)), mysql_errno(handle_),
                   statement);
     // A broken link is not reused: the next call opens a new one.

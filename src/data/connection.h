@@ -4,8 +4,14 @@
 #include "resultset.h"
 
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 struct st_mysql;
+
+// A value bound to a statement's placeholder, in the server's text form; no value binds NULL.
+using BoundValue = std::optional<QByteArray>;
+using BoundRow = std::vector<BoundValue>;
 
 // One connection to the server through the MariaDB client library: autocommit, utf8mb4, time-outs
 // on connect, read and write, no automatic reconnection and no multi-statements (a text holding
@@ -26,6 +32,14 @@ public:
     void execute(const QString& sql);
     // Runs one query; its rows are read from the server as the result is walked.
     ResultSet query(const QString& sql);
+    // Runs one statement whose `?` placeholders take `values`, sent apart from the text, so no
+    // value can change what the statement does. Returns the number of rows it matched.
+    quint64 execute(const QString& sql, const std::vector<BoundValue>& values);
+    // The key that the last INSERT got from an auto-increment column.
+    quint64 lastInsertId();
+    // Runs one query with bound values and returns all its rows, each value in text form.
+    std::vector<BoundRow> select(const QString& sql, const std::vector<BoundValue>& values);
+
     // The tables of the connection's database, in the server's order.
     QStringList tableNames();
 

@@ -4,13 +4,13 @@
 
 namespace {
 
-QString fullText(const QString& userText, const QString& serverMessage, const QString& statement)
-{
+QString fullText(const QString& userText, const QString& serverMessage, const QString& statement) {
     QString text = userText;
     if (!serverMessage.isEmpty())
         text += QLatin1Char('\n') + serverMessage;
     if (!statement.isEmpty())
-        text += QLatin1Char('\n') + QCoreApplication::translate("DbError", "Comando: %1").arg(statement);
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("DbError", "Comando: %1").arg(statement);
     return text;
 }
 
@@ -22,12 +22,9 @@ DbError::DbError(const QString& userText, const QString& serverMessage, unsigned
       userText_(userText),
       serverMessage_(serverMessage),
       serverCode_(serverCode),
-      statement_(statement)
-{
-}
+      statement_(statement) {}
 
-bool DbError::connectionLost() const
-{
+bool DbError::connectionLost() const {
     constexpr unsigned kServerGoneAway = 2006;
     constexpr unsigned kLostConnection = 2013;
     return serverCode_ == kServerGoneAway || serverCode_ == kLostConnection;

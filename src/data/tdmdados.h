@@ -2,6 +2,7 @@
 
 #include "configuracao.h"
 #include "connection.h"
+#include "tabledataset.h"
 
 #include <QObject>
 
@@ -13,9 +14,12 @@ public:
     explicit TDmDados(const ConnectionSettings& settings, QObject* parent = nullptr);
 
     Connection Conexao;
+    // The records of the cadastro that the record editor opened.
+    TableDataset TblDados{Conexao};
 
-    // The names of every table of the database, read on a freshly opened connection so that
-    // tables created or dropped a moment ago, by any client, show up or vanish at once.
+    // Closes the table dataset, then reads the names of every table of the database, read on a
+    // freshly opened connection so that tables created or dropped a moment ago, by any client, show
+    // up or vanish at once.
     QStringList listarTabelas();
 };
 

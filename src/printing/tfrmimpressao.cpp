@@ -2,7 +2,6 @@
 
 TFrmImpressao* FrmImpressao = nullptr;
 
-TFrmImpressao::TFrmImpressao(QWidget* parent) : QDialog(parent)
-{
+TFrmImpressao::TFrmImpressao(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmImpressao"));
 }

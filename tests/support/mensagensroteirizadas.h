@@ -17,8 +17,7 @@ public:
         Icone icone;
     };
 
-    void caixa(QWidget*, const QString& texto, const QString& titulo, Icone icone) override
-    {
+    void caixa(QWidget*, const QString& texto, const QString& titulo, Icone icone) override {
         caixas.append({texto, titulo, icone});
         if (enquantoAberta)
             enquantoAberta();
@@ -29,11 +28,10 @@ public:
 };
 
 // A test program whose application object is the program's own, with its error report.
-#define TABELORA_TEST_MAIN(ClasseDeTeste)                  \
-    int main(int argc, char** argv)                        \
-    {                                                      \
-        TabeloraApplication::prepararAmbiente();           \
-        TabeloraApplication app(argc, argv);               \
-        ClasseDeTeste teste;                               \
-        return QTest::qExec(&teste, argc, argv);           \
+#define TABELORA_TEST_MAIN(ClasseDeTeste)        \
+    int main(int argc, char** argv) {            \
+        TabeloraApplication::prepararAmbiente(); \
+        TabeloraApplication app(argc, argv);     \
+        ClasseDeTeste teste;                     \
+        return QTest::qExec(&teste, argc, argv); \
     }

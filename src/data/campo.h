@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+#include <optional>
+
+// A field's data type, taken from the column's declared type.
+enum class TipoDeCampo {
+    Texto,    // VARCHAR(n)
+    Inteiro,  // signed INT
+    Decimal,  // DECIMAL(p,s) with s > 0
+    Data,     // DATE
+    Hora,     // TIME
+    Grande,   // signed BIGINT
+    Outro,    // any other type: shown and edited as text
+};
+
+// One column of the open table, with the settings that bound controls read.
+struct Campo {
+    QString nome;
+    TipoDeCampo tipo = TipoDeCampo::Outro;
+    int tamanho = 0;  // characters of a VARCHAR, digits of a DECIMAL
+    int casasDecimais = 0;
+    bool chave = false;
+
+    QString rotulo;  // display label; empty: the name is shown
+    QString mascara;
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+
+    QString nomeExibido() const { return rotulo.isEmpty() ? nome : rotulo; }
+};
+
+// Reads a column's declared type as the server lists it ("varchar(255)", "int(11) unsigned").
+Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado);
+
+// What the user typed for the field, checked and turned into the server's text form; an empty
+// text (or a mask's separators alone) is no value. A text the field cannot take raises DbError
+// naming the field and the fault.
+std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& texto);

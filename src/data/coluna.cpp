@@ -1,0 +1,138 @@
+#include "coluna.h"
+
+#include "valores.h"
+
+#include <charconv>
+#include <cstring>
+
+uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho) {
+    const uint64_t noBloco = livre_ & kMascara;
+    const bool cabe = !blocos_.empty() && (livre_ >> kBitsDoBloco) < blocos_.size() &&
+                      noBloco + tamanho <= kTamanhoDoBloco;
+    if (!cabe) {
+        // A value larger than a block gets a block of its own.
+        blocos_.push_back(std::make_unique<char[]>(std::max<uint64_t>(tamanho, kTamanhoDoBloco)));
+        livre_ = uint64_t(blocos_.size() - 1) << kBitsDoBloco;
+    }
+    const uint64_t posicao = livre_;
+    std::memcpy(blocos_.back().get() + (posicao & kMascara), texto, tamanho);
+    livre_ =
+        tamanho >= kTamanhoDoBloco ? uint64_t(blocos_.size()) << kBitsDoBloco : livre_ + tamanho;
+    return posicao;
+}
+
+Coluna::Coluna(TipoDeCampo tipo) : tipo_(tipo) {}
+
+bool Coluna::guardaTexto() const {
+    return tipo_ == TipoDeCampo::Texto || tipo_ == TipoDeCampo::Decimal ||
+           tipo_ == TipoDeCampo::Outro;
+}
+
+void Coluna::reservar(uint32_t linhas) {
+    nulos_.reserve(linhas);
+    if (tipo_ == TipoDeCampo::Grande)
+        grandes_.reserve(linhas);
+    else if (guardaTexto()) {
+        posicoes_.reserve(linhas);
+        tamanhos_.reserve(linhas);
+    } else
+        numeros_.reserve(linhas);
+}
+
+void Coluna::acrescentar(const char* texto, unsigned long tamanho) {
+    nulos_.push_back(true);
+    if (tipo_ == TipoDeCampo::Grande)
+        grandes_.push_back(0);
+    else if (guardaTexto()) {
+        posicoes_.push_back(0);
+        tamanhos_.push_back(0);
+    } else
+        numeros_.push_back(0);
+    gravar(linhas() - 1, texto, tamanho);
+}
+
+void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho) {
+    gravar(linha, texto, tamanho);
+}
+
+void Coluna::gravar(uint32_t linha, const char* texto, unsigned long tamanho) {
+    nulos_[linha] = texto == nullptr;
+    if (!texto)
+        return;
+    const QByteArrayView valor(texto, qsizetype(tamanho));
+    switch (tipo_) {
+        case TipoDeCampo::Inteiro: {
+            std::from_chars(texto, texto + tamanho, numeros_[linha]);
+            break;
+        }
+        case TipoDeCampo::Grande: {
+            std::from_chars(texto, texto + tamanho, grandes_[linha]);
+            break;
+        }
+        case TipoDeCampo::Data: {
+            // A zero date ("0000-00-00") holds no date.
+            const auto data = valores::dataIso(valor);
+            nulos_[linha] = !data;
+            numeros_[linha] = data.value_or(0);
+            break;
+        }
+        case TipoDeCampo::Hora: {
+            const auto hora = valores::horaIso(valor);
+            nulos_[linha] = !hora;
+            numeros_[linha] = hora.value_or(0);
+            break;
+        }
+        case TipoDeCampo::Texto:
+        case TipoDeCampo::Decimal:
+        case TipoDeCampo::Outro:
+            if (tamanho > UINT32_MAX)
+                tamanho = UINT32_MAX;
+            posicoes_[linha] = blocos_.guardar(texto, uint32_t(tamanho));
+            tamanhos_[linha] = uint32_t(tamanho);
+            break;
+    }
+}
+
+int64_t Coluna::numero(uint32_t linha) const {
+    return tipo_ == TipoDeCampo::Grande ? grandes_[linha] : numeros_[linha];
+}
+
+QByteArrayView Coluna::bytes(uint32_t linha) const {
+    return {blocos_.em(posicoes_[linha]), qsizetype(tamanhos_[linha])};
+}
+
+QString Coluna::texto(uint32_t linha) const {
+    if (nulo(linha))
+        return {};
+    switch (tipo_) {
+        case TipoDeCampo::Data:
+            return valores::textoDaData(numeros_[linha]);
+        case TipoDeCampo::Hora:
+            return valores::textoDaHora(numeros_[linha]);
+        case TipoDeCampo::Inteiro:
+        case TipoDeCampo::Grande:
+            return QString::number(numero(linha));
+        case TipoDeCampo::Texto:
+        case TipoDeCampo::Decimal:
+        case TipoDeCampo::Outro:
+            break;
+    }
+    return QString::fromUtf8(bytes(linha));
+}
+
+QByteArray Coluna::textoDoServidor(uint32_t linha) const {
+    switch (tipo_) {
+        case TipoDeCampo::Data:
+            return valores::textoIsoDaData(numeros_[linha]);
+        case TipoDeCampo::Hora:
+            return valores::textoIsoDaHora(numeros_[linha]);
+        case TipoDeCampo::Inteiro:
+        case TipoDeCampo::Grande:
+            return QByteArray::number(qlonglong(numero(linha)));
+        case TipoDeCampo::Texto:
+        case TipoDeCampo::Decimal:
+        case TipoDeCampo::Outro:
+            break;
+    }
+    return bytes(linha).toByteArray();
+}

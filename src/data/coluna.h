@@ -1,0 +1,66 @@
+#pragma once
+
+#include "campo.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The values of one field for every row held, stored by type: dates, times and integers as
+// numbers, texts and decimals as UTF-8 bytes in large blocks. A row's value is replaced by
+// writing new bytes; the old ones stay unused until the table is read again.
+class Coluna {
+public:
+    explicit Coluna(TipoDeCampo tipo);
+
+    TipoDeCampo tipo() const { return tipo_; }
+    uint32_t linhas() const { return uint32_t(nulos_.size()); }
+
+    // Adds a row's value in the server's text form (null: no value).
+    void acrescentar(const char* texto, unsigned long tamanho);
+    // Replaces a row's value with one in the server's text form.
+    void substituir(uint32_t linha, const char* texto, unsigned long tamanho);
+    void acrescentarNulo() { acrescentar(nullptr, 0); }
+
+    bool nulo(uint32_t linha) const { return nulos_[linha]; }
+    // Dates (Julian day), times (seconds), integers.
+    int64_t numero(uint32_t linha) const;
+    // Texts, decimals and other types, as the server wrote them.
+    QByteArrayView bytes(uint32_t linha) const;
+    // The value as the user sees it: dates dd/mm/yyyy, times hh:mm:ss; empty when null.
+    QString texto(uint32_t linha) const;
+    // The value in the server's text form, to bind in a statement.
+    QByteArray textoDoServidor(uint32_t linha) const;
+
+    void reservar(uint32_t linhas);
+
+private:
+    // Holds texts in blocks that never move, so growing never copies what was read.
+    class Blocos {
+    public:
+        uint64_t guardar(const char* texto, uint32_t tamanho);
+        const char* em(uint64_t posicao) const {
+            return blocos_[posicao >> kBitsDoBloco].get() + (posicao & kMascara);
+        }
+
+    private:
+        static constexpr int kBitsDoBloco = 22;  // 4 MiB
+        static constexpr uint64_t kTamanhoDoBloco = uint64_t(1) << kBitsDoBloco;
+        static constexpr uint64_t kMascara = kTamanhoDoBloco - 1;
+        std::vector<std::unique_ptr<char[]>> blocos_;
+        uint64_t livre_ = 0;  // position of the first free byte
+    };
+
+    void gravar(uint32_t linha, const char* texto, unsigned long tamanho);
+    bool guardaTexto() const;
+
+    TipoDeCampo tipo_;
+    std::vector<bool> nulos_;
+    std::vector<int32_t> numeros_;    // Inteiro, Data, Hora
+    std::vector<int64_t> grandes_;    // Grande
+    std::vector<uint64_t> posicoes_;  // Texto, Decimal, Outro
+    std::vector<uint32_t> tamanhos_;
+    Blocos blocos_;
+};

@@ -1,0 +1,236 @@
+#include "filtro.h"
+
+#include "dberror.h"
+#include "valores.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QHash>
+
+namespace {
+
+QString tr(const char* texto) {
+    return QCoreApplication::translate("Filtro", texto);
+}
+
+// Walks the filter text; every method raises DbError at the first thing it cannot read.
+class Leitor {
+public:
+    explicit Leitor(const QString& texto) : texto_(texto) {}
+
+    bool fim() {
+        pularEspacos();
+        return pos_ >= texto_.size();
+    }
+
+    QString nome() {
+        pularEspacos();
+        const qsizetype inicio = pos_;
+        while (pos_ < texto_.size() && (texto_[pos_].isLetterOrNumber() || texto_[pos_] == u'_'))
+            ++pos_;
+        if (pos_ == inicio)
+            falhar(tr("nome de campo esperado"));
+        return texto_.mid(inicio, pos_ - inicio);
+    }
+
+    void esperar(QChar c) {
+        pularEspacos();
+        if (pos_ >= texto_.size() || texto_[pos_] != c)
+            falhar(tr("\"%1\" esperado").arg(c));
+        ++pos_;
+    }
+
+    // "OR" between two comparisons, in any case, followed by a blank.
+    void esperarOu() {
+        pularEspacos();
+        if (texto_.mid(pos_, 2).compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0 ||
+            pos_ + 2 >= texto_.size() || !texto_[pos_ + 2].isSpace())
+            falhar(tr("OR esperado"));
+        pos_ += 2;
+    }
+
+    // Returns the value's text and says what kind of literal it is.
+    QString valor(bool& texto, bool& decimal) {
+        pularEspacos();
+        texto = decimal = false;
+        if (pos_ < texto_.size() && texto_[pos_] == u'\'')
+            return textoEntreAspas(texto);
+        const qsizetype inicio = pos_;
+        if (pos_ < texto_.size() && (texto_[pos_] == u'-' || texto_[pos_] == u'+'))
+            ++pos_;
+        const qsizetype digitos = pularDigitos();
+        if (pos_ < texto_.size() && texto_[pos_] == u'.') {
+            ++pos_;
+            decimal = true;
+            if (pularDigitos() == 0)
+                falhar(tr("número incompleto"));
+        }
+        if (digitos == 0 || (pos_ < texto_.size() && !texto_[pos_].isSpace()))
+            falhar(tr("valor esperado"));
+        return texto_.mid(inicio, pos_ - inicio);
+    }
+
+private:
+    QString textoEntreAspas(bool& texto) {
+        texto = true;
+        QString valor;
+        for (++pos_; pos_ < texto_.size(); ++pos_) {
+            if (texto_[pos_] != u'\'') {
+                valor += texto_[pos_];
+            } else if (pos_ + 1 < texto_.size() && texto_[pos_ + 1] == u'\'') {
+                valor += u'\'';
+                ++pos_;
+            } else {
+                ++pos_;
+                return valor;
+            }
+        }
+        falhar(tr("aspas sem fechamento"));
+    }
+
+    qsizetype pularDigitos() {
+        const qsizetype inicio = pos_;
+        while (pos_ < texto_.size() && texto_[pos_].isDigit())
+            ++pos_;
+        return pos_ - inicio;
+    }
+
+    void pularEspacos() {
+        while (pos_ < texto_.size() && texto_[pos_].isSpace())
+            ++pos_;
+    }
+
+    [[noreturn]] void falhar(const QString& motivo) const {
+        throw DbError(tr("O filtro não pode ser lido: %1 na posição %2.").arg(motivo).arg(pos_ + 1),
+                      {}, 0, texto_.left(200));
+    }
+
+    const QString& texto_;
+    qsizetype pos_ = 0;
+};
+
+// Reads a quoted date as the filter takes it: its first ten characters, yyyy-mm-dd, parts
+// without a number counting as zero.
+std::optional<int64_t> dataDoFiltro(const QString& texto) {
+    const QStringList partes = texto.left(10).split(QLatin1Char('-'));
+    const QDate data(valores::parteNumerica(partes.value(0)),
+                     valores::parteNumerica(partes.value(1)),
+                     valores::parteNumerica(partes.value(2)));
+    return data.isValid() ? std::optional<int64_t>(data.toJulianDay()) : std::nullopt;
+}
+
+int64_t horaDoFiltro(const QString& texto) {
+    const QStringList partes = texto.split(QLatin1Char(':'));
+    return valores::parteNumerica(partes.value(0)) * 3600 +
+           valores::parteNumerica(partes.value(1)) * 60 + valores::parteNumerica(partes.value(2));
+}
+
+// The value of an integer literal, or of a decimal one without a fraction.
+std::optional<int64_t> inteiroDoFiltro(const QString& texto) {
+    const QByteArray canonico = valores::decimalCanonico(texto.toLatin1());
+    bool ok = false;
+    const qlonglong valor = canonico.toLongLong(&ok);
+    return ok ? std::optional<int64_t>(valor) : std::nullopt;
+}
+
+}  // namespace
+
+Filtro Filtro::ler(const QString& texto) {
+    Filtro filtro;
+    Leitor leitor(texto);
+    if (leitor.fim())
+        return filtro;
+    for (;;) {
+        Comparacao c;
+        c.campo = leitor.nome();
+        leitor.esperar(u'=');
+        bool ehTexto = false;
+        bool ehDecimal = false;
+        c.valor = leitor.valor(ehTexto, ehDecimal);
+        c.tipo = ehTexto ? Literal::Texto : (ehDecimal ? Literal::Decimal : Literal::Inteiro);
+        filtro.comparacoes_.push_back(std::move(c));
+        if (leitor.fim())
+            return filtro;
+        leitor.esperarOu();
+    }
+}
+
+Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
+                                   const std::vector<Coluna>& colunas, bool semCaixa) const {
+    Avaliador avaliador;
+    avaliador.todas_ = comparacoes_.empty();
+    std::vector<int> grupoDoCampo(campos.size(), -1);
+    QHash<QString, int> campoPeloNome;
+    for (size_t i = 0; i < campos.size(); ++i)
+        campoPeloNome.insert(campos[i].nome.toCaseFolded(), int(i));
+
+    for (const Comparacao& c : comparacoes_) {
+        const int campo = campoPeloNome.value(c.campo.toCaseFolded(), -1);
+        if (campo < 0)
+            throw DbError(tr("O filtro cita o campo %1, que o cadastro não tem.").arg(c.campo));
+        if (grupoDoCampo[campo] < 0) {
+            grupoDoCampo[campo] = int(avaliador.grupos_.size());
+            Avaliador::Grupo grupo;
+            grupo.coluna = &colunas[campo];
+            grupo.semCaixa = semCaixa;
+            avaliador.grupos_.push_back(std::move(grupo));
+        }
+        Avaliador::Grupo& grupo = avaliador.grupos_[grupoDoCampo[campo]];
+        const bool numerico = c.tipo != Literal::Texto;
+        std::optional<int64_t> numero;
+        switch (campos[campo].tipo) {
+            case TipoDeCampo::Inteiro:
+            case TipoDeCampo::Grande:
+                numero = numerico ? inteiroDoFiltro(c.valor) : std::nullopt;
+                break;
+            case TipoDeCampo::Data:
+                numero = numerico ? std::nullopt : dataDoFiltro(c.valor);
+                break;
+            case TipoDeCampo::Hora:
+                numero = numerico ? std::nullopt : std::optional<int64_t>(horaDoFiltro(c.valor));
+                break;
+            case TipoDeCampo::Decimal:
+                if (numerico)
+                    grupo.textos.insert(valores::decimalCanonico(c.valor.toLatin1()));
+                break;
+            case TipoDeCampo::Texto:
+            case TipoDeCampo::Outro:
+                grupo.textos.insert((semCaixa ? c.valor.toCaseFolded() : c.valor).toUtf8());
+                break;
+        }
+        if (numero)
+            grupo.numeros.insert(*numero);
+    }
+    return avaliador;
+}
+
+bool Filtro::Avaliador::passa(uint32_t linha) const {
+    if (todas_)
+        return true;
+    for (const Grupo& grupo : grupos_)
+        if (grupoPassa(grupo, linha))
+            return true;
+    return false;
+}
+
+bool Filtro::Avaliador::grupoPassa(const Grupo& grupo, uint32_t linha) const {
+    const Coluna& coluna = *grupo.coluna;
+    if (coluna.nulo(linha))
+        return false;  // a field without a value equals nothing
+    switch (coluna.tipo()) {
+        case TipoDeCampo::Inteiro:
+        case TipoDeCampo::Grande:
+        case TipoDeCampo::Data:
+        case TipoDeCampo::Hora:
+            return grupo.numeros.count(coluna.numero(linha)) > 0;
+        case TipoDeCampo::Decimal:
+            return grupo.textos.contains(valores::decimalCanonico(coluna.bytes(linha)));
+        case TipoDeCampo::Texto:
+        case TipoDeCampo::Outro:
+            break;
+    }
+    if (grupo.semCaixa)
+        return grupo.textos.contains(
+            QString::fromUtf8(coluna.bytes(linha)).toCaseFolded().toUtf8());
+    return grupo.textos.contains(coluna.bytes(linha).toByteArray());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "campo.h"
+#include "coluna.h"
+
+#include <QSet>
+#include <QString>
+#include <unordered_set>
+#include <vector>
+
+// A filter text: comparisons "field = value" joined by OR. A value is an integer, a decimal
+// number with "." before its fraction, or a text between single quotes ('' stands for a quote).
+class Filtro {
+public:
+    // Reads the text; raises DbError when it cannot be read. An empty text passes every record.
+    static Filtro ler(const QString& texto);
+
+    // The filter bound to a table's fields, ready to test rows. All comparisons on one field
+    // become one set lookup, so a long OR-chain costs one lookup per row and field.
+    class Avaliador {
+    public:
+        bool passa(uint32_t linha) const;
+
+    private:
+        friend class Filtro;
+        struct Grupo {
+            const Coluna* coluna = nullptr;
+            bool semCaixa = false;
+            std::unordered_set<int64_t> numeros;  // integers, dates, times
+            QSet<QByteArray> textos;              // decimals (canonical), texts
+        };
+        bool grupoPassa(const Grupo& grupo, uint32_t linha) const;
+
+        std::vector<Grupo> grupos_;
+        bool todas_ = false;
+    };
+
+    // Field names are matched without regard to case; an unknown name raises DbError. With
+    // `semCaixa`, texts compare without regard to case.
+    Avaliador compilar(const std::vector<Campo>& campos, const std::vector<Coluna>& colunas,
+                       bool semCaixa) const;
+
+private:
+    enum class Literal { Inteiro, Decimal, Texto };
+    struct Comparacao {
+        QString campo;
+        Literal tipo;
+        QString valor;
+    };
+    std::vector<Comparacao> comparacoes_;
+};

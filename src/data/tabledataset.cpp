@@ -1,0 +1,707 @@
+#include "tabledataset.h"
+
+#include "dberror.h"
+#include "identificador.h"
+#include "valores.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+struct ChaveDeOrdem {
+    int campo;
+    bool decrescente;
+};
+
+bool ehNumerico(TipoDeCampo tipo) {
+    return tipo == TipoDeCampo::Inteiro || tipo == TipoDeCampo::Grande ||
+           tipo == TipoDeCampo::Data || tipo == TipoDeCampo::Hora;
+}
+
+// Two values in the server's text form that the server holds as the same value.
+bool mesmoValor(TipoDeCampo tipo, const std::optional<QByteArray>& a,
+                const std::optional<QByteArray>& b) {
+    if (!a || !b)
+        return !a && !b;
+    if (tipo == TipoDeCampo::Decimal)
+        return valores::compararDecimais(*a, *b) == 0;
+    return *a == *b;
+}
+
+}  // namespace
+
+TableDataset::TableDataset(Connection& conexao, QObject* parent)
+    : QObject(parent), conexao_(conexao) {}
+
+// ---- opening and closing ------------------------------------------------------------------
+
+void TableDataset::setTableName(const QString& nome) {
+    if (nome == tabela_)
+        return;
+    close();
+    tabela_ = nome;
+}
+
+void TableDataset::open() {
+    if (isActive())
+        return;
+    try {
+        lerTabela();
+        setEstado(Estado::Navegando);
+        aplicarOrdem();
+        aplicarFiltro();
+    } catch (...) {
+        close();
+        throw;
+    }
+    Q_EMIT dadosRecarregados();
+    first();
+}
+
+void TableDataset::close() {
+    const bool estavaAberto = isActive();
+    campos_.clear();
+    colunas_.clear();
+    ordenadas_.clear();
+    visiveis_.clear();
+    edicao_.clear();
+    atual_ = -1;
+    bof_ = eof_ = true;
+    setEstado(Estado::Fechado);
+    if (estavaAberto) {
+        Q_EMIT dadosRecarregados();
+        Q_EMIT registroMudou();
+    }
+}
+
+void TableDataset::lerTabela() {
+    std::vector<Campo> campos;
+    ResultSet colunas =
+        conexao_.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela_));
+    int chaves = 0;
+    while (colunas.next()) {
+        Campo campo = campoDaColuna(colunas.text(0), colunas.text(1));
+        campo.chave = colunas.text(3) == QLatin1String("PRI");
+        chaves += campo.chave;
+        campos.push_back(std::move(campo));
+    }
+    if (chaves > 1)  // a key of several columns cannot find a row by one value
+        for (Campo& campo : campos)
+            campo.chave = false;
+
+    std::vector<Coluna> dados;
+    dados.reserve(campos.size());
+    for (const Campo& campo : campos)
+        dados.emplace_back(campo.tipo);
+    const QString select = QStringLiteral("SELECT * FROM ") + quoteIdentifier(tabela_);
+    ResultSet linhas = conexao_.query(select);
+    if (linhas.columnCount() != int(campos.size()))
+        throw DbError(tr("A estrutura do cadastro mudou durante a leitura."), {}, 0, select);
+    while (linhas.next())
+        for (int c = 0; c < linhas.columnCount(); ++c) {
+            const QByteArrayView valor = linhas.bytes(c);
+            dados[c].acrescentar(linhas.isNull(c) ? nullptr : valor.data(),
+                                 static_cast<unsigned long>(valor.size()));
+        }
+
+    const uint32_t total = dados.empty() ? 0 : dados.front().linhas();
+    // Settings that callers made on the fields (labels, masks, alignment) outlive a reread.
+    for (Campo& campo : campos) {
+        const int antigo = fieldIndex(campo.nome);
+        if (antigo >= 0) {
+            campo.rotulo = campos_[antigo].rotulo;
+            campo.mascara = campos_[antigo].mascara;
+            campo.alinhamento = campos_[antigo].alinhamento;
+        }
+    }
+    campos_ = std::move(campos);
+    colunas_ = std::move(dados);
+    ordenadas_.resize(total);
+    std::iota(ordenadas_.begin(), ordenadas_.end(), 0u);
+    edicao_.assign(campos_.size(), {});
+}
+
+int TableDataset::fieldIndex(const QString& nome) const {
+    for (size_t i = 0; i < campos_.size(); ++i)
+        if (campos_[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void TableDataset::exigirAberto() const {
+    if (!isActive())
+        throw DbError(tr("O cadastro não está aberto."));
+}
+
+int TableDataset::exigirChave() const {
+    for (size_t i = 0; i < campos_.size(); ++i)
+        if (campos_[i].chave)
+            return int(i);
+    throw DbError(tr("O cadastro %1 não tem uma coluna-chave; seus registros não podem ser "
+                     "gravados nem excluídos.")
+                      .arg(tabela_));
+}
+
+void TableDataset::setEstado(Estado estado) {
+    if (estado == estado_)
+        return;
+    estado_ = estado;
+    Q_EMIT estadoMudou(estado);
+}
+
+// ---- the cursor ---------------------------------------------------------------------------
+
+std::optional<uint32_t> TableDataset::linhaAtual() const {
+    if (atual_ < 0 || atual_ >= recordCount())
+        return std::nullopt;
+    return visiveis_[atual_];
+}
+
+void TableDataset::first() {
+    exigirAberto();
+    salvarAntes();
+    atual_ = visiveis_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visiveis_.empty();
+    Q_EMIT registroMudou();
+}
+
+void TableDataset::last() {
+    exigirAberto();
+    salvarAntes();
+    atual_ = recordCount() - 1;
+    bof_ = visiveis_.empty();
+    eof_ = true;
+    Q_EMIT registroMudou();
+}
+
+void TableDataset::next() {
+    exigirAberto();
+    salvarAntes();
+    if (atual_ + 1 >= recordCount()) {
+        eof_ = true;  // the last record stays current
+    } else {
+        ++atual_;
+        bof_ = eof_ = false;
+    }
+    Q_EMIT registroMudou();
+}
+
+void TableDataset::prior() {
+    exigirAberto();
+    salvarAntes();
+    if (atual_ <= 0) {
+        bof_ = true;
+    } else {
+        --atual_;
+        bof_ = eof_ = false;
+    }
+    Q_EMIT registroMudou();
+}
+
+void TableDataset::moveTo(int posicao) {
+    exigirAberto();
+    if (posicao == atual_)
+        return;
+    salvarAntes();
+    atual_ = std::clamp(posicao, visiveis_.empty() ? -1 : 0, recordCount() - 1);
+    bof_ = eof_ = visiveis_.empty();
+    Q_EMIT registroMudou();
+}
+
+void TableDataset::mostrarLinha(std::optional<uint32_t> preferida) {
+    atual_ = visiveis_.empty() ? -1 : 0;
+    if (preferida) {
+        const auto achada = std::find(visiveis_.begin(), visiveis_.end(), *preferida);
+        if (achada != visiveis_.end())
+            atual_ = int(achada - visiveis_.begin());
+    }
+    bof_ = eof_ = visiveis_.empty();
+    Q_EMIT dadosRecarregados();
+    Q_EMIT registroMudou();
+}
+
+// ---- values -------------------------------------------------------------------------------
+
+QString TableDataset::fieldText(int campo) const {
+    if (estado_ != Estado::Navegando && estado_ != Estado::Fechado && edicao_[campo].mudou)
+        return edicao_[campo].texto;
+    const auto linha = linhaAtual();
+    return linha ? colunas_[campo].texto(*linha) : QString();
+}
+
+bool TableDataset::isNull(int campo) const {
+    if (estado_ != Estado::Navegando && estado_ != Estado::Fechado && edicao_[campo].mudou)
+        return edicao_[campo].texto.trimmed().isEmpty();
+    const auto linha = linhaAtual();
+    return !linha || colunas_[campo].nulo(*linha);
+}
+
+QString TableDataset::textAt(int posicao, int campo) const {
+    if (posicao == atual_)
+        return fieldText(campo);
+    return colunas_[campo].texto(visiveis_[posicao]);
+}
+
+void TableDataset::setFieldText(int campo, const QString& texto) {
+    exigirAberto();
+    if (estado_ == Estado::Navegando)
+        edit();
+    edicao_[campo] = {true, texto};
+    Q_EMIT valorMudou(campo);
+}
+
+bool TableDataset::modified() const {
+    return std::any_of(edicao_.begin(), edicao_.end(), [](const Edicao& e) { return e.mudou; });
+}
+
+// ---- editing ------------------------------------------------------------------------------
+
+void TableDataset::salvarAntes() {
+    if (estado_ != Estado::Editando && estado_ != Estado::Inserindo)
+        return;
+    if (modified())
+        post();
+    else
+        cancel();
+}
+
+void TableDataset::edit() {
+    exigirAberto();
+    if (estado_ != Estado::Navegando)
+        return;
+    if (visiveis_.empty()) {
+        insert();  // typing into an empty table starts a new record
+        return;
+    }
+    edicao_.assign(campos_.size(), {});
+    setEstado(Estado::Editando);
+}
+
+void TableDataset::insert() {
+    exigirAberto();
+    salvarAntes();
+    // The new record is a blank row, placed before the current one until it is saved.
+    for (Coluna& coluna : colunas_)
+        coluna.acrescentarNulo();
+    const uint32_t nova = colunas_.empty() ? 0 : colunas_.front().linhas() - 1;
+    const int posicao = std::max(atual_, 0);
+    const auto emOrdem = atual_ >= 0
+                             ? std::find(ordenadas_.begin(), ordenadas_.end(), visiveis_[atual_])
+                             : ordenadas_.end();
+    ordenadas_.insert(emOrdem, nova);
+    visiveis_.insert(visiveis_.begin() + posicao, nova);
+    atual_ = posicao;
+    bof_ = eof_ = false;
+    edicao_.assign(campos_.size(), {});
+    setEstado(Estado::Inserindo);
+    Q_EMIT dadosRecarregados();
+    Q_EMIT registroMudou();
+}
+
+void TableDataset::cancel() {
+    if (estado_ == Estado::Inserindo) {
+        const uint32_t nova = *linhaAtual();
+        setEstado(Estado::Navegando);
+        edicao_.assign(campos_.size(), {});
+        removerDaVista(nova);
+        return;
+    }
+    if (estado_ == Estado::Editando) {
+        edicao_.assign(campos_.size(), {});
+        setEstado(Estado::Navegando);
+        Q_EMIT registroMudou();
+    }
+}
+
+void TableDataset::removerDaVista(uint32_t linha) {
+    ordenadas_.erase(std::find(ordenadas_.begin(), ordenadas_.end(), linha));
+    visiveis_.erase(std::find(visiveis_.begin(), visiveis_.end(), linha));
+    atual_ = std::min(atual_, recordCount() - 1);
+    bof_ = eof_ = visiveis_.empty();
+    Q_EMIT dadosRecarregados();
+    Q_EMIT registroMudou();
+}
+
+TableDataset::Valores TableDataset::valoresEditados() const {
+    // Every value is checked before anything is written.
+    Valores valores;
+    for (size_t i = 0; i < campos_.size(); ++i)
+        if (edicao_[i].mudou)
+            valores.emplace_back(int(i), valorDigitado(campos_[i], edicao_[i].texto));
+    return valores;
+}
+
+void TableDataset::post() {
+    exigirAberto();
+    if (estado_ == Estado::Inserindo)
+        inserirNoBanco();
+    else if (estado_ == Estado::Editando)
+        atualizarNoBanco();
+    else
+        throw DbError(tr("Não há registro em edição para salvar."));
+    edicao_.assign(campos_.size(), {});
+    setEstado(Estado::Navegando);
+    Q_EMIT registroMudou();
+}
+
+void TableDataset::inserirNoBanco() {
+    const int chave = exigirChave();
+    Valores valores = valoresEditados();
+    std::erase_if(valores, [](const auto& v) { return !v.second.has_value(); });
+    QStringList nomes;
+    std::vector<BoundValue> parametros;
+    for (const auto& [campo, valor] : valores) {
+        nomes.append(quoteIdentifier(campos_[campo].nome));
+        parametros.push_back(valor);
+    }
+    const QString comando =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(quoteIdentifier(tabela_), nomes.join(QStringLiteral(", ")),
+                 QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const uint32_t nova = *linhaAtual();
+    // The highest key held: a row that a lost connection may have written lies above it.
+    std::optional<int64_t> maiorChave;
+    if (ehNumerico(campos_[chave].tipo))
+        for (uint32_t linha : ordenadas_)
+            if (!colunas_[chave].nulo(linha))
+                maiorChave =
+                    std::max(maiorChave.value_or(INT64_MIN), colunas_[chave].numero(linha));
+
+    QByteArray chaveNova;
+    const auto chaveDada = std::find_if(valores.begin(), valores.end(),
+                                        [&](const auto& v) { return v.first == chave; });
+    try {
+        conexao_.execute(comando, parametros);
+        chaveNova = chaveDada != valores.end() ? *chaveDada->second
+                                               : QByteArray::number(conexao_.lastInsertId());
+    } catch (const DbError& erro) {
+        conferirAposQueda(erro, [&] {
+            const auto linhas = conexao_.select(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 > ?")
+                    .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
+                {QByteArray::number(qlonglong(maiorChave.value_or(INT64_MIN)))});
+            for (const BoundRow& linha : linhas)
+                if (mesmosValores(linha, valores) && linha[chave]) {
+                    chaveNova = *linha[chave];
+                    return true;
+                }
+            return false;
+        });
+    }
+    if (!reler(nova, chaveNova))
+        for (const auto& [campo, valor] : valores)  // what was sent is what is stored
+            colunas_[campo].substituir(nova, valor->constData(), valor->size());
+}
+
+void TableDataset::atualizarNoBanco() {
+    const int chave = exigirChave();
+    const Valores valores = valoresEditados();
+    const uint32_t linha = *linhaAtual();
+    const QByteArray valorDaChave = colunas_[chave].textoDoServidor(linha);
+    if (valores.empty())
+        return;
+    QStringList atribuicoes;
+    std::vector<BoundValue> parametros;
+    for (const auto& [campo, valor] : valores) {
+        atribuicoes.append(quoteIdentifier(campos_[campo].nome) + QStringLiteral(" = ?"));
+        parametros.push_back(valor);
+    }
+    parametros.push_back(valorDaChave);
+    const QString comando =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(quoteIdentifier(tabela_), atribuicoes.join(QStringLiteral(", ")),
+                 quoteIdentifier(campos_[chave].nome));
+    quint64 encontradas = 1;
+    try {
+        encontradas = conexao_.execute(comando, parametros);
+    } catch (const DbError& erro) {
+        conferirAposQueda(erro, [&] {
+            const auto linhas = conexao_.select(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                    .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
+                {valorDaChave});
+            return !linhas.empty() && mesmosValores(linhas.front(), valores);
+        });
+    }
+    if (encontradas == 0)
+        throw DbError(tr("O registro não existe mais no cadastro; outro usuário pode tê-lo "
+                         "excluído. Use Atualizar para ler o cadastro de novo."),
+                      {}, 0, comando);
+    // The key itself may have been changed.
+    QByteArray chaveNova = valorDaChave;
+    for (const auto& [campo, valor] : valores)
+        if (campo == chave && valor)
+            chaveNova = *valor;
+    reler(linha, chaveNova);
+}
+
+bool TableDataset::mesmosValores(const BoundRow& linha, const Valores& valores) const {
+    return std::all_of(valores.begin(), valores.end(), [&](const auto& v) {
+        return mesmoValor(campos_[v.first].tipo, linha[v.first], v.second);
+    });
+}
+
+bool TableDataset::reler(uint32_t linha, const QByteArray& chave) {
+    const int campoChave = exigirChave();
+    const auto linhas = conexao_.select(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[campoChave].nome)),
+        {chave});
+    if (linhas.empty() || linhas.front().size() != colunas_.size())
+        return false;
+    guardarLinha(linha, linhas.front());
+    return true;
+}
+
+void TableDataset::guardarLinha(uint32_t linha, const BoundRow& valores) {
+    for (size_t c = 0; c < colunas_.size(); ++c) {
+        const BoundValue& valor = valores[c];
+        colunas_[c].substituir(linha, valor ? valor->constData() : nullptr,
+                               valor ? static_cast<unsigned long>(valor->size()) : 0);
+    }
+}
+
+void TableDataset::conferirAposQueda(const DbError& erro, const std::function<bool()>& gravou) {
+    if (!erro.connectionLost())
+        throw erro;
+    // The write may or may not have reached the server: ask it on a new connection rather
+    // than write again.
+    try {
+        if (gravou())
+            return;
+    } catch (const DbError& novo) {
+        throw DbError(tr("A conexão com o banco de dados foi perdida e não foi possível saber "
+                         "se o registro foi gravado. Tente de novo quando o servidor responder."),
+                      novo.serverMessage(), novo.serverCode(), erro.statement());
+    }
+    throw DbError(tr("A conexão com o banco de dados foi perdida; o registro não foi gravado. "
+                     "Tente de novo."),
+                  erro.serverMessage(), erro.serverCode(), erro.statement());
+}
+
+void TableDataset::deleteRecord() {
+    exigirAberto();
+    if (estado_ == Estado::Inserindo) {
+        cancel();  // the new record exists nowhere else
+        return;
+    }
+    const auto linha = linhaAtual();
+    if (!linha)
+        throw DbError(tr("Não há registro para excluir."));
+    excluirNoBanco(*linha);
+    edicao_.assign(campos_.size(), {});
+    setEstado(Estado::Navegando);
+    removerDaVista(*linha);
+}
+
+void TableDataset::excluirNoBanco(uint32_t linha) {
+    const int chave = exigirChave();
+    const QByteArray valorDaChave = colunas_[chave].textoDoServidor(linha);
+    const QString comando =
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome));
+    try {
+        conexao_.execute(comando, {valorDaChave});
+    } catch (const DbError& erro) {
+        conferirAposQueda(erro, [&] {
+            return conexao_
+                .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
+                        {valorDaChave})
+                .empty();
+        });
+    }
+}
+
+void TableDataset::refresh() {
+    exigirAberto();
+    salvarAntes();
+    const int chave = [&] {
+        for (size_t i = 0; i < campos_.size(); ++i)
+            if (campos_[i].chave)
+                return int(i);
+        return -1;
+    }();
+    const auto linha = linhaAtual();
+    const std::optional<QByteArray> chaveAtual =
+        linha && chave >= 0 && !colunas_[chave].nulo(*linha)
+            ? std::optional<QByteArray>(colunas_[chave].textoDoServidor(*linha))
+            : std::nullopt;
+    try {
+        lerTabela();
+        aplicarOrdem();
+        aplicarFiltro();
+    } catch (...) {
+        close();
+        throw;
+    }
+    std::optional<uint32_t> mesma;
+    const int novaChave =
+        chave >= 0 ? fieldIndex(campos_.size() > size_t(chave) ? campos_[chave].nome : QString())
+                   : -1;
+    if (chaveAtual && novaChave >= 0)
+        for (uint32_t l : visiveis_)
+            if (!colunas_[novaChave].nulo(l) &&
+                colunas_[novaChave].textoDoServidor(l) == *chaveAtual) {
+                mesma = l;
+                break;
+            }
+    mostrarLinha(mesma);
+}
+
+// ---- filter -------------------------------------------------------------------------------
+
+void TableDataset::setFilter(const QString& texto) {
+    Filtro lido = Filtro::ler(texto);
+    if (filtrado_ && isActive()) {
+        lido.compilar(campos_, colunas_, semCaixa_);  // an unknown field is refused here
+        salvarAntes();
+    }
+    textoDoFiltro_ = texto;
+    filtroLido_ = std::move(lido);
+    if (filtrado_ && isActive()) {
+        const auto linha = linhaAtual();
+        aplicarFiltro();
+        mostrarLinha(linha);
+    }
+}
+
+void TableDataset::setFilterCaseInsensitive(bool semCaixa) {
+    if (semCaixa == semCaixa_)
+        return;
+    semCaixa_ = semCaixa;
+    if (filtrado_ && isActive()) {
+        salvarAntes();
+        const auto linha = linhaAtual();
+        aplicarFiltro();
+        mostrarLinha(linha);
+    }
+}
+
+void TableDataset::setFiltered(bool ligado) {
+    if (ligado == filtrado_)
+        return;
+    if (isActive()) {
+        salvarAntes();
+        if (ligado)
+            filtroLido_.compilar(campos_, colunas_, semCaixa_);
+    }
+    filtrado_ = ligado;
+    if (isActive()) {
+        const auto linha = linhaAtual();
+        aplicarFiltro();
+        mostrarLinha(linha);
+    }
+}
+
+void TableDataset::aplicarFiltro() {
+    if (!filtrado_) {
+        visiveis_ = ordenadas_;
+        return;
+    }
+    const Filtro::Avaliador avaliador = filtroLido_.compilar(campos_, colunas_, semCaixa_);
+    visiveis_.clear();
+    for (uint32_t linha : ordenadas_)
+        if (avaliador.passa(linha))
+            visiveis_.push_back(linha);
+}
+
+// ---- sort ---------------------------------------------------------------------------------
+
+void TableDataset::setSortedFields(const QString& campos) {
+    if (campos == ordem_)
+        return;
+    if (!isActive()) {
+        ordem_ = campos;
+        return;
+    }
+    salvarAntes();
+    const QString anterior = std::exchange(ordem_, campos);
+    try {
+        aplicarOrdem();
+    } catch (...) {
+        ordem_ = anterior;
+        throw;
+    }
+    const auto linha = linhaAtual();
+    aplicarFiltro();
+    mostrarLinha(linha);
+}
+
+void TableDataset::aplicarOrdem() {
+    std::vector<ChaveDeOrdem> chaves;
+    for (const QString& parte : ordem_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList palavras = parte.simplified().split(QLatin1Char(' '));
+        const int campo = fieldIndex(palavras.value(0));
+        const QString direcao = palavras.value(1).toUpper();
+        if (campo < 0 || palavras.size() > 2 ||
+            (palavras.size() == 2 && direcao != QLatin1String("ASC") &&
+             direcao != QLatin1String("DESC")))
+            throw DbError(tr("Não é possível ordenar por \"%1\": o cadastro não tem esse campo.")
+                              .arg(parte.trimmed()));
+        chaves.push_back({campo, direcao == QLatin1String("DESC")});
+    }
+    if (chaves.empty())
+        return;
+
+    // Keys are read once into arrays by position, so that comparing touches only them.
+    const size_t n = ordenadas_.size();
+    struct Chaves {
+        std::vector<uint8_t> nulos;
+        std::vector<int64_t> numeros;
+        std::vector<QCollatorSortKey> textos;
+    };
+    std::vector<Chaves> lidas(chaves.size());
+    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    for (size_t k = 0; k < chaves.size(); ++k) {
+        const Coluna& coluna = colunas_[chaves[k].campo];
+        Chaves& chave = lidas[k];
+        chave.nulos.resize(n);
+        const bool numerica = ehNumerico(coluna.tipo());
+        if (numerica)
+            chave.numeros.resize(n);
+        else if (coluna.tipo() != TipoDeCampo::Decimal)
+            chave.textos.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t linha = ordenadas_[i];
+            chave.nulos[i] = coluna.nulo(linha);
+            if (numerica)
+                chave.numeros[i] = chave.nulos[i] ? 0 : coluna.numero(linha);
+            else if (coluna.tipo() != TipoDeCampo::Decimal)
+                chave.textos.push_back(collator.sortKey(
+                    chave.nulos[i] ? QString() : QString::fromUtf8(coluna.bytes(linha))));
+        }
+    }
+    const auto compara = [&](uint32_t a, uint32_t b) {
+        for (size_t k = 0; k < chaves.size(); ++k) {
+            const Chaves& chave = lidas[k];
+            int c = 0;
+            if (chave.nulos[a] || chave.nulos[b])
+                c = int(chave.nulos[b]) - int(chave.nulos[a]);  // no value comes first
+            else if (!chave.numeros.empty())
+                c = chave.numeros[a] < chave.numeros[b] ? -1 : chave.numeros[a] > chave.numeros[b];
+            else if (!chave.textos.empty())
+                c = chave.textos[a].compare(chave.textos[b]);
+            else {
+                const Coluna& coluna = colunas_[chaves[k].campo];
+                c = valores::compararDecimais(coluna.bytes(ordenadas_[a]),
+                                              coluna.bytes(ordenadas_[b]));
+            }
+            if (c != 0)
+                return chaves[k].decrescente ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    std::vector<uint32_t> posicoes(n);
+    std::iota(posicoes.begin(), posicoes.end(), 0u);
+    std::stable_sort(posicoes.begin(), posicoes.end(), compara);
+    std::vector<uint32_t> ordenadas(n);
+    for (size_t i = 0; i < n; ++i)
+        ordenadas[i] = ordenadas_[posicoes[i]];
+    ordenadas_ = std::move(ordenadas);
+}

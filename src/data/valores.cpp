@@ -1,0 +1,139 @@
+#include "valores.h"
+
+#include <QDate>
+#include <charconv>
+
+namespace valores {
+
+namespace {
+
+// Reads the digits of text[from, from + count); -1 if any is not a digit.
+int digitos(QByteArrayView texto, qsizetype from, qsizetype count) {
+    if (from + count > texto.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char c = texto[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+QByteArray doisDigitos(int n) {
+    return QByteArray::number(n).rightJustified(2, '0');
+}
+
+// Splits a decimal text into sign, integer digits without leading zeros and fraction digits
+// without trailing zeros.
+struct Decimal {
+    bool negativo = false;
+    QByteArrayView inteiro;
+    QByteArrayView fracao;
+};
+
+Decimal decompor(QByteArrayView texto) {
+    Decimal d;
+    texto = texto.trimmed();
+    if (!texto.isEmpty() && (texto[0] == '-' || texto[0] == '+')) {
+        d.negativo = texto[0] == '-';
+        texto = texto.sliced(1);
+    }
+    const qsizetype ponto = texto.indexOf('.');
+    d.inteiro = ponto < 0 ? texto : texto.first(ponto);
+    d.fracao = ponto < 0 ? QByteArrayView() : texto.sliced(ponto + 1);
+    while (!d.inteiro.isEmpty() && d.inteiro[0] == '0')
+        d.inteiro = d.inteiro.sliced(1);
+    while (!d.fracao.isEmpty() && d.fracao.back() == '0')
+        d.fracao.chop(1);
+    if (d.inteiro.isEmpty() && d.fracao.isEmpty())
+        d.negativo = false;
+    return d;
+}
+
+int compararMagnitudes(const Decimal& a, const Decimal& b) {
+    if (a.inteiro.size() != b.inteiro.size())
+        return a.inteiro.size() < b.inteiro.size() ? -1 : 1;
+    if (const int c = a.inteiro.compare(b.inteiro); c != 0)
+        return c < 0 ? -1 : 1;
+    const qsizetype n = std::min(a.fracao.size(), b.fracao.size());
+    if (const int c = a.fracao.first(n).compare(b.fracao.first(n)); c != 0)
+        return c < 0 ? -1 : 1;
+    return a.fracao.size() == b.fracao.size() ? 0 : (a.fracao.size() < b.fracao.size() ? -1 : 1);
+}
+
+}  // namespace
+
+std::optional<int32_t> dataIso(QByteArrayView texto) {
+    const int ano = digitos(texto, 0, 4);
+    const int mes = digitos(texto, 5, 2);
+    const int dia = digitos(texto, 8, 2);
+    const QDate data(ano, mes, dia);
+    if (ano < 1 || !data.isValid())
+        return std::nullopt;
+    return int32_t(data.toJulianDay());
+}
+
+std::optional<int32_t> horaIso(QByteArrayView texto) {
+    const bool negativa = texto.startsWith('-');
+    if (negativa)
+        texto = texto.sliced(1);
+    const qsizetype doisPontos = texto.indexOf(':');
+    if (doisPontos < 1)
+        return std::nullopt;
+    int horas = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + doisPontos, horas);
+    const int minutos = digitos(texto, doisPontos + 1, 2);
+    const int segundos = digitos(texto, doisPontos + 4, 2);
+    if (erro != std::errc() || fim != texto.data() + doisPontos || minutos < 0 || segundos < 0 ||
+        texto[doisPontos + 3] != ':')
+        return std::nullopt;
+    const int32_t total = horas * 3600 + minutos * 60 + segundos;
+    return negativa ? -total : total;
+}
+
+QByteArray textoIsoDaData(int32_t diaJuliano) {
+    return QDate::fromJulianDay(diaJuliano).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+}
+
+QByteArray textoIsoDaHora(int32_t segundos) {
+    const QByteArray sinal = segundos < 0 ? "-" : "";
+    segundos = std::abs(segundos);
+    return sinal + doisDigitos(segundos / 3600) + ':' + doisDigitos(segundos / 60 % 60) + ':' +
+           doisDigitos(segundos % 60);
+}
+
+QString textoDaData(int32_t diaJuliano) {
+    return QDate::fromJulianDay(diaJuliano).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString textoDaHora(int32_t segundos) {
+    return QString::fromLatin1(textoIsoDaHora(segundos));
+}
+
+QByteArray decimalCanonico(QByteArrayView texto) {
+    const Decimal d = decompor(texto);
+    QByteArray canonico = d.negativo ? "-" : "";
+    canonico += d.inteiro.isEmpty() ? QByteArrayView("0") : d.inteiro;
+    if (!d.fracao.isEmpty())
+        canonico += '.' + d.fracao.toByteArray();
+    return canonico;
+}
+
+int compararDecimais(QByteArrayView a, QByteArrayView b) {
+    const Decimal da = decompor(a);
+    const Decimal db = decompor(b);
+    if (da.negativo != db.negativo)
+        return da.negativo ? -1 : 1;
+    const int magnitude = compararMagnitudes(da, db);
+    return da.negativo ? -magnitude : magnitude;
+}
+
+int parteNumerica(QStringView parte) {
+    bool ok = false;
+    const int valor = parte.trimmed().toInt(&ok);
+    return ok ? valor : 0;
+}
+
+}  // namespace valores

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// Conversions between the server's text forms, the values the dataset stores and the texts the
+// user sees and types. Dates are stored as Julian day numbers, times as seconds.
+namespace valores {
+
+// "yyyy-mm-dd" as the server writes it; a zero or impossible date gives nothing.
+std::optional<int32_t> dataIso(QByteArrayView texto);
+// "[-]hh:mm:ss[.ffffff]" as the server writes it; the fraction is dropped.
+std::optional<int32_t> horaIso(QByteArrayView texto);
+
+QByteArray textoIsoDaData(int32_t diaJuliano);  // yyyy-mm-dd
+QByteArray textoIsoDaHora(int32_t segundos);    // hh:mm:ss
+QString textoDaData(int32_t diaJuliano);        // dd/mm/yyyy
+QString textoDaHora(int32_t segundos);          // hh:mm:ss
+
+// A decimal number text in one canonical form (no sign on zero, no leading zeros, no trailing
+// fraction zeros, "." before the fraction), so that equal values have equal texts.
+QByteArray decimalCanonico(QByteArrayView texto);
+// Orders two decimal texts by value, exactly.
+int compararDecimais(QByteArrayView a, QByteArrayView b);
+
+// Parts of a "yyyy-mm-dd" or "hh:mm:ss" text that hold no number count as zero.
+int parteNumerica(QStringView parte);
+
+}  // namespace valores

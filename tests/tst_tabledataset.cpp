@@ -1,0 +1,480 @@
+#include "bancodeteste.h"
+#include "mensagensroteirizadas.h"
+#include "tabledataset.h"
+#include "tablemodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+const QString kClientes = QStringLiteral(
+    "CREATE TABLE Clientes (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+    "Nome VARCHAR(255), Idade INT(11), Valor DECIMAL(18,2), Nascimento DATE, Entrada TIME) "
+    "ENGINE=InnoDB");
+
+// Keys 1..6, with repeated values and a row without any value, so that each filter and sort
+// case has something to tell apart.
+const QString kLinhas = QStringLiteral(
+    "INSERT INTO Clientes (Nome, Idade, Valor, Nascimento, Entrada) VALUES "
+    "('beto', 30, 1.50, '2014-12-25', '10:30:00'),"
+    "('Ana', 25, 10.00, '2001-01-31', '08:00:00'),"
+    "('ana', 30, -2.25, '2014-12-25', '23:59:59'),"
+    "(NULL, NULL, NULL, NULL, NULL),"
+    "('Álvaro', 25, 1.5, '1999-06-01', '10:30:00'),"
+    "('O''Neil', 41, 0.00, '2014-12-24', '00:00:00')");
+
+QList<int> chavesVisiveis(TableDataset& dados) {
+    QList<int> chaves;
+    const int chave = dados.fieldIndex(QStringLiteral("index"));
+    for (int i = 0; i < dados.recordCount(); ++i)
+        chaves.append(dados.textAt(i, chave).toInt());
+    return chaves;
+}
+
+}  // namespace
+
+class TesteTableDataset : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        VERIFICA_BD(conexao.open());
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(kClientes));
+        VERIFICA_BD(console.execute(kLinhas));
+        dados = std::make_unique<TableDataset>(conexao);
+        testador = std::make_unique<QAbstractItemModelTester>(
+            new TableModel(*dados, dados.get()),
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        dados->setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(dados->open());
+    }
+    void cleanup() {
+        testador.reset();
+        dados.reset();
+    }
+
+    void tiposDosCampos() {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Tipos (a VARCHAR(40), b INT, c INT UNSIGNED, d DECIMAL(18,2), "
+            "e DECIMAL(10,0), f DATE, g TIME, h BIGINT, i TEXT, j DATETIME)")));
+        dados->setTableName(QStringLiteral("Tipos"));
+        QVERIFY(!dados->isActive());
+        VERIFICA_BD(dados->open());
+        const QList<TipoDeCampo> esperados = {
+            TipoDeCampo::Texto, TipoDeCampo::Inteiro, TipoDeCampo::Outro, TipoDeCampo::Decimal,
+            TipoDeCampo::Outro, TipoDeCampo::Data,    TipoDeCampo::Hora,  TipoDeCampo::Grande,
+            TipoDeCampo::Outro, TipoDeCampo::Outro};
+        QCOMPARE(dados->fieldCount(), esperados.size());
+        for (int i = 0; i < dados->fieldCount(); ++i)
+            QCOMPARE(dados->field(i).tipo, esperados[i]);
+        QCOMPARE(dados->field(0).tamanho, 40);
+        QCOMPARE(dados->field(3).casasDecimais, 2);
+        QCOMPARE(dados->field(0).rotulo, QString());
+    }
+
+    void valoresComoTexto() {
+        QCOMPARE(dados->recordCount(), 6);
+        QCOMPARE(dados->recNo(), 0);
+        const QStringList primeira = {"1", "beto", "30", "1.50", "25/12/2014", "10:30:00"};
+        for (int c = 0; c < dados->fieldCount(); ++c)
+            QCOMPARE(dados->fieldText(c), primeira[c]);
+        dados->moveTo(3);
+        for (int c = 1; c < dados->fieldCount(); ++c) {
+            QVERIFY(dados->isNull(c));
+            QCOMPARE(dados->fieldText(c), QString());
+        }
+    }
+
+    void mesmoNomeNaoRele() {
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Clientes (Nome) VALUES ('x')")));
+        dados->setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(dados->open());
+        QCOMPARE(dados->recordCount(), 6);
+        dados->setTableName(QStringLiteral("Outra"));
+        QVERIFY(!dados->isActive());
+    }
+
+    void cursor() {
+        QVERIFY(dados->bof());
+        QVERIFY(!dados->eof());
+        dados->prior();
+        QCOMPARE(dados->recNo(), 0);
+        dados->last();
+        QCOMPARE(dados->recNo(), 5);
+        QVERIFY(dados->eof());
+        dados->prior();
+        QVERIFY(!dados->eof());
+        dados->next();
+        QVERIFY(!dados->eof());
+        dados->next();  // on the last record: EOF, and the record stays current
+        QVERIFY(dados->eof());
+        QCOMPARE(dados->recNo(), 5);
+    }
+
+    void filtro_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<int>>("chaves");
+        QTest::newRow("inteiro") << "Idade = 30" << QList<int>{1, 3};
+        QTest::newRow("nome sem caixa") << "iDaDe = 25" << QList<int>{2, 5};
+        QTest::newRow("chave escrita Index")
+            << "Index = 0 OR Index = 2 OR Index = 6" << QList<int>{2, 6};
+        QTest::newRow("decimal por valor") << "Valor = 1.5" << QList<int>{1, 5};
+        QTest::newRow("decimal negativo") << "Valor = -2.25" << QList<int>{3};
+        QTest::newRow("decimal zero com inteiro") << "Valor = 0" << QList<int>{6};
+        QTest::newRow("inteiro com fração") << "Idade = 30.0 OR Idade = 25.5" << QList<int>{1, 3};
+        QTest::newRow("texto exato") << "Nome = 'ana'" << QList<int>{3};
+        QTest::newRow("aspas dobradas") << "Nome = 'O''Neil'" << QList<int>{6};
+        QTest::newRow("data") << "Nascimento = '2014-12-25'" << QList<int>{1, 3};
+        QTest::newRow("data lê dez caracteres")
+            << "Nascimento = '2014-12-25 extra'" << QList<int>{1, 3};
+        QTest::newRow("data sem dia") << "Nascimento = '2014-12-  '" << QList<int>{};
+        QTest::newRow("hora") << "Entrada = '10:30:00'" << QList<int>{1, 5};
+        QTest::newRow("hora sem segundos") << "Entrada = '10:30:  '" << QList<int>{1, 5};
+        QTest::newRow("meia-noite") << "Entrada = '00:00:00'" << QList<int>{6};
+        QTest::newRow("campos diferentes") << "Idade = 41 OR Nome = 'beto'" << QList<int>{1, 6};
+        QTest::newRow("nulo não é igual a nada") << "Idade = 0 OR Nome = ''" << QList<int>{};
+        QTest::newRow("vazio passa tudo") << "" << QList<int>{1, 2, 3, 4, 5, 6};
+    }
+    void filtro() {
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, chaves);
+        VERIFICA_BD(dados->setFilter(texto));
+        VERIFICA_BD(dados->setFiltered(true));
+        QCOMPARE(chavesVisiveis(*dados), chaves);
+        VERIFICA_BD(dados->setFiltered(false));
+        QCOMPARE(dados->recordCount(), 6);
+    }
+
+    void filtroIlegivel_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("sem valor") << "Nome =";
+        QTest::newRow("aspas abertas") << "Nome = 'abc";
+        QTest::newRow("sem campo") << "= 3";
+        QTest::newRow("palavra sem aspas") << "Nome = abc";
+        QTest::newRow("AND") << "Idade = 1 AND Nome = 'x'";
+        QTest::newRow("OR no fim") << "Idade = 1 OR";
+        QTest::newRow("número incompleto") << "Idade = 1.";
+    }
+    void filtroIlegivel() {
+        QFETCH(QString, texto);
+        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30")));
+        VERIFICA_BD(dados->setFiltered(true));
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->setFilter(texto));
+        QCOMPARE(dados->filter(), QStringLiteral("Idade = 30"));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{1, 3}));
+    }
+
+    void filtroComCampoDesconhecido() {
+        VERIFICA_BD(dados->setFiltered(true));
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->setFilter(QStringLiteral("Cidade = 1")));
+        QCOMPARE(dados->recordCount(), 6);
+    }
+
+    void filtroSemCaixa() {
+        VERIFICA_BD(dados->setFilter(QStringLiteral("Nome = 'ANA'")));
+        VERIFICA_BD(dados->setFiltered(true));
+        QCOMPARE(dados->recordCount(), 0);
+        VERIFICA_BD(dados->setFilterCaseInsensitive(true));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{2, 3}));
+    }
+
+    // Switching the filter on keeps the current record when it passes, else shows the first.
+    void filtroMantemRegistroAtual() {
+        dados->moveTo(2);  // key 3
+        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30")));
+        VERIFICA_BD(dados->setFiltered(true));
+        QCOMPARE(dados->fieldText(0), QStringLiteral("3"));
+        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 25")));
+        QCOMPARE(dados->fieldText(0), QStringLiteral("2"));
+    }
+
+    void ordem_data() {
+        QTest::addColumn<QString>("campos");
+        QTest::addColumn<QList<int>>("chaves");
+        // Portuguese collation, lower case before upper case, accents next to their letter.
+        QTest::newRow("texto") << "Nome" << QList<int>{4, 5, 3, 2, 1, 6};
+        QTest::newRow("inteiro, iguais na ordem anterior")
+            << "Idade" << QList<int>{4, 2, 5, 1, 3, 6};
+        QTest::newRow("decimal") << "Valor" << QList<int>{4, 3, 6, 1, 5, 2};
+        QTest::newRow("data") << "Nascimento" << QList<int>{4, 5, 2, 6, 1, 3};
+        QTest::newRow("hora") << "Entrada" << QList<int>{4, 6, 2, 1, 5, 3};
+        QTest::newRow("decrescente") << "Idade DESC" << QList<int>{6, 1, 3, 2, 5, 4};
+        QTest::newRow("duas chaves") << "Idade, Nome DESC" << QList<int>{4, 2, 5, 1, 3, 6};
+        QTest::newRow("nome sem caixa") << "nascimento" << QList<int>{4, 5, 2, 6, 1, 3};
+    }
+    void ordem() {
+        QFETCH(QString, campos);
+        QFETCH(QList<int>, chaves);
+        dados->moveTo(4);  // key 5
+        VERIFICA_BD(dados->setSortedFields(campos));
+        QCOMPARE(chavesVisiveis(*dados), chaves);
+        QCOMPARE(dados->fieldText(0), QStringLiteral("5"));
+    }
+
+    // Equal keys keep the order they had, so sorting by one field after another nests them.
+    void ordemEstavelEReaplicada() {
+        VERIFICA_BD(dados->setSortedFields(QStringLiteral("Nascimento")));
+        VERIFICA_BD(dados->setSortedFields(QStringLiteral("Idade")));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{4, 5, 2, 1, 3, 6}));
+        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30 OR Idade = 25")));
+        VERIFICA_BD(dados->setFiltered(true));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{5, 2, 1, 3}));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Clientes (Idade) VALUES (1)")));
+        VERIFICA_BD(dados->setFilter(QString()));
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(chavesVisiveis(*dados).mid(0, 2), (QList<int>{4, 7}));
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->setSortedFields(QStringLiteral("Cidade")));
+        QCOMPARE(dados->sortedFields(), QStringLiteral("Idade"));
+    }
+
+    void inserirEGravar() {
+        QSignalSpy estados(dados.get(), &TableDataset::estadoMudou);
+        dados->moveTo(2);
+        VERIFICA_BD(dados->insert());
+        QCOMPARE(dados->estado(), TableDataset::Estado::Inserindo);
+        QCOMPARE(dados->recNo(), 2);  // the blank record stands where the current one was
+        QCOMPARE(dados->recordCount(), 7);
+        QVERIFY(dados->isNull(1));
+        dados->setFieldText(1, QStringLiteral("Zé"));
+        dados->setFieldText(4, QStringLiteral("05/03/2020"));
+        VERIFICA_BD(dados->post());
+        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(dados->fieldText(0), QStringLiteral("7"));  // the server's key
+        QCOMPARE(dados->fieldText(4), QStringLiteral("05/03/2020"));
+        QCOMPARE(estados.count(), 2);
+
+        ResultSet linha = console.query(
+            QStringLiteral("SELECT Nome, Idade, Nascimento FROM Clientes WHERE `index` = 7"));
+        QVERIFY(linha.next());
+        QCOMPARE(linha.text(0), QStringLiteral("Zé"));
+        QVERIFY(linha.isNull(1));
+        QCOMPARE(linha.text(2), QStringLiteral("2020-03-05"));
+    }
+
+    // Typing into a table without records starts a new record.
+    void digitarEmCadastroVazio() {
+        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Clientes")));
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(dados->recordCount(), 0);
+        dados->setFieldText(1, QStringLiteral("primeiro"));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Inserindo);
+        VERIFICA_BD(dados->post());
+        QCOMPARE(dados->recordCount(), 1);
+    }
+
+    // Only the changed column is written, found by the key alone.
+    void atualizarSoOQueMudou() {
+        dados->setFieldText(1, QStringLiteral("Roberto"));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
+        VERIFICA_BD(
+            console.execute(QStringLiteral("UPDATE Clientes SET Idade = 99 WHERE `index` = 1")));
+        VERIFICA_BD(dados->post());
+        ResultSet linha =
+            console.query(QStringLiteral("SELECT Nome, Idade FROM Clientes WHERE `index` = 1"));
+        QVERIFY(linha.next());
+        QCOMPARE(linha.text(0), QStringLiteral("Roberto"));
+        QCOMPARE(linha.text(1), QStringLiteral("99"));
+        QCOMPARE(dados->fieldText(2), QStringLiteral("99"));  // reread after the write
+    }
+
+    void cancelar() {
+        dados->setFieldText(1, QStringLiteral("outro"));
+        dados->cancel();
+        QCOMPARE(dados->fieldText(1), QStringLiteral("beto"));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+        dados->insert();
+        dados->cancel();
+        QCOMPARE(dados->recordCount(), 6);
+        QCOMPARE(dados->fieldText(0), QStringLiteral("1"));
+    }
+
+    // Leaving a record saves it when something changed and drops it otherwise.
+    void salvarAntesDeMover() {
+        dados->setFieldText(2, QStringLiteral("31"));
+        VERIFICA_BD(dados->next());
+        QCOMPARE(dados->textAt(0, 2), QStringLiteral("31"));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+
+        VERIFICA_BD(dados->insert());
+        VERIFICA_BD(dados->insert());  // the first blank record is dropped, not saved
+        VERIFICA_BD(dados->last());
+        QCOMPARE(dados->recordCount(), 6);
+        QCOMPARE(conexao.select(QStringLiteral("SELECT COUNT(*) FROM Clientes"), {})[0][0],
+                 QByteArray("6"));
+
+        dados->first();
+        dados->setFieldText(1, QStringLiteral("mudou"));
+        VERIFICA_BD(dados->insert());  // saves the edit first
+        dados->cancel();
+        QCOMPARE(dados->textAt(0, 1), QStringLiteral("mudou"));
+    }
+
+    void valorRecusado_data() {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("data impossível") << 4 << "31/02/2014";
+        QTest::newRow("data incompleta") << 4 << "12/  /2014";
+        QTest::newRow("número inválido") << 2 << "abc";
+        QTest::newRow("inteiro grande demais") << 2 << "99999999999";
+        QTest::newRow("texto longo demais") << 1 << QString(256, QLatin1Char('x'));
+        QTest::newRow("hora impossível") << 5 << "25:00";
+        QTest::newRow("casas demais") << 3 << "1,234";
+        QTest::newRow("decimal grande demais") << 3 << "12345678901234567";
+    }
+    void valorRecusado() {
+        QFETCH(int, campo);
+        QFETCH(QString, texto);
+        dados->insert();
+        dados->setFieldText(campo, texto);
+        try {
+            dados->post();
+            QFAIL("an impossible value was saved");
+        } catch (const DbError& erro) {
+            QVERIFY2(erro.userText().contains(dados->field(campo).nome),
+                     qPrintable(erro.userText()));
+        }
+        QCOMPARE(dados->estado(), TableDataset::Estado::Inserindo);
+        QCOMPARE(dados->fieldText(campo), texto);
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->next());  // the save before the move fails
+        QCOMPARE(dados->estado(), TableDataset::Estado::Inserindo);
+        QCOMPARE(conexao.select(QStringLiteral("SELECT COUNT(*) FROM Clientes"), {})[0][0],
+                 QByteArray("6"));
+    }
+
+    void valoresAceitos_data() {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("decimal com vírgula") << 3 << "1234567890123456,78"
+                                             << "1234567890123456.78";
+        QTest::newRow("decimal exato") << 3 << "1234567890123456.78"
+                                       << "1234567890123456.78";
+        QTest::newRow("decimal negativo") << 3 << "-0,5"
+                                          << "-0.50";
+        QTest::newRow("hora sem segundos") << 5 << "07:05"
+                                           << "07:05:00";
+        QTest::newRow("data de máscara vazia") << 4 << "  /  /    "
+                                               << "";
+        QTest::newRow("texto de 255")
+            << 1 << QString(255, QChar(u'ç')) << QString(255, QChar(u'ç'));
+    }
+    void valoresAceitos() {
+        QFETCH(int, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        dados->setFieldText(campo, texto);
+        VERIFICA_BD(dados->post());
+        VERIFICA_BD(dados->setTableName(QString()));
+        dados->setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(dados->open());
+        QCOMPARE(dados->fieldText(campo), mostrado);
+    }
+
+    void excluir() {
+        dados->moveTo(1);
+        dados->setFieldText(1, QStringLiteral("pendente"));
+        VERIFICA_BD(dados->deleteRecord());  // the pending change goes with the record
+        QCOMPARE(dados->fieldText(0), QStringLiteral("3"));  // the next one
+        dados->last();
+        VERIFICA_BD(dados->deleteRecord());
+        QCOMPARE(dados->fieldText(0), QStringLiteral("5"));  // the one before the last
+        QCOMPARE(conexao.select(QStringLiteral("SELECT GROUP_CONCAT(`index` ORDER BY `index`) "
+                                               "FROM Clientes"),
+                                {})[0][0],
+                 QByteArray("1,3,4,5"));
+        dados->insert();
+        VERIFICA_BD(dados->deleteRecord());  // a new record is only dropped
+        QCOMPARE(dados->recordCount(), 4);
+    }
+
+    void excluirSemRegistros() {
+        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Clientes")));
+        VERIFICA_BD(dados->refresh());
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->deleteRecord());
+    }
+
+    void atualizarMantemRegistro() {
+        dados->moveTo(4);
+        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Clientes WHERE `index` = 1")));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("UPDATE Clientes SET Nome = 'novo' WHERE `index` = 5")));
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(dados->recordCount(), 5);
+        QCOMPARE(dados->fieldText(0), QStringLiteral("5"));
+        QCOMPARE(dados->fieldText(1), QStringLiteral("novo"));
+        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Clientes WHERE `index` = 5")));
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(dados->recNo(), 0);
+    }
+
+    // Names quoted with backquotes inside, accents and blanks, and a key written INDEX.
+    void nomesDificeis() {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE `Ação ``Social`` x` (`INDEX` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+            "`Preço Unitário` DECIMAL(18,2), `a``b` VARCHAR(10))")));
+        dados->setTableName(QStringLiteral("Ação `Social` x"));
+        VERIFICA_BD(dados->open());
+        dados->setFieldText(1, QStringLiteral("3,10"));
+        dados->setFieldText(2, QStringLiteral("x'; --"));
+        VERIFICA_BD(dados->post());
+        dados->setFieldText(2, QStringLiteral("y"));
+        VERIFICA_BD(dados->post());
+        VERIFICA_BD(dados->setFilter(QStringLiteral("index = 1")));
+        VERIFICA_BD(dados->setFiltered(true));
+        QCOMPARE(dados->recordCount(), 1);
+        QCOMPARE(dados->fieldText(1), QStringLiteral("3.10"));
+        QCOMPARE(dados->fieldText(2), QStringLiteral("y"));
+        VERIFICA_BD(dados->deleteRecord());
+        QCOMPARE(
+            conexao.select(QStringLiteral("SELECT COUNT(*) FROM `Ação ``Social`` x`"), {})[0][0],
+            QByteArray("0"));
+    }
+
+    // A broken link is reported; nothing is written twice, and the next save goes through.
+    void conexaoPerdidaAoGravar() {
+        dados->setFieldText(1, QStringLiteral("depois da queda"));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("KILL CONNECTION %1").arg(conexao.serverThreadId())));
+        try {
+            dados->post();
+            QFAIL("a save on a killed connection was reported as done");
+        } catch (const DbError& erro) {
+            QVERIFY2(erro.userText().contains(QStringLiteral("conexão")),
+                     qPrintable(erro.userText()));
+        }
+        QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
+        QCOMPARE(dados->fieldText(1), QStringLiteral("depois da queda"));
+        VERIFICA_BD(dados->post());
+        ResultSet linha =
+            console.query(QStringLiteral("SELECT Nome FROM Clientes WHERE `index` = 1"));
+        QVERIFY(linha.next());
+        QCOMPARE(linha.text(0), QStringLiteral("depois da queda"));
+    }
+
+    void tabelaSemChave() {
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Solta (a INT)")));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Solta VALUES (1)")));
+        dados->setTableName(QStringLiteral("Solta"));
+        VERIFICA_BD(dados->open());
+        QCOMPARE(dados->fieldText(0), QStringLiteral("1"));
+        dados->setFieldText(0, QStringLiteral("2"));
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->post());
+        QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
+    }
+
+    void abrirCadastroInexistente() {
+        dados->setTableName(QStringLiteral("nao existe"));
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->open());
+        QVERIFY(!dados->isActive());
+    }
+
+private:
+    Connection console{configuracaoDeTeste()};
+    Connection conexao{configuracaoDeTeste()};
+    std::unique_ptr<TableDataset> dados;
+    std::unique_ptr<QAbstractItemModelTester> testador;
+};
+
+TABELORA_TEST_MAIN(TesteTableDataset)
+#include "tst_tabledataset.moc"
