@@ -58,7 +58,7 @@ start_private_mariadb() {
     setsid mariadbd --no-defaults $user --datadir="$datadir" --socket="$socket" --skip-networking \
         --pid-file="$datadir/mariadb.pid" --log-error="$log" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-        --innodb-buffer-pool-size=256M >/dev/null 2>&1 &
+        --innodb-buffer-pool-size=256M ${MARIADB_EXTRA_ARGS:-} >/dev/null 2>&1 &
     local i
     for i in $(seq 1 100); do
         mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1 && break

@@ -6,12 +6,14 @@
 class TesteDados : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         VERIFICA_BD(conexao.open());
         VERIFICA_BD(esvaziarBanco(conexao));
     }
 
-    void aspasEmIdentificadores_data() {
+    void aspasEmIdentificadores_data()
+    {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("simples") << "Clientes"
@@ -25,13 +27,15 @@ private Q_SLOTS:
         QTest::newRow("tentativa de fechar") << "x`; DROP TABLE y; --"
                                              << "`x``; DROP TABLE y; --`";
     }
-    void aspasEmIdentificadores() {
+    void aspasEmIdentificadores()
+    {
         QFETCH(QString, nome);
         QFETCH(QString, esperado);
         QCOMPARE(quoteIdentifier(nome), esperado);
     }
 
-    void enderecosDaEditora_data() {
+    void enderecosDaEditora_data()
+    {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("sem barra") << "http://h.example"
@@ -41,13 +45,15 @@ private Q_SLOTS:
         QTest::newRow("com pasta") << "http://h.example/x//"
                                    << "http://h.example/x/a/b.txt";
     }
-    void enderecosDaEditora() {
+    void enderecosDaEditora()
+    {
         QFETCH(QString, base);
         QFETCH(QString, esperado);
         QCOMPARE(enderecoEm(base, QStringLiteral("/a/b.txt")), esperado);
     }
 
-    void configuracaoDoArquivoEDoAmbiente() {
+    void configuracaoDoArquivoEDoAmbiente()
+    {
         const QStringList variaveis = {"TABELORA_DB_HOST",     "TABELORA_DB_PORT",
                                        "TABELORA_DB_SOCKET",   "TABELORA_DB_USER",
                                        "TABELORA_DB_PASSWORD", "TABELORA_PUBLISHER_SITE"};
@@ -87,19 +93,22 @@ private Q_SLOTS:
     }
 
     // The connection never runs two statements from one text, nor an empty one.
-    void textosRecusados_data() {
+    void textosRecusados_data()
+    {
         QTest::addColumn<QString>("texto");
         QTest::newRow("vazio") << QString();
         QTest::newRow("dois comandos")
             << QStringLiteral("CREATE TABLE a (x INT); CREATE TABLE b (x INT)");
     }
-    void textosRecusados() {
+    void textosRecusados()
+    {
         QFETCH(QString, texto);
         QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(texto));
         QVERIFY(conexao.tableNames().isEmpty());
     }
 
-    void erroDoServidorLevaMensagemEComando() {
+    void erroDoServidorLevaMensagemEComando()
+    {
         const QString comando = QStringLiteral("DROP TABLE `nao_existe`");
         try {
             conexao.execute(comando);
@@ -113,7 +122,8 @@ private Q_SLOTS:
         }
     }
 
-    void conexaoPerdidaEReaberta() {
+    void conexaoPerdidaEReaberta()
+    {
         Connection outra(configuracaoDeTeste());
         VERIFICA_BD(
             outra.execute(QStringLiteral("KILL CONNECTION %1").arg(conexao.serverThreadId())));
@@ -127,7 +137,8 @@ private Q_SLOTS:
         VERIFICA_BD(conexao.tableNames());  // the next call opens a new link
     }
 
-    void servidorInalcancavel() {
+    void servidorInalcancavel()
+    {
         ConnectionSettings errada = configuracaoDeTeste();
         errada.host.clear();
         errada.socket = QStringLiteral("/nonexistent/mariadb.sock");

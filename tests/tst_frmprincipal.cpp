@@ -20,7 +20,8 @@ namespace {
 // A web server on the loopback that notes when each path was asked for.
 class ServidorDeAnuncios : public QObject {
 public:
-    ServidorDeAnuncios() {
+    ServidorDeAnuncios()
+    {
         servidor.listen(QHostAddress::LocalHost);
         connect(&servidor, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* cliente = servidor.nextPendingConnection())
@@ -35,10 +36,12 @@ public:
                 });
         });
     }
-    QString endereco() const {
+    QString endereco() const
+    {
         return QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort());
     }
-    int pedidosDe(const QString& caminho) const {
+    int pedidosDe(const QString& caminho) const
+    {
         return int(std::count_if(pedidos.cbegin(), pedidos.cend(),
                                  [&](const auto& p) { return p.first == caminho; }));
     }
@@ -53,7 +56,8 @@ public:
 class TesteFrmPrincipal : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         Connection console(configuracaoDeTeste());
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
@@ -65,7 +69,8 @@ private Q_SLOTS:
     }
     void cleanup() { janela.reset(); }
 
-    void menu_data() {
+    void menu_data()
+    {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("legenda");
         QTest::addColumn<bool>("oferecida");
@@ -92,7 +97,8 @@ private Q_SLOTS:
         QTest::newRow("menusair") << "menusair"
                                   << "&Sair" << true;
     }
-    void menu() {
+    void menu()
+    {
         QFETCH(QString, nome);
         QFETCH(QString, legenda);
         QFETCH(bool, oferecida);
@@ -103,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(entrada->isEnabled(), oferecida);
     }
 
-    void menusDaBarra() {
+    void menusDaBarra()
+    {
         QStringList legendas;
         for (QAction* a : janela->menuBar()->actions())
             legendas.append(a->text());
@@ -111,14 +118,16 @@ private Q_SLOTS:
                  QStringList({"&Gerenciar Cadastros", "Idioma/Language", "&Ajuda", "&Sair"}));
     }
 
-    void portuguesContinuaMarcado() {
+    void portuguesContinuaMarcado()
+    {
         QVERIFY(janela->portugues->isChecked());
         janela->portugues->trigger();
         QVERIFY(janela->portugues->isChecked());
     }
 
     // The list grows with the window; the advertising panel keeps its height.
-    void disposicao() {
+    void disposicao()
+    {
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         QCOMPARE(janela->size(), QSize(800, 435));
@@ -136,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(janela->ListBox1->gridSize().width(), janela->ListBox1->viewport()->width() / 4);
     }
 
-    void duploCliqueGuardaOCadastro() {
+    void duploCliqueGuardaOCadastro()
+    {
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         QTest::mouseDClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -153,7 +163,8 @@ private Q_SLOTS:
     }
 
     // The advertising page is asked for once, no sooner than 2 s after the window was created.
-    void paginaDeAnuncioUmaVez() {
+    void paginaDeAnuncioUmaVez()
+    {
         const QString pagina = QLatin1String(TFrmPrincipal::kPaginaDePropaganda);
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));

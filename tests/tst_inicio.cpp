@@ -16,7 +16,8 @@ namespace {
 
 // Whether process `pid` holds a lock on `path`, as the kernel lists it, without touching the
 // lock ourselves.
-bool travadoPor(const QString& path, qint64 pid) {
+bool travadoPor(const QString& path, qint64 pid)
+{
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
@@ -33,7 +34,8 @@ bool travadoPor(const QString& path, qint64 pid) {
     return false;
 }
 
-Configuracao semServidor() {
+Configuracao semServidor()
+{
     Configuracao c;
     c.banco = configuracaoDeTeste();
     c.banco.host.clear();
@@ -48,7 +50,8 @@ Q_DECLARE_METATYPE(Configuracao)
 class TesteInicio : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase()
+    {
         QVERIFY(pasta.isValid());
         app()->setMensagens(mensagens);
     }
@@ -56,7 +59,8 @@ private Q_SLOTS:
 
     // While one copy runs, another is refused with one box and exit code 0, without touching
     // the database; a copy killed outright leaves nothing behind that blocks the next start.
-    void segundaCopiaRecusadaEKillNaoTrava() {
+    void segundaCopiaRecusadaEKillNaoTrava()
+    {
         QProcess primeira;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), pasta.path());
@@ -80,12 +84,14 @@ private Q_SLOTS:
         QVERIFY(!depois.anotherCopyRuns());
     }
 
-    void travaInacessivelRodaSemGuarda() {
+    void travaInacessivelRodaSemGuarda()
+    {
         const InstanceGuard semArquivo(QStringLiteral("/nonexistent/folder/trava.lock"));
         QVERIFY(!semArquivo.anotherCopyRuns());
     }
 
-    void servidorInalcancavelEncerraComCodigo1_data() {
+    void servidorInalcancavelEncerraComCodigo1_data()
+    {
         QTest::addColumn<Configuracao>("configuracao");
         QTest::addColumn<QString>("mensagemDoServidor");
         QTest::newRow("servidor parado") << semServidor() << "Can't connect";
@@ -94,7 +100,8 @@ private Q_SLOTS:
         senhaErrada.banco.password = QStringLiteral("não é esta");
         QTest::newRow("acesso negado") << senhaErrada << "Access denied";
     }
-    void servidorInalcancavelEncerraComCodigo1() {
+    void servidorInalcancavelEncerraComCodigo1()
+    {
         QFETCH(Configuracao, configuracao);
         QFETCH(QString, mensagemDoServidor);
         QCOMPARE(executarTabelora(*app(), configuracao, travaDoTeste()), 1);
@@ -118,7 +125,8 @@ private Q_SLOTS:
 
     // A normal start: the caption carries version and build date, the list is filled when the
     // window is shown, and "Sair" ends the run with exit code 0.
-    void inicioNormal() {
+    void inicioNormal()
+    {
         Connection console(configuracaoDeTeste());
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Clientes (x INT)")));

@@ -8,7 +8,8 @@
 
 namespace {
 
-QStringList itens(const QListWidget& lista) {
+QStringList itens(const QListWidget& lista)
+{
     QStringList nomes;
     for (int i = 0; i < lista.count(); ++i)
         nomes.append(lista.item(i)->text());
@@ -20,12 +21,14 @@ QStringList itens(const QListWidget& lista) {
 class TesteListaDeCadastros : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
     }
 
-    void bancoVazio() {
+    void bancoVazio()
+    {
         lista.addItem(QStringLiteral("sobra de antes"));
         VERIFICA_BD(ListarCadastros(&lista, *dados));
         QCOMPARE(lista.count(), 0);
@@ -33,7 +36,8 @@ private Q_SLOTS:
 
     // Tables made by any client are cadastros, listed in Portuguese alphabetical order
     // whatever order the server gives them in.
-    void tabelasCriadasForaDoPrograma() {
+    void tabelasCriadasForaDoPrograma()
+    {
         const QStringList nomes = {"Zebra",    "cr`ase", "Água",   "com espaço",
                                    "Clientes", "ação",   "abacaxi"};
         for (const QString& nome : nomes)
@@ -44,7 +48,8 @@ private Q_SLOTS:
                                             "cr`ase", "Zebra"}));
     }
 
-    void mudancasDeOutraConexaoAparecemNaHora() {
+    void mudancasDeOutraConexaoAparecemNaHora()
+    {
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE a (x INT)")));
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE b (x INT)")));
         VERIFICA_BD(ListarCadastros(&lista, *dados));
@@ -57,7 +62,8 @@ private Q_SLOTS:
     }
 
     // When the connection cannot be opened again, the list stays empty and the caller hears.
-    void falhaDeixaListaVazia() {
+    void falhaDeixaListaVazia()
+    {
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE a (x INT)")));
         VERIFICA_BD(console.execute(
             QStringLiteral("CREATE USER IF NOT EXISTS lista@localhost IDENTIFIED BY 'x'")));
@@ -76,7 +82,8 @@ private Q_SLOTS:
     }
 
     // Four equal columns, filled from top to bottom, then from left to right.
-    void quatroColunasDeCimaParaBaixo() {
+    void quatroColunasDeCimaParaBaixo()
+    {
         for (int i = 0; i < 80; ++i)
             lista.addItem(QStringLiteral("cadastro %1").arg(i, 2, 10, QLatin1Char('0')));
         lista.resize(400, 200);

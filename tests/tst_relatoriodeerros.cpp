@@ -11,7 +11,8 @@ private Q_SLOTS:
     void initTestCase() { app()->setMensagens(mensagens); }
     void init() { mensagens = {}; }
 
-    void pontoFinal_data() {
+    void pontoFinal_data()
+    {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mostrado");
         QTest::newRow("vazio") << ""
@@ -39,13 +40,15 @@ private Q_SLOTS:
         QTest::newRow("espaço") << "fim "
                                 << "fim ";
     }
-    void pontoFinal() {
+    void pontoFinal()
+    {
         QFETCH(QString, texto);
         QFETCH(QString, mostrado);
         QCOMPARE(comPontoFinal(texto), mostrado);
     }
 
-    void tituloDoExecutavel_data() {
+    void tituloDoExecutavel_data()
+    {
         QTest::addColumn<QString>("caminho");
         QTest::addColumn<QString>("titulo");
         QTest::newRow("sem extensão") << "/usr/bin/tabelora"
@@ -57,14 +60,16 @@ private Q_SLOTS:
         QTest::newRow("pasta com ponto") << "/a.b/Cadastro"
                                          << "Cadastro";
     }
-    void tituloDoExecutavel() {
+    void tituloDoExecutavel()
+    {
         QFETCH(QString, caminho);
         QFETCH(QString, titulo);
         QCOMPARE(tituloDaAplicacao(caminho), titulo);
     }
 
     // An error escaping a handler is reported once, after the handler, and the program goes on.
-    void erroDeCliqueRelatadoESegue() {
+    void erroDeCliqueRelatadoESegue()
+    {
         QPushButton botao;
         int cliques = 0;
         connect(&botao, &QPushButton::clicked, [&] {
@@ -83,7 +88,8 @@ private Q_SLOTS:
         QTRY_COMPARE(mensagens.caixas.size(), 2);
     }
 
-    void erroDeTimerEDeChamadaEnfileirada() {
+    void erroDeTimerEDeChamadaEnfileirada()
+    {
         bool seguiu = false;
         QTimer::singleShot(0, [] { throw std::runtime_error("O timer falhou"); });
         QMetaObject::invokeMethod(
@@ -98,7 +104,8 @@ private Q_SLOTS:
 
     // A handler that keeps failing while its box is open adds no second box; another error
     // waits its turn.
-    void falhaRepetidaNaoInunda() {
+    void falhaRepetidaNaoInunda()
+    {
         QTimer repetido;
         repetido.setInterval(5);
         connect(&repetido, &QTimer::timeout, [] { throw std::runtime_error("De novo"); });

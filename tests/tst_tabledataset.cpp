@@ -24,7 +24,8 @@ const QString kLinhas = QStringLiteral(
     "('Álvaro', 25, 1.5, '1999-06-01', '10:30:00'),"
     "('O''Neil', 41, 0.00, '2014-12-24', '00:00:00')");
 
-QList<int> chavesVisiveis(TableDataset& dados) {
+QList<int> chavesVisiveis(TableDataset& dados)
+{
     QList<int> chaves;
     const int chave = dados.fieldIndex(QStringLiteral("index"));
     for (int i = 0; i < dados.recordCount(); ++i)
@@ -37,7 +38,8 @@ QList<int> chavesVisiveis(TableDataset& dados) {
 class TesteTableDataset : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
+    void init()
+    {
         VERIFICA_BD(conexao.open());
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(console.execute(kClientes));
@@ -49,12 +51,14 @@ private Q_SLOTS:
         dados->setTableName(QStringLiteral("Clientes"));
         VERIFICA_BD(dados->open());
     }
-    void cleanup() {
+    void cleanup()
+    {
         testador.reset();
         dados.reset();
     }
 
-    void tiposDosCampos() {
+    void tiposDosCampos()
+    {
         VERIFICA_BD(console.execute(QStringLiteral(
             "CREATE TABLE Tipos (a VARCHAR(40), b INT, c INT UNSIGNED, d DECIMAL(18,2), "
             "e DECIMAL(10,0), f DATE, g TIME, h BIGINT, i TEXT, j DATETIME)")));
@@ -73,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(dados->field(0).rotulo, QString());
     }
 
-    void valoresComoTexto() {
+    void valoresComoTexto()
+    {
         QCOMPARE(dados->recordCount(), 6);
         QCOMPARE(dados->recNo(), 0);
         const QStringList primeira = {"1", "beto", "30", "1.50", "25/12/2014", "10:30:00"};
@@ -86,7 +91,8 @@ private Q_SLOTS:
         }
     }
 
-    void mesmoNomeNaoRele() {
+    void mesmoNomeNaoRele()
+    {
         VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Clientes (Nome) VALUES ('x')")));
         dados->setTableName(QStringLiteral("Clientes"));
         VERIFICA_BD(dados->open());
@@ -95,7 +101,8 @@ private Q_SLOTS:
         QVERIFY(!dados->isActive());
     }
 
-    void cursor() {
+    void cursor()
+    {
         QVERIFY(dados->bof());
         QVERIFY(!dados->eof());
         dados->prior();
@@ -112,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(dados->recNo(), 5);
     }
 
-    void filtro_data() {
+    void filtro_data()
+    {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QList<int>>("chaves");
         QTest::newRow("inteiro") << "Idade = 30" << QList<int>{1, 3};
@@ -136,7 +144,8 @@ private Q_SLOTS:
         QTest::newRow("nulo não é igual a nada") << "Idade = 0 OR Nome = ''" << QList<int>{};
         QTest::newRow("vazio passa tudo") << "" << QList<int>{1, 2, 3, 4, 5, 6};
     }
-    void filtro() {
+    void filtro()
+    {
         QFETCH(QString, texto);
         QFETCH(QList<int>, chaves);
         VERIFICA_BD(dados->setFilter(texto));
@@ -146,7 +155,8 @@ private Q_SLOTS:
         QCOMPARE(dados->recordCount(), 6);
     }
 
-    void filtroIlegivel_data() {
+    void filtroIlegivel_data()
+    {
         QTest::addColumn<QString>("texto");
         QTest::newRow("sem valor") << "Nome =";
         QTest::newRow("aspas abertas") << "Nome = 'abc";
@@ -156,7 +166,8 @@ private Q_SLOTS:
         QTest::newRow("OR no fim") << "Idade = 1 OR";
         QTest::newRow("número incompleto") << "Idade = 1.";
     }
-    void filtroIlegivel() {
+    void filtroIlegivel()
+    {
         QFETCH(QString, texto);
         VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30")));
         VERIFICA_BD(dados->setFiltered(true));
@@ -165,13 +176,15 @@ private Q_SLOTS:
         QCOMPARE(chavesVisiveis(*dados), (QList<int>{1, 3}));
     }
 
-    void filtroComCampoDesconhecido() {
+    void filtroComCampoDesconhecido()
+    {
         VERIFICA_BD(dados->setFiltered(true));
         QVERIFY_THROWS_EXCEPTION(DbError, dados->setFilter(QStringLiteral("Cidade = 1")));
         QCOMPARE(dados->recordCount(), 6);
     }
 
-    void filtroSemCaixa() {
+    void filtroSemCaixa()
+    {
         VERIFICA_BD(dados->setFilter(QStringLiteral("Nome = 'ANA'")));
         VERIFICA_BD(dados->setFiltered(true));
         QCOMPARE(dados->recordCount(), 0);
@@ -180,7 +193,8 @@ private Q_SLOTS:
     }
 
     // Switching the filter on keeps the current record when it passes, else shows the first.
-    void filtroMantemRegistroAtual() {
+    void filtroMantemRegistroAtual()
+    {
         dados->moveTo(2);  // key 3
         VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30")));
         VERIFICA_BD(dados->setFiltered(true));
@@ -189,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(dados->fieldText(0), QStringLiteral("2"));
     }
 
-    void ordem_data() {
+    void ordem_data()
+    {
         QTest::addColumn<QString>("campos");
         QTest::addColumn<QList<int>>("chaves");
         // Portuguese collation, lower case before upper case, accents next to their letter.
@@ -203,7 +218,8 @@ private Q_SLOTS:
         QTest::newRow("duas chaves") << "Idade, Nome DESC" << QList<int>{4, 2, 5, 1, 3, 6};
         QTest::newRow("nome sem caixa") << "nascimento" << QList<int>{4, 5, 2, 6, 1, 3};
     }
-    void ordem() {
+    void ordem()
+    {
         QFETCH(QString, campos);
         QFETCH(QList<int>, chaves);
         dados->moveTo(4);  // key 5
@@ -213,7 +229,8 @@ private Q_SLOTS:
     }
 
     // Equal keys keep the order they had, so sorting by one field after another nests them.
-    void ordemEstavelEReaplicada() {
+    void ordemEstavelEReaplicada()
+    {
         VERIFICA_BD(dados->setSortedFields(QStringLiteral("Nascimento")));
         VERIFICA_BD(dados->setSortedFields(QStringLiteral("Idade")));
         QCOMPARE(chavesVisiveis(*dados), (QList<int>{4, 5, 2, 1, 3, 6}));
@@ -228,7 +245,8 @@ private Q_SLOTS:
         QCOMPARE(dados->sortedFields(), QStringLiteral("Idade"));
     }
 
-    void inserirEGravar() {
+    void inserirEGravar()
+    {
         QSignalSpy estados(dados.get(), &TableDataset::estadoMudou);
         dados->moveTo(2);
         VERIFICA_BD(dados->insert());
@@ -253,7 +271,8 @@ private Q_SLOTS:
     }
 
     // Typing into a table without records starts a new record.
-    void digitarEmCadastroVazio() {
+    void digitarEmCadastroVazio()
+    {
         VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Clientes")));
         VERIFICA_BD(dados->refresh());
         QCOMPARE(dados->recordCount(), 0);
@@ -264,7 +283,8 @@ private Q_SLOTS:
     }
 
     // Only the changed column is written, found by the key alone.
-    void atualizarSoOQueMudou() {
+    void atualizarSoOQueMudou()
+    {
         dados->setFieldText(1, QStringLiteral("Roberto"));
         QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
         VERIFICA_BD(
@@ -278,7 +298,8 @@ private Q_SLOTS:
         QCOMPARE(dados->fieldText(2), QStringLiteral("99"));  // reread after the write
     }
 
-    void cancelar() {
+    void cancelar()
+    {
         dados->setFieldText(1, QStringLiteral("outro"));
         dados->cancel();
         QCOMPARE(dados->fieldText(1), QStringLiteral("beto"));
@@ -290,7 +311,8 @@ private Q_SLOTS:
     }
 
     // Leaving a record saves it when something changed and drops it otherwise.
-    void salvarAntesDeMover() {
+    void salvarAntesDeMover()
+    {
         dados->setFieldText(2, QStringLiteral("31"));
         VERIFICA_BD(dados->next());
         QCOMPARE(dados->textAt(0, 2), QStringLiteral("31"));
@@ -310,7 +332,8 @@ private Q_SLOTS:
         QCOMPARE(dados->textAt(0, 1), QStringLiteral("mudou"));
     }
 
-    void valorRecusado_data() {
+    void valorRecusado_data()
+    {
         QTest::addColumn<int>("campo");
         QTest::addColumn<QString>("texto");
         QTest::newRow("data impossível") << 4 << "31/02/2014";
@@ -322,7 +345,8 @@ private Q_SLOTS:
         QTest::newRow("casas demais") << 3 << "1,234";
         QTest::newRow("decimal grande demais") << 3 << "12345678901234567";
     }
-    void valorRecusado() {
+    void valorRecusado()
+    {
         QFETCH(int, campo);
         QFETCH(QString, texto);
         dados->insert();
@@ -342,7 +366,8 @@ private Q_SLOTS:
                  QByteArray("6"));
     }
 
-    void valoresAceitos_data() {
+    void valoresAceitos_data()
+    {
         QTest::addColumn<int>("campo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mostrado");
@@ -359,7 +384,8 @@ private Q_SLOTS:
         QTest::newRow("texto de 255")
             << 1 << QString(255, QChar(u'ç')) << QString(255, QChar(u'ç'));
     }
-    void valoresAceitos() {
+    void valoresAceitos()
+    {
         QFETCH(int, campo);
         QFETCH(QString, texto);
         QFETCH(QString, mostrado);
@@ -371,7 +397,8 @@ private Q_SLOTS:
         QCOMPARE(dados->fieldText(campo), mostrado);
     }
 
-    void excluir() {
+    void excluir()
+    {
         dados->moveTo(1);
         dados->setFieldText(1, QStringLiteral("pendente"));
         VERIFICA_BD(dados->deleteRecord());  // the pending change goes with the record
@@ -388,13 +415,15 @@ private Q_SLOTS:
         QCOMPARE(dados->recordCount(), 4);
     }
 
-    void excluirSemRegistros() {
+    void excluirSemRegistros()
+    {
         VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Clientes")));
         VERIFICA_BD(dados->refresh());
         QVERIFY_THROWS_EXCEPTION(DbError, dados->deleteRecord());
     }
 
-    void atualizarMantemRegistro() {
+    void atualizarMantemRegistro()
+    {
         dados->moveTo(4);
         VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Clientes WHERE `index` = 1")));
         VERIFICA_BD(
@@ -409,7 +438,8 @@ private Q_SLOTS:
     }
 
     // Names quoted with backquotes inside, accents and blanks, and a key written INDEX.
-    void nomesDificeis() {
+    void nomesDificeis()
+    {
         VERIFICA_BD(console.execute(QStringLiteral(
             "CREATE TABLE `Ação ``Social`` x` (`INDEX` BIGINT AUTO_INCREMENT PRIMARY KEY, "
             "`Preço Unitário` DECIMAL(18,2), `a``b` VARCHAR(10))")));
@@ -432,7 +462,8 @@ private Q_SLOTS:
     }
 
     // A broken link is reported; nothing is written twice, and the next save goes through.
-    void conexaoPerdidaAoGravar() {
+    void conexaoPerdidaAoGravar()
+    {
         dados->setFieldText(1, QStringLiteral("depois da queda"));
         VERIFICA_BD(
             console.execute(QStringLiteral("KILL CONNECTION %1").arg(conexao.serverThreadId())));
@@ -452,7 +483,8 @@ private Q_SLOTS:
         QCOMPARE(linha.text(0), QStringLiteral("depois da queda"));
     }
 
-    void tabelaSemChave() {
+    void tabelaSemChave()
+    {
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Solta (a INT)")));
         VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Solta VALUES (1)")));
         dados->setTableName(QStringLiteral("Solta"));
@@ -463,7 +495,8 @@ private Q_SLOTS:
         QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
     }
 
-    void abrirCadastroInexistente() {
+    void abrirCadastroInexistente()
+    {
         dados->setTableName(QStringLiteral("nao existe"));
         QVERIFY_THROWS_EXCEPTION(DbError, dados->open());
         QVERIFY(!dados->isActive());

@@ -12,11 +12,13 @@
 
 namespace {
 
-QString tr(const char* texto) {
+QString tr(const char* texto)
+{
     return QCoreApplication::translate("Inicio", texto);
 }
 
-QString comPontoSeFaltar(const QString& texto) {
+QString comPontoSeFaltar(const QString& texto)
+{
     return texto.endsWith(QLatin1Char('.')) ? texto : texto + QLatin1Char('.');
 }
 
@@ -26,14 +28,16 @@ struct ObjetosDaExecucao {
     std::unique_ptr<TDmDados> dados;
     std::unique_ptr<TFrmImpressao> impressao;
 
-    ~ObjetosDaExecucao() {
+    ~ObjetosDaExecucao()
+    {
         FrmImpressao = nullptr;
         DmDados = nullptr;
         FrmPrincipal = nullptr;
     }
 };
 
-void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao) {
+void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao)
+{
     objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora);
     FrmPrincipal = objetos.principal.get();
     objetos.dados = std::make_unique<TDmDados>(configuracao.banco);
@@ -46,7 +50,8 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao) {
 
 }  // namespace
 
-QString textoDoErroFatal(const std::exception& erro, const QString& executavel) {
+QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
+{
     const QString programa = QFileInfo(executavel).fileName();
     if (const auto* doBanco = dynamic_cast<const DbError*>(&erro)) {
         const QString mensagem =
@@ -59,7 +64,8 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel) 
 }
 
 int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
-                     const QString& arquivoDeTrava) {
+                     const QString& arquivoDeTrava)
+{
     const InstanceGuard trava(arquivoDeTrava);
     if (trava.anotherCopyRuns()) {
         app.mensagens().caixa(nullptr, tr("Atenção! O software já está em execução!"),

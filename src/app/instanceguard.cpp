@@ -7,7 +7,8 @@
 #include <QStandardPaths>
 #include <cerrno>
 
-InstanceGuard::InstanceGuard(const QString& lockFilePath) {
+InstanceGuard::InstanceGuard(const QString& lockFilePath)
+{
     // The descriptor must not leak into programs that we start, or they would hold the lock.
     fd_ = ::open(QFile::encodeName(lockFilePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
@@ -18,14 +19,16 @@ InstanceGuard::InstanceGuard(const QString& lockFilePath) {
     }
 }
 
-InstanceGuard::~InstanceGuard() {
+InstanceGuard::~InstanceGuard()
+{
     // The file stays: removing it would let a third copy lock a new file beside a second one
     // that still waits on the old.
     if (fd_ >= 0)
         ::close(fd_);
 }
 
-QString InstanceGuard::defaultLockFilePath() {
+QString InstanceGuard::defaultLockFilePath()
+{
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
            QStringLiteral("/InstanciaIniciada.lock");
 }

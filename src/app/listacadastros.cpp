@@ -10,11 +10,13 @@ namespace {
 // Names sort as a Portuguese reader expects: letters before case, accents next to their letter.
 class ItemDeCadastro : public QListWidgetItem {
 public:
-    explicit ItemDeCadastro(const QString& nome) : QListWidgetItem(nome) {
+    explicit ItemDeCadastro(const QString& nome) : QListWidgetItem(nome)
+    {
         setToolTip(nome);  // a long name is cut to its column's width
     }
 
-    bool operator<(const QListWidgetItem& other) const override {
+    bool operator<(const QListWidgetItem& other) const override
+    {
         static const QCollator collator = [] {
             QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
             c.setCaseSensitivity(Qt::CaseInsensitive);
@@ -27,7 +29,8 @@ public:
 
 }  // namespace
 
-ListaDeCadastros::ListaDeCadastros(QWidget* parent) : QListWidget(parent) {
+ListaDeCadastros::ListaDeCadastros(QWidget* parent) : QListWidget(parent)
+{
     setFlow(QListView::TopToBottom);
     setWrapping(true);
     setResizeMode(QListView::Adjust);
@@ -39,17 +42,20 @@ ListaDeCadastros::ListaDeCadastros(QWidget* parent) : QListWidget(parent) {
     ajustarColunas();
 }
 
-void ListaDeCadastros::resizeEvent(QResizeEvent* event) {
+void ListaDeCadastros::resizeEvent(QResizeEvent* event)
+{
     QListWidget::resizeEvent(event);
     ajustarColunas();
 }
 
-void ListaDeCadastros::ajustarColunas() {
+void ListaDeCadastros::ajustarColunas()
+{
     const int largura = viewport()->width() / kColunas;
     setGridSize(QSize(qMax(1, largura), kAlturaDoItem));
 }
 
-void ListarCadastros(QListWidget* lista, TDmDados& dados) {
+void ListarCadastros(QListWidget* lista, TDmDados& dados)
+{
     lista->clear();
     for (const QString& nome : dados.listarTabelas())
         lista->addItem(new ItemDeCadastro(nome));

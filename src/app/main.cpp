@@ -2,7 +2,8 @@
 #include "instanceguard.h"
 #include "tabeloraapplication.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     TabeloraApplication::prepararAmbiente();
     TabeloraApplication app(argc, argv);
     return executarTabelora(app, Configuracao::carregar(), InstanceGuard::defaultLockFilePath());

@@ -4,7 +4,8 @@
 
 namespace {
 
-QMessageBox::Icon paraQt(Mensagens::Icone icone) {
+QMessageBox::Icon paraQt(Mensagens::Icone icone)
+{
     switch (icone) {
         case Mensagens::Icone::Informacao:
             return QMessageBox::Information;
@@ -22,8 +23,8 @@ QMessageBox::Icon paraQt(Mensagens::Icone icone) {
 
 }  // namespace
 
-void MensagensNaTela::caixa(QWidget* dono, const QString& texto, const QString& titulo,
-                            Icone icone) {
+void MensagensNaTela::caixa(QWidget* dono, const QString& texto, const QString& titulo, Icone icone)
+{
     QMessageBox box(paraQt(icone), titulo, texto, QMessageBox::Ok, dono);
     box.exec();
 }

@@ -4,21 +4,26 @@
 
 #include <QFileInfo>
 
-QString comPontoFinal(const QString& texto) {
+QString comPontoFinal(const QString& texto)
+{
     if (!texto.isEmpty() && texto.back().unicode() > u'.')
         return texto + QLatin1Char('.');
     return texto;
 }
 
-QString tituloDaAplicacao(const QString& caminhoDoExecutavel) {
+QString tituloDaAplicacao(const QString& caminhoDoExecutavel)
+{
     const QString nome = QFileInfo(caminhoDoExecutavel).fileName().section(QLatin1Char('.'), 0, 0);
     return nome.left(1) + nome.mid(1).toLower();
 }
 
 RelatorioDeErros::RelatorioDeErros(Mensagens& mensagens, QString titulo, QObject* parent)
-    : QObject(parent), mensagens_(&mensagens), titulo_(std::move(titulo)) {}
+    : QObject(parent), mensagens_(&mensagens), titulo_(std::move(titulo))
+{
+}
 
-void RelatorioDeErros::relatar(const QString& texto) {
+void RelatorioDeErros::relatar(const QString& texto)
+{
     const QString linha = comPontoFinal(texto);
     if ((aberto_ && linha == mostrando_) || pendentes_.contains(linha))
         return;
@@ -27,7 +32,8 @@ void RelatorioDeErros::relatar(const QString& texto) {
         QMetaObject::invokeMethod(this, &RelatorioDeErros::mostrarProximo, Qt::QueuedConnection);
 }
 
-void RelatorioDeErros::mostrarProximo() {
+void RelatorioDeErros::mostrarProximo()
+{
     while (!pendentes_.isEmpty()) {
         aberto_ = true;
         mostrando_ = pendentes_.takeFirst();

@@ -3,7 +3,8 @@
 #include <QLibraryInfo>
 #include <exception>
 
-void TabeloraApplication::prepararAmbiente() {
+void TabeloraApplication::prepararAmbiente()
+{
     // The advertising panel's web view shares OpenGL contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvalen"));
@@ -11,16 +12,19 @@ void TabeloraApplication::prepararAmbiente() {
 }
 
 TabeloraApplication::TabeloraApplication(int& argc, char** argv)
-    : QApplication(argc, argv), relatorio_(naTela_, tituloDaAplicacao(applicationFilePath())) {
+    : QApplication(argc, argv), relatorio_(naTela_, tituloDaAplicacao(applicationFilePath()))
+{
     carregarTraducoes();
 }
 
-void TabeloraApplication::setMensagens(Mensagens& mensagens) {
+void TabeloraApplication::setMensagens(Mensagens& mensagens)
+{
     mensagens_ = &mensagens;
     relatorio_.setMensagens(mensagens);
 }
 
-bool TabeloraApplication::notify(QObject* receiver, QEvent* event) {
+bool TabeloraApplication::notify(QObject* receiver, QEvent* event)
+{
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -31,7 +35,8 @@ bool TabeloraApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-void TabeloraApplication::carregarTraducoes() {
+void TabeloraApplication::carregarTraducoes()
+{
     // Qt's own dialogs and buttons speak Portuguese.
     if (traducaoDoQt_.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"),
                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

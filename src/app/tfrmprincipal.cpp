@@ -23,13 +23,15 @@ TFrmPrincipal* FrmPrincipal = nullptr;
 namespace {
 
 template <typename T>
-T* nomeado(T* objeto, const char* nome) {
+T* nomeado(T* objeto, const char* nome)
+{
     objeto->setObjectName(QLatin1String(nome));
     return objeto;
 }
 
 // Entries that exist in the menu but are never offered.
-void adicionarOculta(QMenu* menu, const QString& texto, const char* nome) {
+void adicionarOculta(QMenu* menu, const QString& texto, const char* nome)
+{
     QAction* entrada = nomeado(menu->addAction(texto), nome);
     entrada->setVisible(false);
     entrada->setEnabled(false);
@@ -38,7 +40,8 @@ void adicionarOculta(QMenu* menu, const QString& texto, const char* nome) {
 }  // namespace
 
 TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, QWidget* parent)
-    : QMainWindow(parent), editora_(editora) {
+    : QMainWindow(parent), editora_(editora)
+{
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(tr("Tabelora - Orvalen"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -74,7 +77,8 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, QWidget* parent)
     Timer1->start();
 }
 
-void TFrmPrincipal::criarPropaganda() {
+void TFrmPrincipal::criarPropaganda()
+{
     propaganda = nomeado(new QGroupBox(QStringLiteral("Orvalen - ") + editora_.site), "propaganda");
     propaganda->setFixedHeight(kAlturaDaPropaganda);
     propaganda->setAutoFillBackground(true);
@@ -84,7 +88,8 @@ void TFrmPrincipal::criarPropaganda() {
     new QVBoxLayout(propaganda);
 }
 
-void TFrmPrincipal::criarMenu() {
+void TFrmPrincipal::criarMenu()
+{
     QMenuBar* barra = nomeado(menuBar(), "MainMenu1");
 
     menucadastros = nomeado(barra->addMenu(tr("&Gerenciar Cadastros")), "menucadastros");
@@ -115,20 +120,24 @@ void TFrmPrincipal::criarMenu() {
     connect(menusair, &QAction::triggered, this, &TFrmPrincipal::menusairClick);
 }
 
-QString TFrmPrincipal::legendaCompleta() const {
+QString TFrmPrincipal::legendaCompleta() const
+{
     return windowTitle() + QStringLiteral(" - ") + versao->text() + tr(" - Compilação de ") +
            data->text();
 }
 
-void TFrmPrincipal::ListarCadastros(QListWidget* lista) {
+void TFrmPrincipal::ListarCadastros(QListWidget* lista)
+{
     ::ListarCadastros(lista, *dados_);
 }
 
-void TFrmPrincipal::AbrirEndereco(const QString& endereco) {
+void TFrmPrincipal::AbrirEndereco(const QString& endereco)
+{
     QDesktopServices::openUrl(QUrl(endereco));
 }
 
-void TFrmPrincipal::showEvent(QShowEvent* event) {
+void TFrmPrincipal::showEvent(QShowEvent* event)
+{
     QMainWindow::showEvent(event);
     if (std::exchange(mostrada_, true))
         return;
@@ -136,17 +145,20 @@ void TFrmPrincipal::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void TFrmPrincipal::dimensionarECentralizar() {
+void TFrmPrincipal::dimensionarECentralizar()
+{
     if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - frameGeometry().center() + pos());
 }
 
-void TFrmPrincipal::FormShow() {
+void TFrmPrincipal::FormShow()
+{
     ListarCadastros(ListBox1);
     VerificarAtualizacao(this, data->text(), editora_);
 }
 
-void TFrmPrincipal::ListBox1DblClick() {
+void TFrmPrincipal::ListBox1DblClick()
+{
     const QList<QListWidgetItem*> selecionados = ListBox1->selectedItems();
     if (selecionados.isEmpty())
         return;
@@ -154,23 +166,28 @@ void TFrmPrincipal::ListBox1DblClick() {
     // The record editor opens here once it exists.
 }
 
-void TFrmPrincipal::novoClick() {
+void TFrmPrincipal::novoClick()
+{
     // The cadastro designer opens here once it exists.
 }
 
-void TFrmPrincipal::excluirClick() {
+void TFrmPrincipal::excluirClick()
+{
     // The cadastro deletion dialog opens here once it exists.
 }
 
-void TFrmPrincipal::sobreClick() {
+void TFrmPrincipal::sobreClick()
+{
     AbrirEndereco(editora_.site);
 }
 
-void TFrmPrincipal::menusairClick() {
+void TFrmPrincipal::menusairClick()
+{
     QCoreApplication::quit();
 }
 
-void TFrmPrincipal::Timer1Timer() {
+void TFrmPrincipal::Timer1Timer()
+{
     Timer1->stop();  // the page is requested once per run
     WebBrowser1 = nomeado(new QWebEngineView(propaganda), "WebBrowser1");
     // A page that cannot be reached leaves the panel blank rather than showing the browser's

@@ -7,7 +7,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
-Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado) {
+Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado)
+{
     static const QRegularExpression forma(
         QStringLiteral(R"(^(\w+)(?:\((\d+)(?:,(\d+))?\))?\s*(.*)$)"));
     const QRegularExpressionMatch partes = forma.match(tipoDeclarado.trimmed().toLower());
@@ -39,16 +40,19 @@ Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado) {
 
 namespace {
 
-QString tr(const char* texto, int n = -1) {
+QString tr(const char* texto, int n = -1)
+{
     return QCoreApplication::translate("Campo", texto, nullptr, n);
 }
 
-[[noreturn]] void recusar(const Campo& campo, const QString& motivo) {
+[[noreturn]] void recusar(const Campo& campo, const QString& motivo)
+{
     throw DbError(tr("Valor inválido no campo %1: %2").arg(campo.nome, motivo));
 }
 
 std::optional<QByteArray> inteiroDigitado(const Campo& campo, const QString& texto, int64_t minimo,
-                                          int64_t maximo) {
+                                          int64_t maximo)
+{
     bool ok = false;
     const qlonglong valor = texto.toLongLong(&ok);
     if (!ok)
@@ -60,7 +64,8 @@ std::optional<QByteArray> inteiroDigitado(const Campo& campo, const QString& tex
     return QByteArray::number(valor);
 }
 
-std::optional<QByteArray> decimalDigitado(const Campo& campo, QString texto) {
+std::optional<QByteArray> decimalDigitado(const Campo& campo, QString texto)
+{
     // The user's decimal comma or the point, with no thousands separators.
     texto.replace(QLatin1Char(','), QLatin1Char('.'));
     static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d*)(?:\.(\d*))?$)"));
@@ -80,12 +85,14 @@ std::optional<QByteArray> decimalDigitado(const Campo& campo, QString texto) {
 }
 
 // Only digits and the mask's separators: nothing was typed.
-bool soSeparadores(const QString& texto, QChar separador) {
+bool soSeparadores(const QString& texto, QChar separador)
+{
     return std::all_of(texto.cbegin(), texto.cend(),
                        [&](QChar c) { return c.isSpace() || c == separador; });
 }
 
-std::optional<QByteArray> dataDigitada(const Campo& campo, const QString& texto) {
+std::optional<QByteArray> dataDigitada(const Campo& campo, const QString& texto)
+{
     if (soSeparadores(texto, QLatin1Char('/')))
         return std::nullopt;
     const QStringList partes = texto.split(QLatin1Char('/'));
@@ -99,7 +106,8 @@ std::optional<QByteArray> dataDigitada(const Campo& campo, const QString& texto)
     return valores::textoIsoDaData(int32_t(data.toJulianDay()));
 }
 
-std::optional<QByteArray> horaDigitada(const Campo& campo, const QString& texto) {
+std::optional<QByteArray> horaDigitada(const Campo& campo, const QString& texto)
+{
     if (soSeparadores(texto, QLatin1Char(':')))
         return std::nullopt;
     const QStringList partes = texto.split(QLatin1Char(':'));
@@ -118,7 +126,8 @@ std::optional<QByteArray> horaDigitada(const Campo& campo, const QString& texto)
 
 }  // namespace
 
-std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& digitado) {
+std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& digitado)
+{
     const QString texto = digitado.trimmed();
     if (texto.isEmpty())
         return std::nullopt;

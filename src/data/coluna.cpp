@@ -5,7 +5,8 @@
 #include <charconv>
 #include <cstring>
 
-uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho) {
+uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho)
+{
     const uint64_t noBloco = livre_ & kMascara;
     const bool cabe = !blocos_.empty() && (livre_ >> kBitsDoBloco) < blocos_.size() &&
                       noBloco + tamanho <= kTamanhoDoBloco;
@@ -23,12 +24,14 @@ uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho) {
 
 Coluna::Coluna(TipoDeCampo tipo) : tipo_(tipo) {}
 
-bool Coluna::guardaTexto() const {
+bool Coluna::guardaTexto() const
+{
     return tipo_ == TipoDeCampo::Texto || tipo_ == TipoDeCampo::Decimal ||
            tipo_ == TipoDeCampo::Outro;
 }
 
-void Coluna::reservar(uint32_t linhas) {
+void Coluna::reservar(uint32_t linhas)
+{
     nulos_.reserve(linhas);
     if (tipo_ == TipoDeCampo::Grande)
         grandes_.reserve(linhas);
@@ -39,7 +42,8 @@ void Coluna::reservar(uint32_t linhas) {
         numeros_.reserve(linhas);
 }
 
-void Coluna::acrescentar(const char* texto, unsigned long tamanho) {
+void Coluna::acrescentar(const char* texto, unsigned long tamanho)
+{
     nulos_.push_back(true);
     if (tipo_ == TipoDeCampo::Grande)
         grandes_.push_back(0);
@@ -51,11 +55,13 @@ void Coluna::acrescentar(const char* texto, unsigned long tamanho) {
     gravar(linhas() - 1, texto, tamanho);
 }
 
-void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho) {
+void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho)
+{
     gravar(linha, texto, tamanho);
 }
 
-void Coluna::gravar(uint32_t linha, const char* texto, unsigned long tamanho) {
+void Coluna::gravar(uint32_t linha, const char* texto, unsigned long tamanho)
+{
     nulos_[linha] = texto == nullptr;
     if (!texto)
         return;
@@ -93,15 +99,18 @@ void Coluna::gravar(uint32_t linha, const char* texto, unsigned long tamanho) {
     }
 }
 
-int64_t Coluna::numero(uint32_t linha) const {
+int64_t Coluna::numero(uint32_t linha) const
+{
     return tipo_ == TipoDeCampo::Grande ? grandes_[linha] : numeros_[linha];
 }
 
-QByteArrayView Coluna::bytes(uint32_t linha) const {
+QByteArrayView Coluna::bytes(uint32_t linha) const
+{
     return {blocos_.em(posicoes_[linha]), qsizetype(tamanhos_[linha])};
 }
 
-QString Coluna::texto(uint32_t linha) const {
+QString Coluna::texto(uint32_t linha) const
+{
     if (nulo(linha))
         return {};
     switch (tipo_) {
@@ -120,7 +129,8 @@ QString Coluna::texto(uint32_t linha) const {
     return QString::fromUtf8(bytes(linha));
 }
 
-QByteArray Coluna::textoDoServidor(uint32_t linha) const {
+QByteArray Coluna::textoDoServidor(uint32_t linha) const
+{
     switch (tipo_) {
         case TipoDeCampo::Data:
             return valores::textoIsoDaData(numeros_[linha]);

@@ -41,7 +41,8 @@ private:
     class Blocos {
     public:
         uint64_t guardar(const char* texto, uint32_t tamanho);
-        const char* em(uint64_t posicao) const {
+        const char* em(uint64_t posicao) const
+        {
             return blocos_[posicao >> kBitsDoBloco].get() + (posicao & kMascara);
         }
 

@@ -5,13 +5,15 @@
 namespace {
 
 // A value from the environment wins over the settings file, which wins over the default.
-void ler(const QSettings& file, const char* key, const char* envName, QString& value) {
+void ler(const QSettings& file, const char* key, const char* envName, QString& value)
+{
     value = file.value(QLatin1String(key), value).toString();
     if (qEnvironmentVariableIsSet(envName))
         value = qEnvironmentVariable(envName);
 }
 
-void ler(const QSettings& file, const char* key, const char* envName, unsigned& value) {
+void ler(const QSettings& file, const char* key, const char* envName, unsigned& value)
+{
     QString text = QString::number(value);
     ler(file, key, envName, text);
     bool ok = false;
@@ -22,7 +24,8 @@ void ler(const QSettings& file, const char* key, const char* envName, unsigned& 
 
 }  // namespace
 
-Configuracao Configuracao::carregar() {
+Configuracao Configuracao::carregar()
+{
     const QSettings file(QStringLiteral("Orvalen"), QStringLiteral("Tabelora"));
     Configuracao c;
     ler(file, "banco/host", "TABELORA_DB_HOST", c.banco.host);
@@ -38,7 +41,8 @@ Configuracao Configuracao::carregar() {
     return c;
 }
 
-QString enderecoEm(const QString& base, const QString& path) {
+QString enderecoEm(const QString& base, const QString& path)
+{
     QString joined = base;
     while (joined.endsWith(QLatin1Char('/')))
         joined.chop(1);

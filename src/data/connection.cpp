@@ -8,12 +8,14 @@
 
 namespace {
 
-QString tr(const char* text) {
+QString tr(const char* text)
+{
     return QCoreApplication::translate("Connection", text);
 }
 
 // An empty text means "the client library's default", which the library spells as null.
-const char* orNull(const QByteArray& text) {
+const char* orNull(const QByteArray& text)
+{
     return text.isEmpty() ? nullptr : text.constData();
 }
 
@@ -21,11 +23,13 @@ const char* orNull(const QByteArray& text) {
 
 Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings)) {}
 
-Connection::~Connection() {
+Connection::~Connection()
+{
     close();
 }
 
-void Connection::open() {
+void Connection::open()
+{
     if (handle_)
         return;
     MYSQL* mysql = mysql_init(nullptr);
@@ -58,12 +62,14 @@ void Connection::open() {
         fail(tr("Não foi possível configurar a conexão com o banco de dados."), {});
 }
 
-void Connection::close() noexcept {
+void Connection::close() noexcept
+{
     if (handle_)
         mysql_close(std::exchange(handle_, nullptr));
 }
 
-void Connection::execute(const QString& sql) {
+void Connection::execute(const QString& sql)
+{
     open();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
@@ -73,7 +79,8 @@ void Connection::execute(const QString& sql) {
         mysql_free_result(rows);
 }
 
-ResultSet Connection::query(const QString& sql) {
+ResultSet Connection::query(const QString& sql)
+{
     open();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
@@ -92,8 +99,8 @@ struct StatementCloser {
 using StatementHandle = std::unique_ptr<MYSQL_STMT, StatementCloser>;
 
 // Prepares `sql`, binds `values` and runs it.
-StatementHandle runPrepared(MYSQL* mysql, const QString& sql,
-                            const std::vector<BoundValue>& values) {
+StatementHandle runPrepared(MYSQL* mysql, const QString& sql, const std::vector<BoundValue>& values)
+{
     const auto fail = [&](MYSQL_STMT* statement) -> DbError {
         return DbError(tr("O banco de dados recusou o comando."),
                        QString::fromUtf8(mysql_stmt_error(statement)), mysql_stmt_errno(statement),
@@ -131,7 +138,8 @@ StatementHandle runPrepared(MYSQL* mysql, const QString& sql,
 
 }  // namespace
 
-quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& values) {
+quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& values)
+{
     open();
     try {
         return mysql_stmt_affected_rows(runPrepared(handle_, sql, values).get());
@@ -142,13 +150,14 @@ quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& v
     }
 }
 
-quint64 Connection::lastInsertId() {
+quint64 Connection::lastInsertId()
+{
     open();
     return mysql_insert_id(handle_);
 }
 
-std::vector<BoundRow> Connection::select(const QString& sql,
-                                         const std::vector<BoundValue>& values) {
+std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<BoundValue>& values)
+{
     open();
     std::vector<BoundRow> rows;
     try {
@@ -202,7 +211,8 @@ std::vector<BoundRow> Connection::select(const QString& sql,
     return rows;
 }
 
-QStringList Connection::tableNames() {
+QStringList Connection::tableNames()
+{
     QStringList names;
     ResultSet tables = query(QStringLiteral("SHOW TABLES"));
     while (tables.next())
@@ -210,17 +220,20 @@ QStringList Connection::tableNames() {
     return names;
 }
 
-unsigned long Connection::serverThreadId() {
+unsigned long Connection::serverThreadId()
+{
     open();
     return mysql_thread_id(handle_);
 }
 
-MYSQL* Connection::handle() {
+MYSQL* Connection::handle()
+{
     open();
     return handle_;
 }
 
-void Connection::fail(const QString& userText, const QString& statement) {
+void Connection::fail(const QString& userText, const QString& statement)
+{
     DbError error(userText, QString::fromUtf8(mysql_error(handle_)), mysql_errno(handle_),
                   statement);
     // A broken link is not reused: the next call opens a new one.

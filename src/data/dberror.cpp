@@ -4,7 +4,8 @@
 
 namespace {
 
-QString fullText(const QString& userText, const QString& serverMessage, const QString& statement) {
+QString fullText(const QString& userText, const QString& serverMessage, const QString& statement)
+{
     QString text = userText;
     if (!serverMessage.isEmpty())
         text += QLatin1Char('\n') + serverMessage;
@@ -22,9 +23,12 @@ DbError::DbError(const QString& userText, const QString& serverMessage, unsigned
       userText_(userText),
       serverMessage_(serverMessage),
       serverCode_(serverCode),
-      statement_(statement) {}
+      statement_(statement)
+{
+}
 
-bool DbError::connectionLost() const {
+bool DbError::connectionLost() const
+{
     constexpr unsigned kServerGoneAway = 2006;
     constexpr unsigned kLostConnection = 2013;
     return serverCode_ == kServerGoneAway || serverCode_ == kLostConnection;

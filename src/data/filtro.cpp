@@ -9,7 +9,8 @@
 
 namespace {
 
-QString tr(const char* texto) {
+QString tr(const char* texto)
+{
     return QCoreApplication::translate("Filtro", texto);
 }
 
@@ -18,22 +19,28 @@ class Leitor {
 public:
     explicit Leitor(const QString& texto) : texto_(texto) {}
 
-    bool fim() {
+    bool fim()
+    {
         pularEspacos();
         return pos_ >= texto_.size();
     }
 
-    QString nome() {
+    // A long OR-chain names the same field again and again: the previous name is reused
+    // instead of copied.
+    QString nome(const QString& anterior)
+    {
         pularEspacos();
         const qsizetype inicio = pos_;
         while (pos_ < texto_.size() && (texto_[pos_].isLetterOrNumber() || texto_[pos_] == u'_'))
             ++pos_;
         if (pos_ == inicio)
             falhar(tr("nome de campo esperado"));
-        return texto_.mid(inicio, pos_ - inicio);
+        const QStringView nome = QStringView(texto_).sliced(inicio, pos_ - inicio);
+        return nome == anterior ? anterior : nome.toString();
     }
 
-    void esperar(QChar c) {
+    void esperar(QChar c)
+    {
         pularEspacos();
         if (pos_ >= texto_.size() || texto_[pos_] != c)
             falhar(tr("\"%1\" esperado").arg(c));
@@ -41,7 +48,8 @@ public:
     }
 
     // "OR" between two comparisons, in any case, followed by a blank.
-    void esperarOu() {
+    void esperarOu()
+    {
         pularEspacos();
         if (texto_.mid(pos_, 2).compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0 ||
             pos_ + 2 >= texto_.size() || !texto_[pos_ + 2].isSpace())
@@ -50,7 +58,8 @@ public:
     }
 
     // Returns the value's text and says what kind of literal it is.
-    QString valor(bool& texto, bool& decimal) {
+    QString valor(bool& texto, bool& decimal)
+    {
         pularEspacos();
         texto = decimal = false;
         if (pos_ < texto_.size() && texto_[pos_] == u'\'')
@@ -59,6 +68,12 @@ public:
         if (pos_ < texto_.size() && (texto_[pos_] == u'-' || texto_[pos_] == u'+'))
             ++pos_;
         const qsizetype digitos = pularDigitos();
+        valorInteiro_ = 0;
+        bool cabe = digitos <= 18;
+        for (qsizetype i = pos_ - digitos; cabe && i < pos_; ++i)
+            valorInteiro_ = valorInteiro_ * 10 + texto_[i].digitValue();
+        if (inicio < texto_.size() && texto_[inicio] == u'-')
+            valorInteiro_ = -valorInteiro_;
         if (pos_ < texto_.size() && texto_[pos_] == u'.') {
             ++pos_;
             decimal = true;
@@ -67,11 +82,16 @@ public:
         }
         if (digitos == 0 || (pos_ < texto_.size() && !texto_[pos_].isSpace()))
             falhar(tr("valor esperado"));
-        return texto_.mid(inicio, pos_ - inicio);
+        // A long integer is kept as a decimal text, which compares by value all the same.
+        decimal = decimal || !cabe;
+        return decimal ? texto_.mid(inicio, pos_ - inicio) : QString();
     }
 
+    int64_t valorInteiro() const { return valorInteiro_; }
+
 private:
-    QString textoEntreAspas(bool& texto) {
+    QString textoEntreAspas(bool& texto)
+    {
         texto = true;
         QString valor;
         for (++pos_; pos_ < texto_.size(); ++pos_) {
@@ -88,30 +108,35 @@ private:
         falhar(tr("aspas sem fechamento"));
     }
 
-    qsizetype pularDigitos() {
+    qsizetype pularDigitos()
+    {
         const qsizetype inicio = pos_;
         while (pos_ < texto_.size() && texto_[pos_].isDigit())
             ++pos_;
         return pos_ - inicio;
     }
 
-    void pularEspacos() {
+    void pularEspacos()
+    {
         while (pos_ < texto_.size() && texto_[pos_].isSpace())
             ++pos_;
     }
 
-    [[noreturn]] void falhar(const QString& motivo) const {
+    [[noreturn]] void falhar(const QString& motivo) const
+    {
         throw DbError(tr("O filtro não pode ser lido: %1 na posição %2.").arg(motivo).arg(pos_ + 1),
                       {}, 0, texto_.left(200));
     }
 
     const QString& texto_;
     qsizetype pos_ = 0;
+    int64_t valorInteiro_ = 0;
 };
 
 // Reads a quoted date as the filter takes it: its first ten characters, yyyy-mm-dd, parts
 // without a number counting as zero.
-std::optional<int64_t> dataDoFiltro(const QString& texto) {
+std::optional<int64_t> dataDoFiltro(const QString& texto)
+{
     const QStringList partes = texto.left(10).split(QLatin1Char('-'));
     const QDate data(valores::parteNumerica(partes.value(0)),
                      valores::parteNumerica(partes.value(1)),
@@ -119,14 +144,16 @@ std::optional<int64_t> dataDoFiltro(const QString& texto) {
     return data.isValid() ? std::optional<int64_t>(data.toJulianDay()) : std::nullopt;
 }
 
-int64_t horaDoFiltro(const QString& texto) {
+int64_t horaDoFiltro(const QString& texto)
+{
     const QStringList partes = texto.split(QLatin1Char(':'));
     return valores::parteNumerica(partes.value(0)) * 3600 +
            valores::parteNumerica(partes.value(1)) * 60 + valores::parteNumerica(partes.value(2));
 }
 
-// The value of an integer literal, or of a decimal one without a fraction.
-std::optional<int64_t> inteiroDoFiltro(const QString& texto) {
+// The value of a decimal literal without a fraction.
+std::optional<int64_t> inteiroDoDecimal(const QString& texto)
+{
     const QByteArray canonico = valores::decimalCanonico(texto.toLatin1());
     bool ok = false;
     const qlonglong valor = canonico.toLongLong(&ok);
@@ -135,18 +162,26 @@ std::optional<int64_t> inteiroDoFiltro(const QString& texto) {
 
 }  // namespace
 
-Filtro Filtro::ler(const QString& texto) {
+QString Filtro::textoDoLiteral(const Comparacao& c)
+{
+    return c.tipo == Literal::Inteiro ? QString::number(c.inteiro) : c.valor;
+}
+
+Filtro Filtro::ler(const QString& texto)
+{
     Filtro filtro;
     Leitor leitor(texto);
     if (leitor.fim())
         return filtro;
+    QString anterior;
     for (;;) {
         Comparacao c;
-        c.campo = leitor.nome();
+        c.campo = anterior = leitor.nome(anterior);
         leitor.esperar(u'=');
         bool ehTexto = false;
         bool ehDecimal = false;
         c.valor = leitor.valor(ehTexto, ehDecimal);
+        c.inteiro = leitor.valorInteiro();
         c.tipo = ehTexto ? Literal::Texto : (ehDecimal ? Literal::Decimal : Literal::Inteiro);
         filtro.comparacoes_.push_back(std::move(c));
         if (leitor.fim())
@@ -156,7 +191,8 @@ Filtro Filtro::ler(const QString& texto) {
 }
 
 Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
-                                   const std::vector<Coluna>& colunas, bool semCaixa) const {
+                                   const std::vector<Coluna>& colunas, bool semCaixa) const
+{
     Avaliador avaliador;
     avaliador.todas_ = comparacoes_.empty();
     std::vector<int> grupoDoCampo(campos.size(), -1);
@@ -164,8 +200,12 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
     for (size_t i = 0; i < campos.size(); ++i)
         campoPeloNome.insert(campos[i].nome.toCaseFolded(), int(i));
 
+    const QString* nomeAnterior = nullptr;
+    int campo = -1;
     for (const Comparacao& c : comparacoes_) {
-        const int campo = campoPeloNome.value(c.campo.toCaseFolded(), -1);
+        if (!nomeAnterior || !c.campo.isSharedWith(*nomeAnterior))
+            campo = campoPeloNome.value(c.campo.toCaseFolded(), -1);
+        nomeAnterior = &c.campo;
         if (campo < 0)
             throw DbError(tr("O filtro cita o campo %1, que o cadastro não tem.").arg(c.campo));
         if (grupoDoCampo[campo] < 0) {
@@ -181,7 +221,10 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
         switch (campos[campo].tipo) {
             case TipoDeCampo::Inteiro:
             case TipoDeCampo::Grande:
-                numero = numerico ? inteiroDoFiltro(c.valor) : std::nullopt;
+                if (c.tipo == Literal::Inteiro)
+                    numero = c.inteiro;
+                else if (c.tipo == Literal::Decimal)
+                    numero = inteiroDoDecimal(c.valor);
                 break;
             case TipoDeCampo::Data:
                 numero = numerico ? std::nullopt : dataDoFiltro(c.valor);
@@ -191,12 +234,14 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
                 break;
             case TipoDeCampo::Decimal:
                 if (numerico)
-                    grupo.textos.insert(valores::decimalCanonico(c.valor.toLatin1()));
+                    grupo.textos.insert(valores::decimalCanonico(textoDoLiteral(c).toLatin1()));
                 break;
             case TipoDeCampo::Texto:
-            case TipoDeCampo::Outro:
-                grupo.textos.insert((semCaixa ? c.valor.toCaseFolded() : c.valor).toUtf8());
+            case TipoDeCampo::Outro: {
+                const QString texto = textoDoLiteral(c);
+                grupo.textos.insert((semCaixa ? texto.toCaseFolded() : texto).toUtf8());
                 break;
+            }
         }
         if (numero)
             grupo.numeros.insert(*numero);
@@ -204,7 +249,8 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
     return avaliador;
 }
 
-bool Filtro::Avaliador::passa(uint32_t linha) const {
+bool Filtro::Avaliador::passa(uint32_t linha) const
+{
     if (todas_)
         return true;
     for (const Grupo& grupo : grupos_)
@@ -213,7 +259,8 @@ bool Filtro::Avaliador::passa(uint32_t linha) const {
     return false;
 }
 
-bool Filtro::Avaliador::grupoPassa(const Grupo& grupo, uint32_t linha) const {
+bool Filtro::Avaliador::grupoPassa(const Grupo& grupo, uint32_t linha) const
+{
     const Coluna& coluna = *grupo.coluna;
     if (coluna.nulo(linha))
         return false;  // a field without a value equals nothing

@@ -45,7 +45,10 @@ private:
     struct Comparacao {
         QString campo;
         Literal tipo;
-        QString valor;
+        QString valor;    // as written (texts without their quotes)
+        int64_t inteiro;  // the value of an integer literal
     };
+    static QString textoDoLiteral(const Comparacao& c);
+
     std::vector<Comparacao> comparacoes_;
 };

@@ -16,14 +16,16 @@ struct ChaveDeOrdem {
     bool decrescente;
 };
 
-bool ehNumerico(TipoDeCampo tipo) {
+bool ehNumerico(TipoDeCampo tipo)
+{
     return tipo == TipoDeCampo::Inteiro || tipo == TipoDeCampo::Grande ||
            tipo == TipoDeCampo::Data || tipo == TipoDeCampo::Hora;
 }
 
 // Two values in the server's text form that the server holds as the same value.
 bool mesmoValor(TipoDeCampo tipo, const std::optional<QByteArray>& a,
-                const std::optional<QByteArray>& b) {
+                const std::optional<QByteArray>& b)
+{
     if (!a || !b)
         return !a && !b;
     if (tipo == TipoDeCampo::Decimal)
@@ -34,18 +36,22 @@ bool mesmoValor(TipoDeCampo tipo, const std::optional<QByteArray>& a,
 }  // namespace
 
 TableDataset::TableDataset(Connection& conexao, QObject* parent)
-    : QObject(parent), conexao_(conexao) {}
+    : QObject(parent), conexao_(conexao)
+{
+}
 
 // ---- opening and closing ------------------------------------------------------------------
 
-void TableDataset::setTableName(const QString& nome) {
+void TableDataset::setTableName(const QString& nome)
+{
     if (nome == tabela_)
         return;
     close();
     tabela_ = nome;
 }
 
-void TableDataset::open() {
+void TableDataset::open()
+{
     if (isActive())
         return;
     try {
@@ -61,7 +67,8 @@ void TableDataset::open() {
     first();
 }
 
-void TableDataset::close() {
+void TableDataset::close()
+{
     const bool estavaAberto = isActive();
     campos_.clear();
     colunas_.clear();
@@ -77,7 +84,8 @@ void TableDataset::close() {
     }
 }
 
-void TableDataset::lerTabela() {
+void TableDataset::lerTabela()
+{
     std::vector<Campo> campos;
     ResultSet colunas =
         conexao_.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela_));
@@ -124,19 +132,22 @@ void TableDataset::lerTabela() {
     edicao_.assign(campos_.size(), {});
 }
 
-int TableDataset::fieldIndex(const QString& nome) const {
+int TableDataset::fieldIndex(const QString& nome) const
+{
     for (size_t i = 0; i < campos_.size(); ++i)
         if (campos_[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
 
-void TableDataset::exigirAberto() const {
+void TableDataset::exigirAberto() const
+{
     if (!isActive())
         throw DbError(tr("O cadastro não está aberto."));
 }
 
-int TableDataset::exigirChave() const {
+int TableDataset::exigirChave() const
+{
     for (size_t i = 0; i < campos_.size(); ++i)
         if (campos_[i].chave)
             return int(i);
@@ -145,7 +156,8 @@ int TableDataset::exigirChave() const {
                       .arg(tabela_));
 }
 
-void TableDataset::setEstado(Estado estado) {
+void TableDataset::setEstado(Estado estado)
+{
     if (estado == estado_)
         return;
     estado_ = estado;
@@ -154,13 +166,15 @@ void TableDataset::setEstado(Estado estado) {
 
 // ---- the cursor ---------------------------------------------------------------------------
 
-std::optional<uint32_t> TableDataset::linhaAtual() const {
+std::optional<uint32_t> TableDataset::linhaAtual() const
+{
     if (atual_ < 0 || atual_ >= recordCount())
         return std::nullopt;
     return visiveis_[atual_];
 }
 
-void TableDataset::first() {
+void TableDataset::first()
+{
     exigirAberto();
     salvarAntes();
     atual_ = visiveis_.empty() ? -1 : 0;
@@ -169,7 +183,8 @@ void TableDataset::first() {
     Q_EMIT registroMudou();
 }
 
-void TableDataset::last() {
+void TableDataset::last()
+{
     exigirAberto();
     salvarAntes();
     atual_ = recordCount() - 1;
@@ -178,7 +193,8 @@ void TableDataset::last() {
     Q_EMIT registroMudou();
 }
 
-void TableDataset::next() {
+void TableDataset::next()
+{
     exigirAberto();
     salvarAntes();
     if (atual_ + 1 >= recordCount()) {
@@ -190,7 +206,8 @@ void TableDataset::next() {
     Q_EMIT registroMudou();
 }
 
-void TableDataset::prior() {
+void TableDataset::prior()
+{
     exigirAberto();
     salvarAntes();
     if (atual_ <= 0) {
@@ -202,7 +219,8 @@ void TableDataset::prior() {
     Q_EMIT registroMudou();
 }
 
-void TableDataset::moveTo(int posicao) {
+void TableDataset::moveTo(int posicao)
+{
     exigirAberto();
     if (posicao == atual_)
         return;
@@ -212,7 +230,8 @@ void TableDataset::moveTo(int posicao) {
     Q_EMIT registroMudou();
 }
 
-void TableDataset::mostrarLinha(std::optional<uint32_t> preferida) {
+void TableDataset::mostrarLinha(std::optional<uint32_t> preferida)
+{
     atual_ = visiveis_.empty() ? -1 : 0;
     if (preferida) {
         const auto achada = std::find(visiveis_.begin(), visiveis_.end(), *preferida);
@@ -226,27 +245,31 @@ void TableDataset::mostrarLinha(std::optional<uint32_t> preferida) {
 
 // ---- values -------------------------------------------------------------------------------
 
-QString TableDataset::fieldText(int campo) const {
+QString TableDataset::fieldText(int campo) const
+{
     if (estado_ != Estado::Navegando && estado_ != Estado::Fechado && edicao_[campo].mudou)
         return edicao_[campo].texto;
     const auto linha = linhaAtual();
     return linha ? colunas_[campo].texto(*linha) : QString();
 }
 
-bool TableDataset::isNull(int campo) const {
+bool TableDataset::isNull(int campo) const
+{
     if (estado_ != Estado::Navegando && estado_ != Estado::Fechado && edicao_[campo].mudou)
         return edicao_[campo].texto.trimmed().isEmpty();
     const auto linha = linhaAtual();
     return !linha || colunas_[campo].nulo(*linha);
 }
 
-QString TableDataset::textAt(int posicao, int campo) const {
+QString TableDataset::textAt(int posicao, int campo) const
+{
     if (posicao == atual_)
         return fieldText(campo);
     return colunas_[campo].texto(visiveis_[posicao]);
 }
 
-void TableDataset::setFieldText(int campo, const QString& texto) {
+void TableDataset::setFieldText(int campo, const QString& texto)
+{
     exigirAberto();
     if (estado_ == Estado::Navegando)
         edit();
@@ -254,13 +277,15 @@ void TableDataset::setFieldText(int campo, const QString& texto) {
     Q_EMIT valorMudou(campo);
 }
 
-bool TableDataset::modified() const {
+bool TableDataset::modified() const
+{
     return std::any_of(edicao_.begin(), edicao_.end(), [](const Edicao& e) { return e.mudou; });
 }
 
 // ---- editing ------------------------------------------------------------------------------
 
-void TableDataset::salvarAntes() {
+void TableDataset::salvarAntes()
+{
     if (estado_ != Estado::Editando && estado_ != Estado::Inserindo)
         return;
     if (modified())
@@ -269,7 +294,8 @@ void TableDataset::salvarAntes() {
         cancel();
 }
 
-void TableDataset::edit() {
+void TableDataset::edit()
+{
     exigirAberto();
     if (estado_ != Estado::Navegando)
         return;
@@ -281,7 +307,8 @@ void TableDataset::edit() {
     setEstado(Estado::Editando);
 }
 
-void TableDataset::insert() {
+void TableDataset::insert()
+{
     exigirAberto();
     salvarAntes();
     // The new record is a blank row, placed before the current one until it is saved.
@@ -302,7 +329,8 @@ void TableDataset::insert() {
     Q_EMIT registroMudou();
 }
 
-void TableDataset::cancel() {
+void TableDataset::cancel()
+{
     if (estado_ == Estado::Inserindo) {
         const uint32_t nova = *linhaAtual();
         setEstado(Estado::Navegando);
@@ -317,7 +345,8 @@ void TableDataset::cancel() {
     }
 }
 
-void TableDataset::removerDaVista(uint32_t linha) {
+void TableDataset::removerDaVista(uint32_t linha)
+{
     ordenadas_.erase(std::find(ordenadas_.begin(), ordenadas_.end(), linha));
     visiveis_.erase(std::find(visiveis_.begin(), visiveis_.end(), linha));
     atual_ = std::min(atual_, recordCount() - 1);
@@ -326,7 +355,8 @@ void TableDataset::removerDaVista(uint32_t linha) {
     Q_EMIT registroMudou();
 }
 
-TableDataset::Valores TableDataset::valoresEditados() const {
+TableDataset::Valores TableDataset::valoresEditados() const
+{
     // Every value is checked before anything is written.
     Valores valores;
     for (size_t i = 0; i < campos_.size(); ++i)
@@ -335,7 +365,8 @@ TableDataset::Valores TableDataset::valoresEditados() const {
     return valores;
 }
 
-void TableDataset::post() {
+void TableDataset::post()
+{
     exigirAberto();
     if (estado_ == Estado::Inserindo)
         inserirNoBanco();
@@ -348,7 +379,8 @@ void TableDataset::post() {
     Q_EMIT registroMudou();
 }
 
-void TableDataset::inserirNoBanco() {
+void TableDataset::inserirNoBanco()
+{
     const int chave = exigirChave();
     Valores valores = valoresEditados();
     std::erase_if(valores, [](const auto& v) { return !v.second.has_value(); });
@@ -397,7 +429,8 @@ void TableDataset::inserirNoBanco() {
             colunas_[campo].substituir(nova, valor->constData(), valor->size());
 }
 
-void TableDataset::atualizarNoBanco() {
+void TableDataset::atualizarNoBanco()
+{
     const int chave = exigirChave();
     const Valores valores = valoresEditados();
     const uint32_t linha = *linhaAtual();
@@ -439,13 +472,15 @@ void TableDataset::atualizarNoBanco() {
     reler(linha, chaveNova);
 }
 
-bool TableDataset::mesmosValores(const BoundRow& linha, const Valores& valores) const {
+bool TableDataset::mesmosValores(const BoundRow& linha, const Valores& valores) const
+{
     return std::all_of(valores.begin(), valores.end(), [&](const auto& v) {
         return mesmoValor(campos_[v.first].tipo, linha[v.first], v.second);
     });
 }
 
-bool TableDataset::reler(uint32_t linha, const QByteArray& chave) {
+bool TableDataset::reler(uint32_t linha, const QByteArray& chave)
+{
     const int campoChave = exigirChave();
     const auto linhas = conexao_.select(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
@@ -457,7 +492,8 @@ bool TableDataset::reler(uint32_t linha, const QByteArray& chave) {
     return true;
 }
 
-void TableDataset::guardarLinha(uint32_t linha, const BoundRow& valores) {
+void TableDataset::guardarLinha(uint32_t linha, const BoundRow& valores)
+{
     for (size_t c = 0; c < colunas_.size(); ++c) {
         const BoundValue& valor = valores[c];
         colunas_[c].substituir(linha, valor ? valor->constData() : nullptr,
@@ -465,7 +501,8 @@ void TableDataset::guardarLinha(uint32_t linha, const BoundRow& valores) {
     }
 }
 
-void TableDataset::conferirAposQueda(const DbError& erro, const std::function<bool()>& gravou) {
+void TableDataset::conferirAposQueda(const DbError& erro, const std::function<bool()>& gravou)
+{
     if (!erro.connectionLost())
         throw erro;
     // The write may or may not have reached the server: ask it on a new connection rather
@@ -483,7 +520,8 @@ void TableDataset::conferirAposQueda(const DbError& erro, const std::function<bo
                   erro.serverMessage(), erro.serverCode(), erro.statement());
 }
 
-void TableDataset::deleteRecord() {
+void TableDataset::deleteRecord()
+{
     exigirAberto();
     if (estado_ == Estado::Inserindo) {
         cancel();  // the new record exists nowhere else
@@ -498,7 +536,8 @@ void TableDataset::deleteRecord() {
     removerDaVista(*linha);
 }
 
-void TableDataset::excluirNoBanco(uint32_t linha) {
+void TableDataset::excluirNoBanco(uint32_t linha)
+{
     const int chave = exigirChave();
     const QByteArray valorDaChave = colunas_[chave].textoDoServidor(linha);
     const QString comando =
@@ -517,7 +556,8 @@ void TableDataset::excluirNoBanco(uint32_t linha) {
     }
 }
 
-void TableDataset::refresh() {
+void TableDataset::refresh()
+{
     exigirAberto();
     salvarAntes();
     const int chave = [&] {
@@ -555,7 +595,8 @@ void TableDataset::refresh() {
 
 // ---- filter -------------------------------------------------------------------------------
 
-void TableDataset::setFilter(const QString& texto) {
+void TableDataset::setFilter(const QString& texto)
+{
     Filtro lido = Filtro::ler(texto);
     if (filtrado_ && isActive()) {
         lido.compilar(campos_, colunas_, semCaixa_);  // an unknown field is refused here
@@ -570,7 +611,8 @@ void TableDataset::setFilter(const QString& texto) {
     }
 }
 
-void TableDataset::setFilterCaseInsensitive(bool semCaixa) {
+void TableDataset::setFilterCaseInsensitive(bool semCaixa)
+{
     if (semCaixa == semCaixa_)
         return;
     semCaixa_ = semCaixa;
@@ -582,7 +624,8 @@ void TableDataset::setFilterCaseInsensitive(bool semCaixa) {
     }
 }
 
-void TableDataset::setFiltered(bool ligado) {
+void TableDataset::setFiltered(bool ligado)
+{
     if (ligado == filtrado_)
         return;
     if (isActive()) {
@@ -598,7 +641,8 @@ void TableDataset::setFiltered(bool ligado) {
     }
 }
 
-void TableDataset::aplicarFiltro() {
+void TableDataset::aplicarFiltro()
+{
     if (!filtrado_) {
         visiveis_ = ordenadas_;
         return;
@@ -612,7 +656,8 @@ void TableDataset::aplicarFiltro() {
 
 // ---- sort ---------------------------------------------------------------------------------
 
-void TableDataset::setSortedFields(const QString& campos) {
+void TableDataset::setSortedFields(const QString& campos)
+{
     if (campos == ordem_)
         return;
     if (!isActive()) {
@@ -632,7 +677,8 @@ void TableDataset::setSortedFields(const QString& campos) {
     mostrarLinha(linha);
 }
 
-void TableDataset::aplicarOrdem() {
+void TableDataset::aplicarOrdem()
+{
     std::vector<ChaveDeOrdem> chaves;
     for (const QString& parte : ordem_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList palavras = parte.simplified().split(QLatin1Char(' '));
@@ -661,27 +707,33 @@ void TableDataset::aplicarOrdem() {
     for (size_t k = 0; k < chaves.size(); ++k) {
         const Coluna& coluna = colunas_[chaves[k].campo];
         Chaves& chave = lidas[k];
-        chave.nulos.resize(n);
+        // Values of 32 bits leave room below them for "no value", which then sorts first
+        // without a test of its own.
         const bool numerica = ehNumerico(coluna.tipo());
+        const bool nuloComoMinimo = numerica && coluna.tipo() != TipoDeCampo::Grande;
+        if (!nuloComoMinimo)
+            chave.nulos.resize(n);
         if (numerica)
             chave.numeros.resize(n);
         else if (coluna.tipo() != TipoDeCampo::Decimal)
             chave.textos.reserve(n);
         for (size_t i = 0; i < n; ++i) {
             const uint32_t linha = ordenadas_[i];
-            chave.nulos[i] = coluna.nulo(linha);
+            const bool nulo = coluna.nulo(linha);
+            if (!nuloComoMinimo)
+                chave.nulos[i] = nulo;
             if (numerica)
-                chave.numeros[i] = chave.nulos[i] ? 0 : coluna.numero(linha);
+                chave.numeros[i] = nulo ? INT64_MIN : coluna.numero(linha);
             else if (coluna.tipo() != TipoDeCampo::Decimal)
-                chave.textos.push_back(collator.sortKey(
-                    chave.nulos[i] ? QString() : QString::fromUtf8(coluna.bytes(linha))));
+                chave.textos.push_back(
+                    collator.sortKey(nulo ? QString() : QString::fromUtf8(coluna.bytes(linha))));
         }
     }
     const auto compara = [&](uint32_t a, uint32_t b) {
         for (size_t k = 0; k < chaves.size(); ++k) {
             const Chaves& chave = lidas[k];
             int c = 0;
-            if (chave.nulos[a] || chave.nulos[b])
+            if (!chave.nulos.empty() && (chave.nulos[a] || chave.nulos[b]))
                 c = int(chave.nulos[b]) - int(chave.nulos[a]);  // no value comes first
             else if (!chave.numeros.empty())
                 c = chave.numeros[a] < chave.numeros[b] ? -1 : chave.numeros[a] > chave.numeros[b];
@@ -699,7 +751,18 @@ void TableDataset::aplicarOrdem() {
     };
     std::vector<uint32_t> posicoes(n);
     std::iota(posicoes.begin(), posicoes.end(), 0u);
-    std::stable_sort(posicoes.begin(), posicoes.end(), compara);
+    if (chaves.size() == 1 && lidas[0].nulos.empty()) {
+        // The common case, one date, time or integer: a plain comparison of numbers.
+        const std::vector<int64_t>& v = lidas[0].numeros;
+        if (chaves[0].decrescente)
+            std::stable_sort(posicoes.begin(), posicoes.end(),
+                             [&](uint32_t a, uint32_t b) { return v[a] > v[b]; });
+        else
+            std::stable_sort(posicoes.begin(), posicoes.end(),
+                             [&](uint32_t a, uint32_t b) { return v[a] < v[b]; });
+    } else {
+        std::stable_sort(posicoes.begin(), posicoes.end(), compara);
+    }
     std::vector<uint32_t> ordenadas(n);
     for (size_t i = 0; i < n; ++i)
         ordenadas[i] = ordenadas_[posicoes[i]];

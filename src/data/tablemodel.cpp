@@ -3,7 +3,8 @@
 #include "tabledataset.h"
 
 TableModel::TableModel(TableDataset& dados, QObject* parent)
-    : QAbstractTableModel(parent), dados_(dados) {
+    : QAbstractTableModel(parent), dados_(dados)
+{
     connect(&dados_, &TableDataset::dadosRecarregados, this, [this] {
         // The dataset has already replaced its records; views read them anew.
         beginResetModel();
@@ -21,20 +22,24 @@ TableModel::TableModel(TableDataset& dados, QObject* parent)
     });
 }
 
-void TableModel::linhaMudou(int linha) {
+void TableModel::linhaMudou(int linha)
+{
     if (linha >= 0 && linha < rowCount() && columnCount() > 0)
         Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
 }
 
-int TableModel::rowCount(const QModelIndex& parent) const {
+int TableModel::rowCount(const QModelIndex& parent) const
+{
     return parent.isValid() ? 0 : dados_.recordCount();
 }
 
-int TableModel::columnCount(const QModelIndex& parent) const {
+int TableModel::columnCount(const QModelIndex& parent) const
+{
     return parent.isValid() ? 0 : dados_.fieldCount();
 }
 
-QVariant TableModel::data(const QModelIndex& index, int role) const {
+QVariant TableModel::data(const QModelIndex& index, int role) const
+{
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -44,7 +49,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
@@ -54,7 +60,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     return dados_.field(section).nomeExibido();
 }
 
-bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     dados_.moveTo(index.row());
@@ -62,7 +69,8 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
-Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
+{
     return QAbstractTableModel::flags(index) |
            (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }

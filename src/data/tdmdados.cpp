@@ -3,12 +3,14 @@
 TDmDados* DmDados = nullptr;
 
 TDmDados::TDmDados(const ConnectionSettings& settings, QObject* parent)
-    : QObject(parent), Conexao(settings) {
+    : QObject(parent), Conexao(settings)
+{
     setObjectName(QStringLiteral("DmDados"));
     Conexao.open();
 }
 
-QStringList TDmDados::listarTabelas() {
+QStringList TDmDados::listarTabelas()
+{
     TblDados.close();
     Conexao.close();
     Conexao.open();

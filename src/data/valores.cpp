@@ -8,7 +8,8 @@ namespace valores {
 namespace {
 
 // Reads the digits of text[from, from + count); -1 if any is not a digit.
-int digitos(QByteArrayView texto, qsizetype from, qsizetype count) {
+int digitos(QByteArrayView texto, qsizetype from, qsizetype count)
+{
     if (from + count > texto.size())
         return -1;
     int value = 0;
@@ -21,7 +22,8 @@ int digitos(QByteArrayView texto, qsizetype from, qsizetype count) {
     return value;
 }
 
-QByteArray doisDigitos(int n) {
+QByteArray doisDigitos(int n)
+{
     return QByteArray::number(n).rightJustified(2, '0');
 }
 
@@ -33,7 +35,8 @@ struct Decimal {
     QByteArrayView fracao;
 };
 
-Decimal decompor(QByteArrayView texto) {
+Decimal decompor(QByteArrayView texto)
+{
     Decimal d;
     texto = texto.trimmed();
     if (!texto.isEmpty() && (texto[0] == '-' || texto[0] == '+')) {
@@ -52,7 +55,8 @@ Decimal decompor(QByteArrayView texto) {
     return d;
 }
 
-int compararMagnitudes(const Decimal& a, const Decimal& b) {
+int compararMagnitudes(const Decimal& a, const Decimal& b)
+{
     if (a.inteiro.size() != b.inteiro.size())
         return a.inteiro.size() < b.inteiro.size() ? -1 : 1;
     if (const int c = a.inteiro.compare(b.inteiro); c != 0)
@@ -65,7 +69,8 @@ int compararMagnitudes(const Decimal& a, const Decimal& b) {
 
 }  // namespace
 
-std::optional<int32_t> dataIso(QByteArrayView texto) {
+std::optional<int32_t> dataIso(QByteArrayView texto)
+{
     const int ano = digitos(texto, 0, 4);
     const int mes = digitos(texto, 5, 2);
     const int dia = digitos(texto, 8, 2);
@@ -75,7 +80,8 @@ std::optional<int32_t> dataIso(QByteArrayView texto) {
     return int32_t(data.toJulianDay());
 }
 
-std::optional<int32_t> horaIso(QByteArrayView texto) {
+std::optional<int32_t> horaIso(QByteArrayView texto)
+{
     const bool negativa = texto.startsWith('-');
     if (negativa)
         texto = texto.sliced(1);
@@ -93,26 +99,31 @@ std::optional<int32_t> horaIso(QByteArrayView texto) {
     return negativa ? -total : total;
 }
 
-QByteArray textoIsoDaData(int32_t diaJuliano) {
+QByteArray textoIsoDaData(int32_t diaJuliano)
+{
     return QDate::fromJulianDay(diaJuliano).toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
 }
 
-QByteArray textoIsoDaHora(int32_t segundos) {
+QByteArray textoIsoDaHora(int32_t segundos)
+{
     const QByteArray sinal = segundos < 0 ? "-" : "";
     segundos = std::abs(segundos);
     return sinal + doisDigitos(segundos / 3600) + ':' + doisDigitos(segundos / 60 % 60) + ':' +
            doisDigitos(segundos % 60);
 }
 
-QString textoDaData(int32_t diaJuliano) {
+QString textoDaData(int32_t diaJuliano)
+{
     return QDate::fromJulianDay(diaJuliano).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString textoDaHora(int32_t segundos) {
+QString textoDaHora(int32_t segundos)
+{
     return QString::fromLatin1(textoIsoDaHora(segundos));
 }
 
-QByteArray decimalCanonico(QByteArrayView texto) {
+QByteArray decimalCanonico(QByteArrayView texto)
+{
     const Decimal d = decompor(texto);
     QByteArray canonico = d.negativo ? "-" : "";
     canonico += d.inteiro.isEmpty() ? QByteArrayView("0") : d.inteiro;
@@ -121,7 +132,8 @@ QByteArray decimalCanonico(QByteArrayView texto) {
     return canonico;
 }
 
-int compararDecimais(QByteArrayView a, QByteArrayView b) {
+int compararDecimais(QByteArrayView a, QByteArrayView b)
+{
     const Decimal da = decompor(a);
     const Decimal db = decompor(b);
     if (da.negativo != db.negativo)
@@ -130,7 +142,8 @@ int compararDecimais(QByteArrayView a, QByteArrayView b) {
     return da.negativo ? -magnitude : magnitude;
 }
 
-int parteNumerica(QStringView parte) {
+int parteNumerica(QStringView parte)
+{
     bool ok = false;
     const int valor = parte.trimmed().toInt(&ok);
     return ok ? valor : 0;

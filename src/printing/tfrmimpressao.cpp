@@ -2,6 +2,7 @@
 
 TFrmImpressao* FrmImpressao = nullptr;
 
-TFrmImpressao::TFrmImpressao(QWidget* parent) : QDialog(parent) {
+TFrmImpressao::TFrmImpressao(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("FrmImpressao"));
 }

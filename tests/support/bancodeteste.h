@@ -8,7 +8,8 @@
 #include <QTest>
 
 // The test server, as ./scripts/test exports it.
-inline ConnectionSettings configuracaoDeTeste() {
+inline ConnectionSettings configuracaoDeTeste()
+{
     return Configuracao::carregar().banco;
 }
 
@@ -25,7 +26,8 @@ inline ConnectionSettings configuracaoDeTeste() {
     } while (false)
 
 // Drops every table of the test database, so that each test starts from an empty one.
-inline void esvaziarBanco(Connection& conexao) {
+inline void esvaziarBanco(Connection& conexao)
+{
     for (const QString& tabela : conexao.tableNames())
         conexao.execute(QStringLiteral("DROP TABLE ") + quoteIdentifier(tabela));
 }

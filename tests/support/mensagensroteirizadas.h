@@ -17,7 +17,8 @@ public:
         Icone icone;
     };
 
-    void caixa(QWidget*, const QString& texto, const QString& titulo, Icone icone) override {
+    void caixa(QWidget*, const QString& texto, const QString& titulo, Icone icone) override
+    {
         caixas.append({texto, titulo, icone});
         if (enquantoAberta)
             enquantoAberta();
@@ -29,7 +30,8 @@ public:
 
 // A test program whose application object is the program's own, with its error report.
 #define TABELORA_TEST_MAIN(ClasseDeTeste)        \
-    int main(int argc, char** argv) {            \
+    int main(int argc, char** argv)              \
+    {                                            \
         TabeloraApplication::prepararAmbiente(); \
         TabeloraApplication app(argc, argv);     \
         ClasseDeTeste teste;                     \

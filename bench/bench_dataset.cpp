@@ -1,0 +1,323 @@
+// Measures the table dataset on a large register against plain baselines measured in the same
+// run. Prints one line per measure: name seconds baseline_seconds ratio; then the memory line:
+// memory peak_rss_bytes wire_bytes ratio.
+
+#include "configuracao.h"
+#include "connection.h"
+#include "identificador.h"
+#include "tabledataset.h"
+
+#include <mysql.h>
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <unordered_set>
+
+namespace {
+
+const QString kTabela = QStringLiteral("Bench");
+constexpr int kRepeticoes = 3;
+
+// First names appear in about a tenth of the records each, so a search for one of them
+// matches about 10 %.
+const char* const kNomes[] = {"João",   "Maria",   "Beatriz", "Conceição", "Sebastião",
+                              "Márcia", "Antônio", "Luís",    "Inês",      "Gonçalo"};
+const char* const kSobrenomes[] = {"Araújo",  "Simões",  "Gonçalves", "Magalhães", "Brandão",
+                                   "Falcão",  "Estêvão", "Sá",        "Lacerda",   "Guimarães",
+                                   "Pereira", "Ribeiro", "Assunção",  "Carvalho",  "Damião"};
+
+double medianaDe(const std::function<double()>& medir)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < kRepeticoes; ++i)
+        tempos.push_back(medir());
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
+double cronometrar(const std::function<void()>& trabalho)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    trabalho();
+    return relogio.nsecsElapsed() / 1e9;
+}
+
+void linha(const char* nome, double segundos, double base)
+{
+    std::printf("%s %.4f %.4f %.2f\n", nome, segundos, base, segundos / base);
+    std::fflush(stdout);
+}
+
+QString nomeAleatorio(std::mt19937& gerador)
+{
+    // 15 to 40 characters: a first name and surnames until the length is reached.
+    std::uniform_int_distribution<int> comprimento(15, 40);
+    const int alvo = comprimento(gerador);
+    QString nome = QString::fromUtf8(kNomes[gerador() % std::size(kNomes)]);
+    while (nome.size() < alvo)
+        nome +=
+            QLatin1Char(' ') + QString::fromUtf8(kSobrenomes[gerador() % std::size(kSobrenomes)]);
+    return nome.left(alvo).trimmed();
+}
+
+void criarCadastro(Connection& conexao, int linhas)
+{
+    conexao.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdentifier(kTabela));
+    conexao.execute(QStringLiteral(
+        "CREATE TABLE Bench (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(255), "
+        "Idade INT, Valor DECIMAL(18,2), Nascimento DATE, Entrada TIME) ENGINE=InnoDB"));
+    std::mt19937 gerador(20141229);
+    constexpr int kLote = 2000;
+    for (int feitas = 0; feitas < linhas; feitas += kLote) {
+        const int n = std::min(kLote, linhas - feitas);
+        std::vector<BoundValue> valores;
+        QStringList grupos;
+        for (int i = 0; i < n; ++i) {
+            grupos.append(QStringLiteral("(?, ?, ?, ?, ?)"));
+            const bool semData = gerador() % 50 == 0;
+            valores.push_back(nomeAleatorio(gerador).toUtf8());
+            valores.push_back(QByteArray::number(int(gerador() % 100)));
+            valores.push_back(QByteArray::number(int(gerador() % 1000000)) + '.' +
+                              QByteArray::number(int(gerador() % 100)).rightJustified(2, '0'));
+            valores.push_back(semData ? BoundValue()
+                                      : QDate(1940, 1, 1)
+                                            .addDays(gerador() % 30000)
+                                            .toString(Qt::ISODate)
+                                            .toLatin1());
+            valores.push_back(QByteArray::number(gerador() % 24) + ':' +
+                              QByteArray::number(gerador() % 60) + ":00");
+        }
+        conexao.execute(QStringLiteral("INSERT INTO Bench (Nome, Idade, Valor, Nascimento, "
+                                       "Entrada) VALUES ") +
+                            grupos.join(QStringLiteral(", ")),
+                        valores);
+    }
+}
+
+long long statusDaSessao(Connection& conexao, const char* nome)
+{
+    ResultSet r =
+        conexao.query(QStringLiteral("SHOW SESSION STATUS LIKE '%1'").arg(QLatin1String(nome)));
+    return r.next() ? r.text(1).toLongLong() : 0;
+}
+
+// A plain read of a query through the client library, touching every value; returns the
+// bytes the server sent.
+long long leituraSimples(Connection& conexao, const QString& sql)
+{
+    const long long antes = statusDaSessao(conexao, "Bytes_sent");
+    MYSQL* mysql = conexao.handle();
+    const QByteArray texto = sql.toUtf8();
+    mysql_real_query(mysql, texto.constData(), texto.size());
+    MYSQL_RES* resultado = mysql_use_result(mysql);
+    const unsigned colunas = mysql_num_fields(resultado);
+    unsigned long long soma = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(resultado)) {
+        const unsigned long* tamanhos = mysql_fetch_lengths(resultado);
+        for (unsigned c = 0; c < colunas; ++c)
+            soma += tamanhos[c] + (row[c] ? static_cast<unsigned char>(row[c][0]) : 0);
+    }
+    mysql_free_result(resultado);
+    if (soma == 1)
+        std::puts("");  // keeps the loop from being optimised away
+    return statusDaSessao(conexao, "Bytes_sent") - antes;
+}
+
+long long picoDeMemoria()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& l : status.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+void zerarPicoDeMemoria()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int linhas = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const ConnectionSettings configuracao = Configuracao::carregar().banco;
+    Connection conexao(configuracao);
+    Connection outra(configuracao);
+    std::fprintf(stderr, "Criando %d registros...\n", linhas);
+    criarCadastro(outra, linhas);
+
+    TableDataset dados(conexao);
+    dados.setTableName(kTabela);
+    const QString selectTudo = QStringLiteral("SELECT * FROM Bench");
+
+    // Memory first, while nothing else has been held.
+    const long long bytesNoFio = leituraSimples(outra, selectTudo);
+    zerarPicoDeMemoria();
+    dados.open();
+    const long long pico = picoDeMemoria();
+
+    const double baseAbrir =
+        medianaDe([&] { return cronometrar([&] { leituraSimples(outra, selectTudo); }); });
+    const double abrir = medianaDe([&] {
+        dados.close();
+        return cronometrar([&] { dados.open(); });
+    });
+    linha("open", abrir, baseAbrir);
+
+    // Sorts: each run starts from the table's own order.
+    const int nome = dados.fieldIndex(QStringLiteral("Nome"));
+    const int nascimento = dados.fieldIndex(QStringLiteral("Nascimento"));
+    std::vector<QByteArray> nomes;
+    std::vector<int64_t> datas;
+    std::vector<uint8_t> semData;
+    for (int i = 0; i < dados.recordCount(); ++i) {
+        nomes.push_back(dados.textAt(i, nome).toUtf8());
+        const QString data = dados.textAt(i, nascimento);
+        semData.push_back(data.isEmpty());
+        datas.push_back(data.isEmpty()
+                            ? 0
+                            : QDate::fromString(data, QStringLiteral("dd/MM/yyyy")).toJulianDay());
+    }
+    const double baseTexto = medianaDe([&] {
+        return cronometrar([&] {
+            QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+            std::vector<QCollatorSortKey> chaves;
+            chaves.reserve(nomes.size());
+            for (const QByteArray& n : nomes)
+                chaves.push_back(collator.sortKey(QString::fromUtf8(n)));
+            std::vector<uint32_t> ordem(nomes.size());
+            std::iota(ordem.begin(), ordem.end(), 0u);
+            std::stable_sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) {
+                return chaves[a].compare(chaves[b]) < 0;
+            });
+        });
+    });
+    const auto ordenar = [&](const QString& campo) {
+        return medianaDe([&] {
+            dados.setSortedFields(QStringLiteral("index"));
+            return cronometrar([&] { dados.setSortedFields(campo); });
+        });
+    };
+    linha("sort_text", ordenar(QStringLiteral("Nome")), baseTexto);
+    const double baseData = medianaDe([&] {
+        return cronometrar([&] {
+            std::vector<uint32_t> ordem(datas.size());
+            std::iota(ordem.begin(), ordem.end(), 0u);
+            std::stable_sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) {
+                if (semData[a] || semData[b])
+                    return semData[a] > semData[b];
+                return datas[a] < datas[b];
+            });
+        });
+    });
+    linha("sort_date", ordenar(QStringLiteral("Nascimento")), baseData);
+    dados.setSortedFields(QStringLiteral("index"));
+
+    // The text search's filter form with a tenth of the keys.
+    std::mt19937 gerador(7);
+    std::vector<int64_t> escolhidas;
+    for (int i = 0; i < linhas / 10; ++i)
+        escolhidas.push_back(1 + gerador() % linhas);
+    QString filtro = QStringLiteral("Index = 0");
+    for (int64_t k : escolhidas)
+        filtro += QStringLiteral(" OR Index = ") + QString::number(k);
+    std::vector<int64_t> todasAsChaves;
+    for (int i = 0; i < dados.recordCount(); ++i)
+        todasAsChaves.push_back(dados.textAt(i, 0).toLongLong());
+    const double baseFiltro = medianaDe([&] {
+        return cronometrar([&] {
+            std::unordered_set<int64_t> conjunto(escolhidas.begin(), escolhidas.end());
+            size_t passam = 0;
+            for (int64_t k : todasAsChaves)
+                passam += conjunto.count(k);
+            if (passam == 0)
+                std::puts("");
+        });
+    });
+    const double filtrar = medianaDe([&] {
+        dados.setFiltered(false);
+        return cronometrar([&] {
+            dados.setFilter(filtro);
+            dados.setFiltered(true);
+        });
+    });
+    linha("filter_keys", filtrar, baseFiltro);
+
+    // The whole text search: the LIKE query, the filter text built from its keys, the filter.
+    const QString consulta =
+        QStringLiteral("SELECT `Bench`.index FROM `Bench` WHERE LOWER(`Nome`) LIKE '%beatriz%'");
+    const double baseBusca =
+        medianaDe([&] { return cronometrar([&] { leituraSimples(outra, consulta); }); });
+    const double buscar = medianaDe([&] {
+        dados.setFiltered(false);
+        return cronometrar([&] {
+            QString texto = QStringLiteral("Index = 0");
+            ResultSet chaves = conexao.query(consulta);
+            while (chaves.next())
+                texto += QStringLiteral(" OR Index = ") + chaves.text(0);
+            dados.setFilter(texto);
+            dados.setFiltered(true);
+        });
+    });
+    linha("search_text", buscar, baseBusca);
+    dados.setFiltered(false);
+
+    // Single writes, against the same statement sent directly.
+    const double baseUpdate = medianaDe([&] {
+        return cronometrar([&] {
+            outra.execute(QStringLiteral("UPDATE Bench SET Nome = ? WHERE `index` = ?"),
+                          {QByteArray("Outro Nome Qualquer"), QByteArray("2")});
+        });
+    });
+    int volta = 0;
+    const double update = medianaDe([&] {
+        dados.first();
+        return cronometrar([&] {
+            dados.setFieldText(nome, QStringLiteral("Nome Alterado %1").arg(++volta));
+            dados.post();
+        });
+    });
+    linha("post_update", update, baseUpdate);
+    const double baseInsert = medianaDe([&] {
+        return cronometrar([&] {
+            outra.execute(QStringLiteral("INSERT INTO Bench (Nome) VALUES (?)"),
+                          {QByteArray("Novo")});
+        });
+    });
+    const double insert = medianaDe([&] {
+        return cronometrar([&] {
+            dados.insert();
+            dados.setFieldText(nome, QStringLiteral("Novo Registro"));
+            dados.post();
+        });
+    });
+    linha("post_insert", insert, baseInsert);
+    const double baseDelete = medianaDe([&] {
+        const QByteArray chave = QByteArray::number(outra.lastInsertId());
+        return cronometrar(
+            [&] { outra.execute(QStringLiteral("DELETE FROM Bench WHERE `index` = ?"), {chave}); });
+    });
+    const double excluir = medianaDe([&] {
+        dados.last();
+        return cronometrar([&] { dados.deleteRecord(); });
+    });
+    linha("delete", excluir, baseDelete);
+    linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
+
+    std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));
+    return 0;
+}
