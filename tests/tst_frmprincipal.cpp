@@ -64,7 +64,7 @@ private Q_SLOTS:
         editora.server = anuncios.endereco();
         editora.site = QStringLiteral("http://www.orvalen.example");
         anuncios.relogio.start();
-        janela = std::make_unique<TFrmPrincipal>(editora);
+        janela = std::make_unique<TFrmPrincipal>(editora, mensagens);
         janela->setDados(dados.get());
     }
     void cleanup() { janela.reset(); }
@@ -178,6 +178,7 @@ private Q_SLOTS:
     }
 
 private:
+    MensagensRoteirizadas mensagens;
     ServidorDeAnuncios anuncios;
     PublisherSettings editora;
     std::unique_ptr<TDmDados> dados;

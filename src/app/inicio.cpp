@@ -36,9 +36,9 @@ struct ObjetosDaExecucao {
     }
 };
 
-void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao)
+void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
 {
-    objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora);
+    objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora, mensagens);
     FrmPrincipal = objetos.principal.get();
     objetos.dados = std::make_unique<TDmDados>(configuracao.banco);
     DmDados = objetos.dados.get();
@@ -75,7 +75,7 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
 
     ObjetosDaExecucao objetos;
     try {
-        criar(objetos, configuracao);
+        criar(objetos, configuracao, app.mensagens());
     } catch (const std::exception& erro) {
         app.mensagens().caixa(nullptr, textoDoErroFatal(erro, app.applicationFilePath()),
                               QStringLiteral("Application Error"), Mensagens::Icone::Pare);

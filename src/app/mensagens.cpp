@@ -1,8 +1,16 @@
 #include "mensagens.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
+
+QString tr(const char* texto)
+{
+    return QCoreApplication::translate("Mensagens", texto);
+}
 
 QMessageBox::Icon paraQt(Mensagens::Icone icone)
 {
@@ -21,10 +29,76 @@ QMessageBox::Icon paraQt(Mensagens::Icone icone)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::Icon iconeDoTipo(Mensagens::Tipo tipo)
+{
+    switch (tipo) {
+        case Mensagens::Tipo::Aviso:
+            return QMessageBox::Warning;
+        case Mensagens::Tipo::Erro:
+            return QMessageBox::Critical;
+        case Mensagens::Tipo::Informacao:
+            return QMessageBox::Information;
+        case Mensagens::Tipo::Confirmacao:
+            break;
+    }
+    return QMessageBox::Question;
+}
+
 }  // namespace
+
+QString tituloDaAplicacao(const QString& caminhoDoExecutavel)
+{
+    const QString nome = QFileInfo(caminhoDoExecutavel).fileName().section(QLatin1Char('.'), 0, 0);
+    return nome.left(1) + nome.mid(1).toLower();
+}
+
+void Mensagens::mensagem(QWidget* dono, const QString& texto)
+{
+    caixa(dono, texto, tituloDaAplicacao(QCoreApplication::applicationFilePath()), Icone::Nenhum);
+}
+
+QString Mensagens::tituloDoDialogo(Tipo tipo)
+{
+    switch (tipo) {
+        case Tipo::Aviso:
+            return tr("Atenção");
+        case Tipo::Erro:
+            return tr("Erro");
+        case Tipo::Informacao:
+            return tr("Informação");
+        case Tipo::Confirmacao:
+            break;
+    }
+    return tr("Confirmação");
+}
 
 void MensagensNaTela::caixa(QWidget* dono, const QString& texto, const QString& titulo, Icone icone)
 {
     QMessageBox box(paraQt(icone), titulo, texto, QMessageBox::Ok, dono);
     box.exec();
+}
+
+Mensagens::Botao MensagensNaTela::dialogo(QWidget* dono, const QString& texto, Tipo tipo,
+                                          Botoes botoes)
+{
+    QMessageBox box(iconeDoTipo(tipo), tituloDoDialogo(tipo), texto, QMessageBox::NoButton, dono);
+    const std::pair<Botao, QMessageBox::ButtonRole> ordem[] = {{Sim, QMessageBox::YesRole},
+                                                               {Nao, QMessageBox::NoRole},
+                                                               {Ok, QMessageBox::AcceptRole},
+                                                               {Cancelar, QMessageBox::RejectRole}};
+    const QString legendas[] = {tr("&Sim"), tr("&Não"), tr("OK"), tr("Cancelar")};
+    QHash<QAbstractButton*, Botao> botaoDe;
+    for (int i = 0; i < 4; ++i) {
+        const auto [botao, papel] = ordem[i];
+        if (!(botoes & botao))
+            continue;
+        QPushButton* b = box.addButton(legendas[i], papel);
+        botaoDe.insert(b, botao);
+        if (botao == botaoPadrao(botoes))
+            box.setDefaultButton(b);
+        if (botao == botaoDeEscape(botoes))
+            box.setEscapeButton(b);
+    }
+    box.exec();
+    return botaoDe.value(box.clickedButton(), botaoDeEscape(botoes));
 }

@@ -4,19 +4,41 @@
 
 class QWidget;
 
-// Every message box of the program goes through here, so that tests can answer them.
+// The application's title: the executable's file name cut before its first full stop, every
+// character after the first in lower case.
+QString tituloDaAplicacao(const QString& caminhoDoExecutavel);
+
+// Every message box and message dialog of the program goes through here, so that tests can
+// answer them.
 class Mensagens {
 public:
     enum class Icone { Nenhum, Informacao, Aviso, Pare, Pergunta };
+    enum class Tipo { Aviso, Erro, Informacao, Confirmacao };
+    enum Botao { Sim = 0x1, Nao = 0x2, Ok = 0x4, Cancelar = 0x8 };
+    using Botoes = int;
 
     virtual ~Mensagens() = default;
 
     // A message box with one OK button. With no owner it is modal to the whole application.
     virtual void caixa(QWidget* dono, const QString& texto, const QString& titulo, Icone icone) = 0;
+
+    // A message dialog titled by its type ("Atenção", "Erro", "Informação", "Confirmação")
+    // with the chosen buttons ("&Sim", "&Não", "OK", "Cancelar"). OK is the default button
+    // when offered, otherwise Yes; Escape and the close box answer Cancel when offered,
+    // otherwise No. Returns the button pressed.
+    virtual Botao dialogo(QWidget* dono, const QString& texto, Tipo tipo, Botoes botoes) = 0;
+
+    // The program's plain message box: the application's title as caption, OK, no icon.
+    void mensagem(QWidget* dono, const QString& texto);
+
+    static QString tituloDoDialogo(Tipo tipo);
+    static Botao botaoPadrao(Botoes botoes) { return botoes & Ok ? Ok : Sim; }
+    static Botao botaoDeEscape(Botoes botoes) { return botoes & Cancelar ? Cancelar : Nao; }
 };
 
 // The real boxes, drawn by Qt.
 class MensagensNaTela : public Mensagens {
 public:
     void caixa(QWidget* dono, const QString& texto, const QString& titulo, Icone icone) override;
+    Botao dialogo(QWidget* dono, const QString& texto, Tipo tipo, Botoes botoes) override;
 };

@@ -2,19 +2,11 @@
 
 #include "mensagens.h"
 
-#include <QFileInfo>
-
 QString comPontoFinal(const QString& texto)
 {
     if (!texto.isEmpty() && texto.back().unicode() > u'.')
         return texto + QLatin1Char('.');
     return texto;
-}
-
-QString tituloDaAplicacao(const QString& caminhoDoExecutavel)
-{
-    const QString nome = QFileInfo(caminhoDoExecutavel).fileName().section(QLatin1Char('.'), 0, 0);
-    return nome.left(1) + nome.mid(1).toLower();
 }
 
 RelatorioDeErros::RelatorioDeErros(Mensagens& mensagens, QString titulo, QObject* parent)

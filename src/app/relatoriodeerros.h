@@ -10,10 +10,6 @@ class Mensagens;
 // but not after a full stop, a closing parenthesis, an exclamation mark or a blank).
 QString comPontoFinal(const QString& texto);
 
-// The application's title: the executable's file name cut before its first full stop, every
-// character after the first in lower case.
-QString tituloDaAplicacao(const QString& caminhoDoExecutavel);
-
 // The general error report. Errors arrive from deep inside event handling; each is shown later,
 // from the event loop, once the failing handler has unwound. One box is shown at a time, and a
 // text already shown or waiting is not queued again, so a handler that keeps failing cannot bury

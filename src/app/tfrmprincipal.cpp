@@ -4,6 +4,8 @@
 #include "cadastroatual.h"
 #include "listacadastros.h"
 #include "tdmdados.h"
+#include "tfrmexcluircadastro.h"
+#include "tfrmnovo.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -39,8 +41,9 @@ void adicionarOculta(QMenu* menu, const QString& texto, const char* nome)
 
 }  // namespace
 
-TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, QWidget* parent)
-    : QMainWindow(parent), editora_(editora)
+TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensagens,
+                             QWidget* parent)
+    : QMainWindow(parent), editora_(editora), mensagens_(mensagens)
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(tr("Tabelora - Orvalen"));
@@ -163,17 +166,27 @@ void TFrmPrincipal::ListBox1DblClick()
     if (selecionados.isEmpty())
         return;
     CadastroAtual = selecionados.first()->text();
-    // The record editor opens here once it exists.
+    abrirCadastroAtual();
+}
+
+void TFrmPrincipal::abrirCadastroAtual()
+{
+    // The record editor opens here, on CadastroAtual, once it exists.
 }
 
 void TFrmPrincipal::novoClick()
 {
-    // The cadastro designer opens here once it exists.
+    TFrmNovo designer(
+        *dados_, mensagens_, [this] { ListarCadastros(ListBox1); },
+        [this] { abrirCadastroAtual(); }, this);
+    designer.exec();
 }
 
 void TFrmPrincipal::excluirClick()
 {
-    // The cadastro deletion dialog opens here once it exists.
+    TFrmExcluirCadastro exclusao(
+        *dados_, mensagens_, [this] { ListarCadastros(ListBox1); }, this);
+    exclusao.exec();
 }
 
 void TFrmPrincipal::sobreClick()

@@ -20,7 +20,8 @@ class TDmDados;
 class TFrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFrmPrincipal(const PublisherSettings& editora, QWidget* parent = nullptr);
+    TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensagens,
+                  QWidget* parent = nullptr);
 
     // The data module is created after the window; the window uses it once it is shown.
     void setDados(TDmDados* dados) { dados_ = dados; }
@@ -60,6 +61,7 @@ private:
     void criarMenu();
     void criarPropaganda();
     void dimensionarECentralizar();
+    void abrirCadastroAtual();
 
     void FormShow();
     void ListBox1DblClick();
@@ -70,6 +72,7 @@ private:
     void Timer1Timer();
 
     PublisherSettings editora_;
+    Mensagens& mensagens_;
     TDmDados* dados_ = nullptr;
     bool mostrada_ = false;
 };

@@ -44,15 +44,45 @@ void Coluna::reservar(uint32_t linhas)
 
 void Coluna::acrescentar(const char* texto, unsigned long tamanho)
 {
-    nulos_.push_back(true);
-    if (tipo_ == TipoDeCampo::Grande)
-        grandes_.push_back(0);
-    else if (guardaTexto()) {
-        posicoes_.push_back(0);
-        tamanhos_.push_back(0);
-    } else
-        numeros_.push_back(0);
-    gravar(linhas() - 1, texto, tamanho);
+    // The hot path of reading a table: each value is converted and stored in one step.
+    const bool nulo = texto == nullptr;
+    const QByteArrayView valor(texto, nulo ? 0 : qsizetype(tamanho));
+    switch (tipo_) {
+        case TipoDeCampo::Inteiro: {
+            int32_t numero = 0;
+            if (!nulo)
+                std::from_chars(texto, texto + tamanho, numero);
+            numeros_.push_back(numero);
+            nulos_.push_back(nulo);
+            return;
+        }
+        case TipoDeCampo::Grande: {
+            int64_t numero = 0;
+            if (!nulo)
+                std::from_chars(texto, texto + tamanho, numero);
+            grandes_.push_back(numero);
+            nulos_.push_back(nulo);
+            return;
+        }
+        case TipoDeCampo::Data:
+        case TipoDeCampo::Hora: {
+            // A zero date ("0000-00-00") holds no date.
+            const auto lido = nulo ? std::nullopt
+                                   : (tipo_ == TipoDeCampo::Data ? valores::dataIso(valor)
+                                                                 : valores::horaIso(valor));
+            numeros_.push_back(lido.value_or(0));
+            nulos_.push_back(!lido);
+            return;
+        }
+        case TipoDeCampo::Texto:
+        case TipoDeCampo::Decimal:
+        case TipoDeCampo::Outro:
+            break;
+    }
+    const uint32_t medida = uint32_t(std::min<unsigned long>(tamanho, UINT32_MAX));
+    posicoes_.push_back(nulo ? 0 : blocos_.guardar(texto, medida));
+    tamanhos_.push_back(nulo ? 0 : medida);
+    nulos_.push_back(nulo);
 }
 
 void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho)

@@ -8,7 +8,8 @@
 #include <functional>
 
 // Stands in for the message boxes: records what would have been shown and closes each box at
-// once, or after running `enquantoAberta`, which plays the user looking at the box.
+// once, or after running `enquantoAberta`, which plays the user looking at the box. Dialogs
+// take their answers from `respostas` in turn, and the default button when none is left.
 class MensagensRoteirizadas : public Mensagens {
 public:
     struct Caixa {
@@ -24,7 +25,21 @@ public:
             enquantoAberta();
     }
 
+    struct Dialogo {
+        QString texto;
+        Tipo tipo;
+        Botoes botoes;
+    };
+
+    Botao dialogo(QWidget*, const QString& texto, Tipo tipo, Botoes botoes) override
+    {
+        dialogos.append({texto, tipo, botoes});
+        return respostas.isEmpty() ? botaoPadrao(botoes) : respostas.takeFirst();
+    }
+
     QList<Caixa> caixas;
+    QList<Dialogo> dialogos;
+    QList<Botao> respostas;
     std::function<void()> enquantoAberta;
 };
 

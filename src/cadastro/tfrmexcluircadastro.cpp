@@ -1,0 +1,99 @@
+#include "tfrmexcluircadastro.h"
+
+#include "dberror.h"
+#include "esquema.h"
+#include "listacadastros.h"
+#include "mensagens.h"
+#include "tdmdados.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned kTabelaDesconhecida = 1051;
+
+}  // namespace
+
+TFrmExcluirCadastro::TFrmExcluirCadastro(TDmDados& dados, Mensagens& mensagens,
+                                         std::function<void()> atualizarListaPrincipal,
+                                         QWidget* parent)
+    : QDialog(parent),
+      dados_(dados),
+      mensagens_(mensagens),
+      atualizarListaPrincipal_(std::move(atualizarListaPrincipal))
+{
+    setObjectName(QStringLiteral("FrmExcluirCadastro"));
+    setWindowTitle(tr("Excluir Cadastros"));
+    setFixedSize(912, 442);
+    setAutoFillBackground(true);
+    QPalette branco = palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    setPalette(branco);
+
+    auto* layout = new QVBoxLayout(this);
+    ListBox1 = new ListaDeCadastros(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Bold));
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(ListBox1);
+    JvXPButton1 =
+        new QPushButton(tr("Excluir a estrutura do cadastro e todos os seus registros"), this);
+    JvXPButton1->setObjectName(QStringLiteral("JvXPButton1"));
+    JvXPButton1->setAutoDefault(false);
+    layout->addWidget(JvXPButton1);
+    connect(JvXPButton1, &QPushButton::clicked, this, &TFrmExcluirCadastro::JvXPButton1Click);
+}
+
+void TFrmExcluirCadastro::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmExcluirCadastro::FormShow()
+{
+    ListarCadastros(ListBox1, dados_);
+}
+
+bool TFrmExcluirCadastro::confirmado()
+{
+    return mensagens_.dialogo(
+               this,
+               tr("ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E "
+                  "TODOS OS REGISTROS ASSOCIADOS A ELE.  O PROCESSO É IRREVERSÍVEL.  A ESTRUTURA "
+                  "DO CADASTRO E OS REGISTROS SERÃO PERDIDOS."),
+               Mensagens::Tipo::Erro, Mensagens::Ok | Mensagens::Cancelar) == Mensagens::Ok &&
+           mensagens_.dialogo(
+               this, tr("Confirma a exclusão a perda irrecuperável do cadastros e seus registros?"),
+               Mensagens::Tipo::Confirmacao, Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
+}
+
+void TFrmExcluirCadastro::excluir(const QString& cadastro)
+{
+    try {
+        ExcluirTabela(dados_.Conexao, cadastro);
+    } catch (const DbError& erro) {
+        // A cadastro that another client dropped meanwhile is simply gone from the lists.
+        if (erro.serverCode() != kTabelaDesconhecida)
+            mensagens_.dialogo(this,
+                               tr("Não foi possível excluir o cadastro %1.").arg(cadastro) +
+                                   QLatin1Char('\n') + erro.serverMessage(),
+                               Mensagens::Tipo::Erro, Mensagens::Ok);
+    }
+}
+
+void TFrmExcluirCadastro::JvXPButton1Click()
+{
+    const QList<QListWidgetItem*> selecionados = ListBox1->selectedItems();
+    if (selecionados.isEmpty())
+        mensagens_.mensagem(this, tr("Para excluir um cadastro primeiramente selecione-o abaixo e "
+                                     "depois clique em excluir nesse menu"));
+    else if (confirmado())
+        excluir(selecionados.first()->text());
+    // Both lists show what the database now holds, whatever happened.
+    atualizarListaPrincipal_();
+    ListarCadastros(ListBox1, dados_);
+}

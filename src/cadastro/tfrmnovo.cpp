@@ -1,0 +1,313 @@
+#include "tfrmnovo.h"
+
+#include "cadastroatual.h"
+#include "dberror.h"
+#include "esquema.h"
+#include "mensagens.h"
+#include "tdmdados.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace {
+
+template <typename T>
+T* nomeado(T* objeto, const char* nome)
+{
+    objeto->setObjectName(QLatin1String(nome));
+    return objeto;
+}
+
+// Only the letters A to Z are lowered, as the name checks have always done.
+QString minusculasAZ(QString nome)
+{
+    for (QChar& c : nome)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return nome;
+}
+
+const QString kTextoPadrao = QStringLiteral("Texto/Text");
+
+}  // namespace
+
+const QStringList& TFrmNovo::tiposDeCampo()
+{
+    static const QStringList tipos = {QStringLiteral("Data/Date"), QStringLiteral("Hora/Time"),
+                                      QStringLiteral("Número Decimal/Decimal"),
+                                      QStringLiteral("Número Inteiro/Integer"), kTextoPadrao};
+    return tipos;
+}
+
+TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
+                   std::function<void()> atualizarListaPrincipal,
+                   std::function<void()> abrirCadastro, QWidget* parent)
+    : QDialog(parent),
+      dados_(dados),
+      mensagens_(mensagens),
+      atualizarListaPrincipal_(std::move(atualizarListaPrincipal)),
+      abrirCadastro_(std::move(abrirCadastro))
+{
+    setObjectName(QStringLiteral("FrmNovo"));
+    setWindowTitle(tr("Novo Cadastro"));
+    resize(800, 600);
+    auto* layout = new QVBoxLayout(this);
+
+    nometabela = nomeado(new QGroupBox(tr("Nome do Cadastro"), this), "nometabela");
+    nometabela->setFixedHeight(49);
+    Edit1 = nomeado(new QLineEdit(nometabela), "Edit1");
+    Edit1->setFixedWidth(441);
+    (new QHBoxLayout(nometabela))->addWidget(Edit1, 0, Qt::AlignLeft);
+    layout->addWidget(nometabela);
+
+    campos = nomeado(new QGroupBox(tr("Campos"), this), "campos");
+    ValueListEditor1 = nomeado(new QTableWidget(0, 2, campos), "ValueListEditor1");
+    ValueListEditor1->setHorizontalHeaderLabels({tr("Tipo"), tr("Nome")});
+    ValueListEditor1->verticalHeader()->hide();
+    ValueListEditor1->setColumnWidth(kTipo, 150);
+    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    (new QVBoxLayout(campos))->addWidget(ValueListEditor1);
+    layout->addWidget(campos, 1);
+    connect(ValueListEditor1, &QTableWidget::currentCellChanged, this,
+            [this](int atual, int, int anterior, int) { linhaAtualMudou(atual, anterior); });
+
+    GroupBox2 = nomeado(new QGroupBox(this), "GroupBox2");
+    GroupBox2->setFixedHeight(105);
+    auto* inferior = new QVBoxLayout(GroupBox2);
+    tipodocampo = nomeado(new QGroupBox(tr("Tipo do Campo"), GroupBox2), "tipodocampo");
+    auto* grade = new QGridLayout(tipodocampo);
+    tipos_ = new QButtonGroup(this);
+    for (int i = 0; i < tiposDeCampo().size(); ++i) {
+        auto* opcao = new QRadioButton(tiposDeCampo()[i], tipodocampo);
+        grade->addWidget(opcao, i / 3, i % 3);
+        tipos_->addButton(opcao, i);
+    }
+    connect(tipos_, &QButtonGroup::idToggled, this, [this](int item, bool marcado) {
+        if (marcado)
+            tipodocampoClick(item);
+    });
+    inferior->addWidget(tipodocampo);
+
+    auto* botoes = new QHBoxLayout;
+    JvXPButton1 = nomeado(new QPushButton(tr("Novo Campo ao Final"), GroupBox2), "JvXPButton1");
+    JvXPButton4 = nomeado(new QPushButton(tr("Novo Campo Antes"), GroupBox2), "JvXPButton4");
+    JvXPButton2 = nomeado(new QPushButton(tr("Excluir Campo"), GroupBox2), "JvXPButton2");
+    JvXPButton3 = nomeado(new QPushButton(tr("Pronto! Criar Cadastro"), GroupBox2), "JvXPButton3");
+    for (QPushButton* b : {JvXPButton1, JvXPButton4, JvXPButton2, JvXPButton3})
+        b->setAutoDefault(false);
+    botoes->addWidget(JvXPButton1);
+    botoes->addWidget(JvXPButton4);
+    botoes->addWidget(JvXPButton2);
+    botoes->addStretch();
+    botoes->addWidget(JvXPButton3);
+    inferior->addLayout(botoes);
+    layout->addWidget(GroupBox2);
+    connect(JvXPButton1, &QPushButton::clicked, this, &TFrmNovo::JvXPButton1Click);
+    connect(JvXPButton4, &QPushButton::clicked, this, &TFrmNovo::JvXPButton4Click);
+    connect(JvXPButton2, &QPushButton::clicked, this, &TFrmNovo::JvXPButton2Click);
+    connect(JvXPButton3, &QPushButton::clicked, this, &TFrmNovo::JvXPButton3Click);
+
+    inserirLinha(0);  // the opening empty line
+    ValueListEditor1->setCurrentCell(0, kNome);
+}
+
+// ---- the field list ------------------------------------------------------------------------
+
+QString TFrmNovo::texto(int linha, int coluna) const
+{
+    const QTableWidgetItem* item = ValueListEditor1->item(linha, coluna);
+    return item ? item->text() : QString();
+}
+
+void TFrmNovo::definir(int linha, int coluna, const QString& valor)
+{
+    ValueListEditor1->item(linha, coluna)->setText(valor);
+}
+
+int TFrmNovo::inserirLinha(int posicao)
+{
+    ValueListEditor1->insertRow(posicao);
+    auto* tipo = new QTableWidgetItem;
+    tipo->setFlags(Qt::ItemIsEnabled);  // the type changes only through the type group
+    ValueListEditor1->setItem(posicao, kTipo, tipo);
+    ValueListEditor1->setItem(posicao, kNome, new QTableWidgetItem);
+    return posicao;
+}
+
+bool TFrmNovo::linhaVazia(int linha) const
+{
+    return texto(linha, kTipo).isEmpty() && texto(linha, kNome).isEmpty();
+}
+
+void TFrmNovo::linhaAtualMudou(int atual, int anterior)
+{
+    // An empty line is dropped as soon as the user leaves it.
+    if (removendo_ || anterior < 0 || anterior == atual ||
+        anterior >= ValueListEditor1->rowCount() || !linhaVazia(anterior))
+        return;
+    removendo_ = true;
+    ValueListEditor1->removeRow(anterior);
+    removendo_ = false;
+}
+
+void TFrmNovo::novoCampo(bool antes)
+{
+    int linha = ValueListEditor1->currentRow();
+    if (linha < 0 || !linhaVazia(linha))
+        linha = inserirLinha(antes ? std::max(linha, 0) : ValueListEditor1->rowCount());
+    definir(linha, kTipo, kTextoPadrao);
+    definir(linha, kNome, tr("Insira o nome do campo"));
+    ValueListEditor1->setCurrentCell(linha, kNome);
+    tipos_->button(int(tiposDeCampo().size()) - 1)->setChecked(true);
+    ValueListEditor1->setFocus();
+}
+
+void TFrmNovo::JvXPButton1Click()
+{
+    novoCampo(false);
+}
+
+void TFrmNovo::JvXPButton4Click()
+{
+    novoCampo(true);
+}
+
+void TFrmNovo::JvXPButton2Click()
+{
+    const int linhas = ValueListEditor1->rowCount();
+    if (linhas == 0)
+        throw std::out_of_range(tr("Índice da lista fora dos limites (0)").toStdString());
+    const int linha = std::max(ValueListEditor1->currentRow(), 0);
+    removendo_ = true;
+    ValueListEditor1->removeRow(linha);
+    removendo_ = false;
+    if (linhas > 1)
+        ValueListEditor1->setCurrentCell(std::min(linha, linhas - 2), kNome);
+}
+
+void TFrmNovo::tipodocampoClick(int item)
+{
+    int linha = ValueListEditor1->currentRow();
+    if (linha < 0) {
+        linha = inserirLinha(ValueListEditor1->rowCount());
+        ValueListEditor1->setCurrentCell(linha, kNome);
+    }
+    definir(linha, kTipo, tiposDeCampo()[item]);
+}
+
+// ---- creating the cadastro ---------------------------------------------------------------
+
+bool TFrmNovo::recusarEntrada()
+{
+    const auto recusar = [this](const QString& motivo) {
+        mensagens_.mensagem(this, motivo);
+        return true;
+    };
+    const QString cadastro = NormalizarNome(Edit1->text());
+    if (Edit1->text().trimmed().isEmpty())
+        return recusar(tr("Informe o nome do cadastro."));
+    if (cadastro.size() > kMaiorNome)
+        return recusar(tr("O nome do cadastro pode ter no máximo %1 caracteres.").arg(kMaiorNome));
+
+    QStringList digitados;
+    QStringList dobrados;
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
+        if (linhaVazia(linha))
+            continue;  // nothing to create
+        digitados.append(minusculasAZ(texto(linha, kNome)));
+        dobrados.append(chaveDeNomeDeColuna(NormalizarNome(texto(linha, kNome))));
+    }
+    // The server compares column names without regard to case or accents, so the names are
+    // checked both as typed and as they will reach it.
+    const auto index = QStringLiteral("index");
+    if (digitados.contains(index) || dobrados.contains(index))
+        return recusar(
+            tr("Index é uma palavra reservada ao sistema - escolha outro nome para esse campo"));
+    if (digitados.removeDuplicates() > 0 || dobrados.removeDuplicates() > 0) {
+        mensagens_.dialogo(this,
+                           tr("Foram encontrados campos com o mesmo nome.  Reveja os nomes e "
+                              "certifique-se de não haver nomes repetidos"),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+        return true;
+    }
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
+        const QString nome = texto(linha, kNome);
+        if (linhaVazia(linha))
+            continue;
+        if (nome.trimmed().isEmpty())
+            return recusar(tr("Há um campo sem nome. Informe o nome de todos os campos."));
+        if (texto(linha, kTipo).isEmpty())
+            return recusar(tr("O campo %1 está sem tipo. Escolha o tipo do campo.").arg(nome));
+        if (NormalizarNome(nome).size() > kMaiorNome)
+            return recusar(tr("O nome do campo %1 pode ter no máximo %2 caracteres.")
+                               .arg(nome)
+                               .arg(kMaiorNome));
+    }
+    for (const QString& existente : dados_.Conexao.tableNames())
+        if (existente.compare(cadastro, Qt::CaseInsensitive) == 0)
+            return recusar(
+                tr("Já existe um cadastro chamado %1. Escolha outro nome.").arg(existente));
+    return false;
+}
+
+void TFrmNovo::JvXPButton3Click()
+{
+    if (recusarEntrada())
+        return;
+    criar();
+}
+
+void TFrmNovo::criar()
+{
+    const QString cadastro = NormalizarNome(Edit1->text());
+    const auto falhou = [this](const QString& texto, const DbError& erro) {
+        mensagens_.dialogo(this, texto + QLatin1Char('\n') + erro.serverMessage(),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+    };
+    try {
+        CriarTabela(dados_.Conexao, cadastro);
+    } catch (const DbError& erro) {
+        falhou(tr("Não foi possível criar o cadastro %1.").arg(cadastro), erro);
+        return;
+    }
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
+        if (linhaVazia(linha))
+            continue;
+        const QString nome = texto(linha, kNome);
+        try {
+            AdicionarCampo(dados_.Conexao, NormalizarNome(nome), texto(linha, kTipo), cadastro);
+        } catch (const DbError& erro) {
+            // The table is new and empty: dropping it loses nothing and leaves no half cadastro.
+            QString desfeito = tr("Nada foi criado.");
+            try {
+                ExcluirTabela(dados_.Conexao, cadastro);
+            } catch (const DbError&) {
+                desfeito =
+                    tr("O cadastro %1 ficou incompleto; exclua-o pelo menu Excluir.").arg(cadastro);
+            }
+            falhou(tr("Não foi possível criar o campo %1. %2").arg(nome, desfeito), erro);
+            return;
+        }
+    }
+    atualizarListaPrincipal_();
+    mensagens_.mensagem(this, tr("Cadastro criado com sucesso!"));
+    if (mensagens_.dialogo(this, tr("Deseja acessar o cadastro que acabou de criar?"),
+                           Mensagens::Tipo::Confirmacao,
+                           Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim) {
+        CadastroAtual = cadastro;
+        abrirCadastro_();
+    }
+    reject();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class Mensagens;
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TDmDados;
+
+// The designer of a new cadastro: its name and its fields, each a name and one of five types.
+// "Pronto! Criar Cadastro" checks everything first, then creates the table with one column per
+// field, all or nothing.
+class TFrmNovo : public QDialog {
+    Q_OBJECT
+public:
+    TFrmNovo(TDmDados& dados, Mensagens& mensagens, std::function<void()> atualizarListaPrincipal,
+             std::function<void()> abrirCadastro, QWidget* parent = nullptr);
+
+    static const QStringList& tiposDeCampo();
+
+    QGroupBox* nometabela;
+    QLineEdit* Edit1;
+    QGroupBox* campos;
+    QTableWidget* ValueListEditor1;
+    QGroupBox* GroupBox2;
+    QGroupBox* tipodocampo;
+    QPushButton* JvXPButton1;
+    QPushButton* JvXPButton4;
+    QPushButton* JvXPButton2;
+    QPushButton* JvXPButton3;
+
+private:
+    enum Coluna { kTipo = 0, kNome = 1 };
+
+    void JvXPButton1Click();
+    void JvXPButton4Click();
+    void JvXPButton2Click();
+    void tipodocampoClick(int item);
+    void JvXPButton3Click();
+
+    void novoCampo(bool antes);
+    QString texto(int linha, int coluna) const;
+    void definir(int linha, int coluna, const QString& valor);
+    int inserirLinha(int posicao);
+    bool linhaVazia(int linha) const;
+    void linhaAtualMudou(int atual, int anterior);
+    // The first thing in the lines that cannot become a table, as a message; empty if none.
+    bool recusarEntrada();
+    void criar();
+
+    TDmDados& dados_;
+    Mensagens& mensagens_;
+    std::function<void()> atualizarListaPrincipal_;
+    std::function<void()> abrirCadastro_;
+    QButtonGroup* tipos_;
+    bool removendo_ = false;
+};

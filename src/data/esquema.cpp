@@ -1,0 +1,84 @@
+#include "esquema.h"
+
+#include "connection.h"
+#include "identificador.h"
+
+namespace {
+
+const QString kAcentuadas = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇ ");
+const QString kSimples = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUC_");
+
+const QString kBanco = QStringLiteral("`tabelora`.");
+
+}  // namespace
+
+QString NormalizarNome(const QString& nome)
+{
+    QString dobrado = nome;
+    for (QChar& c : dobrado) {
+        const qsizetype i = kAcentuadas.indexOf(c);
+        if (i >= 0)
+            c = kSimples[i];
+    }
+    return dobrado;
+}
+
+QString TipoSql(const QString& legenda)
+{
+    static const std::pair<QString, QString> kTipos[] = {
+        {QStringLiteral("Data/Date"), QStringLiteral("DATE")},
+        {QStringLiteral("Hora/Time"), QStringLiteral("TIME")},
+        {QStringLiteral("Número Decimal/Decimal"), QStringLiteral("DECIMAL(18,2)")},
+        {QStringLiteral("Número Inteiro/Integer"), QStringLiteral("INT(11)")},
+        {QStringLiteral("Texto/Text"), QStringLiteral("VARCHAR(255)")},
+    };
+    for (const auto& [caption, tipo] : kTipos)
+        if (legenda == caption)
+            return tipo;
+    return {};
+}
+
+QString comandoCriarTabela(const QString& cadastro)
+{
+    // InnoDB: the server takes no other engine syntax for TYPE, and the table survives a crash.
+    return QStringLiteral("CREATE TABLE  ") + kBanco + quoteIdentifier(cadastro) +
+           QStringLiteral(
+               " (`index` BIGINT( 20 ) NOT NULL AUTO_INCREMENT PRIMARY KEY) "
+               "ENGINE = InnoDB");
+}
+
+QString comandoAdicionarCampo(const QString& campo, const QString& legenda, const QString& cadastro)
+{
+    return QStringLiteral("ALTER TABLE  ") + kBanco + quoteIdentifier(cadastro) +
+           QStringLiteral(" ADD ") + quoteIdentifier(campo) + QLatin1Char(' ') + TipoSql(legenda);
+}
+
+QString comandoExcluirTabela(const QString& cadastro)
+{
+    return QStringLiteral("DROP TABLE  ") + kBanco + quoteIdentifier(cadastro);
+}
+
+void CriarTabela(Connection& conexao, const QString& cadastro)
+{
+    conexao.execute(comandoCriarTabela(cadastro));
+}
+
+void AdicionarCampo(Connection& conexao, const QString& campo, const QString& legenda,
+                    const QString& cadastro)
+{
+    conexao.execute(comandoAdicionarCampo(campo, legenda, cadastro));
+}
+
+void ExcluirTabela(Connection& conexao, const QString& cadastro)
+{
+    conexao.execute(comandoExcluirTabela(cadastro));
+}
+
+QString chaveDeNomeDeColuna(const QString& nome)
+{
+    QString chave;
+    for (QChar c : nome.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            chave += c;
+    return chave.toCaseFolded();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// Folds a typed name into a database name: the 47 accented letters and the blank of the table
+// below become plain letters and an underscore; every other character passes unchanged. The
+// result has the same length as the name.
+QString NormalizarNome(const QString& nome);
+
+// The SQL column type of one of the designer's five type captions; empty for anything else.
+QString TipoSql(const QString& legenda);
+
+// The statement texts of a cadastro's table: created with its key column `index`, one column
+// added, dropped. Names are quoted by `quoteIdentifier`.
+QString comandoCriarTabela(const QString& cadastro);
+QString comandoAdicionarCampo(const QString& campo, const QString& legenda,
+                              const QString& cadastro);
+QString comandoExcluirTabela(const QString& cadastro);
+
+// Run those statements; a failure raises DbError with the server's message.
+void CriarTabela(Connection& conexao, const QString& cadastro);
+void AdicionarCampo(Connection& conexao, const QString& campo, const QString& legenda,
+                    const QString& cadastro);
+void ExcluirTabela(Connection& conexao, const QString& cadastro);
+
+// The longest name the server takes for a table or a column.
+constexpr int kMaiorNome = 64;
+
+// Two column names that the server takes for the same: compared without regard to case or
+// accents. Names with equal keys cannot both be columns of one table.
+QString chaveDeNomeDeColuna(const QString& nome);

@@ -1,0 +1,104 @@
+#include "esquema.h"
+#include "mensagensroteirizadas.h"
+
+class TesteEsquema : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dobraCadaLetraDaTabela()
+    {
+        const QString acentuadas =
+            QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇ ");
+        const QString simples = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUC_");
+        QCOMPARE(acentuadas.size(), 47);
+        for (int i = 0; i < acentuadas.size(); ++i)
+            QCOMPARE(NormalizarNome(acentuadas.mid(i, 1)), simples.mid(i, 1));
+    }
+
+    void dobra_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("dobrado");
+        QTest::newRow("acentos e espaço") << "Preço Médio"
+                                          << "Preco_Medio";
+        QTest::newRow("til") << "São Paulo"
+                             << "Sao_Paulo";
+        QTest::newRow("maiúsculas") << "ÁGUA"
+                                    << "AGUA";
+        QTest::newRow("vazio") << ""
+                               << "";
+        QTest::newRow("espaços nas pontas") << " nome "
+                                            << "_nome_";
+        QTest::newRow("fora da tabela") << "Ñandú ýÿåæø"
+                                        << "Ñandu_ýÿåæø";
+        QTest::newRow("tab, hífen, ponto") << "a\tb-c.d"
+                                           << "a\tb-c.d";
+        QTest::newRow("índex") << "índex"
+                               << "index";
+    }
+    void dobra()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, dobrado);
+        QCOMPARE(NormalizarNome(nome), dobrado);
+    }
+
+    void tipoSql_data()
+    {
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("data") << "Data/Date"
+                              << "DATE";
+        QTest::newRow("hora") << "Hora/Time"
+                              << "TIME";
+        QTest::newRow("decimal") << "Número Decimal/Decimal"
+                                 << "DECIMAL(18,2)";
+        QTest::newRow("inteiro") << "Número Inteiro/Integer"
+                                 << "INT(11)";
+        QTest::newRow("texto") << "Texto/Text"
+                               << "VARCHAR(255)";
+        QTest::newRow("vazia") << ""
+                               << "";
+        QTest::newRow("minúsculas") << "texto/text"
+                                    << "";
+        QTest::newRow("espaço a mais") << "Texto/Text "
+                                       << "";
+        QTest::newRow("acento decomposto")
+            << QStringLiteral("Número Inteiro/Integer").normalized(QString::NormalizationForm_D)
+            << "";
+    }
+    void tipoSql()
+    {
+        QFETCH(QString, legenda);
+        QFETCH(QString, tipo);
+        QCOMPARE(TipoSql(legenda), tipo);
+    }
+
+    void textosDosComandos()
+    {
+        QCOMPARE(comandoCriarTabela(QStringLiteral("Clientes")),
+                 QStringLiteral("CREATE TABLE  `tabelora`.`Clientes` (`index` BIGINT( 20 ) NOT "
+                                "NULL AUTO_INCREMENT PRIMARY KEY) ENGINE = InnoDB"));
+        QCOMPARE(comandoAdicionarCampo(QStringLiteral("Nome"), QStringLiteral("Texto/Text"),
+                                       QStringLiteral("Clientes")),
+                 QStringLiteral("ALTER TABLE  `tabelora`.`Clientes` ADD `Nome` VARCHAR(255)"));
+        QCOMPARE(comandoExcluirTabela(QStringLiteral("Clientes")),
+                 QStringLiteral("DROP TABLE  `tabelora`.`Clientes`"));
+        QCOMPARE(comandoAdicionarCampo(QStringLiteral("x`y"), QStringLiteral("Hora/Time"),
+                                       QStringLiteral("a`b")),
+                 QStringLiteral("ALTER TABLE  `tabelora`.`a``b` ADD `x``y` TIME"));
+        QCOMPARE(comandoExcluirTabela(QStringLiteral("`; DROP TABLE x; --")),
+                 QStringLiteral("DROP TABLE  `tabelora`.```; DROP TABLE x; --`"));
+    }
+
+    void chaveDeColuna()
+    {
+        QCOMPARE(chaveDeNomeDeColuna(QStringLiteral("AÇÃO")),
+                 chaveDeNomeDeColuna(QStringLiteral("acao")));
+        QCOMPARE(chaveDeNomeDeColuna(QStringLiteral("Ñandu")), QStringLiteral("nandu"));
+        QVERIFY(chaveDeNomeDeColuna(QStringLiteral("a_b")) !=
+                chaveDeNomeDeColuna(QStringLiteral("ab")));
+    }
+};
+
+TABELORA_TEST_MAIN(TesteEsquema)
+#include "tst_esquema.moc"
