@@ -3,6 +3,8 @@
 #include "listacadastros.h"
 #include "mensagensroteirizadas.h"
 #include "tdmdados.h"
+#include "tfrmexcluircadastro.h"
+#include "tfrmnovo.h"
 #include "tfrmprincipal.h"
 
 #include <QAction>
@@ -10,7 +12,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <memory>
@@ -160,6 +165,35 @@ private Q_SLOTS:
         QTest::mouseClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
         QTest::mouseDClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
         QCOMPARE(CadastroAtual, QStringLiteral("Meus Clientes"));
+    }
+
+    // "Novo" and "Excluir" open their windows modally, and the main list follows each change.
+    void novoEExcluirAtualizamALista()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        mensagens.respostas = {Mensagens::Nao};
+        QTimer::singleShot(0, [] {
+            auto* designer = qobject_cast<TFrmNovo*>(QApplication::activeModalWidget());
+            QVERIFY(designer);
+            designer->Edit1->setText(QStringLiteral("Clientes"));
+            designer->JvXPButton1->click();
+            designer->JvXPButton3->click();
+        });
+        janela->novo->trigger();
+        QCOMPARE(janela->ListBox1->count(), 1);
+        QCOMPARE(janela->ListBox1->item(0)->text(), QStringLiteral("Clientes"));
+
+        mensagens.respostas = {Mensagens::Ok, Mensagens::Sim};
+        QTimer::singleShot(0, [] {
+            auto* exclusao = qobject_cast<TFrmExcluirCadastro*>(QApplication::activeModalWidget());
+            QVERIFY(exclusao);
+            exclusao->ListBox1->setCurrentRow(0);
+            exclusao->JvXPButton1->click();
+            exclusao->close();
+        });
+        janela->excluir->trigger();
+        QCOMPARE(janela->ListBox1->count(), 0);
     }
 
     // The advertising page is asked for once, no sooner than 2 s after the window was created.
