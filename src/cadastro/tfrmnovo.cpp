@@ -63,7 +63,6 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     auto* layout = new QVBoxLayout(this);
 
     nometabela = nomeado(new QGroupBox(tr("Nome do Cadastro"), this), "nometabela");
-    nometabela->setFixedHeight(49);
     Edit1 = nomeado(new QLineEdit(nometabela), "Edit1");
     Edit1->setFixedWidth(441);
     (new QHBoxLayout(nometabela))->addWidget(Edit1, 0, Qt::AlignLeft);
@@ -84,7 +83,6 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
             [this](int atual, int, int anterior, int) { linhaAtualMudou(atual, anterior); });
 
     GroupBox2 = nomeado(new QGroupBox(this), "GroupBox2");
-    GroupBox2->setFixedHeight(105);
     auto* inferior = new QVBoxLayout(GroupBox2);
     tipodocampo = nomeado(new QGroupBox(tr("Tipo do Campo"), GroupBox2), "tipodocampo");
     auto* grade = new QGridLayout(tipodocampo);
