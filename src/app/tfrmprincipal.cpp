@@ -157,7 +157,9 @@ void TFrmPrincipal::dimensionarECentralizar()
 void TFrmPrincipal::FormShow()
 {
     ListarCadastros(ListBox1);
-    VerificarAtualizacao(this, data->text(), editora_);
+    auto* verificacao = new VerificacaoDeAtualizacao(editora_, mensagens_, data->text(), this);
+    connect(verificacao, &VerificacaoDeAtualizacao::concluida, verificacao, &QObject::deleteLater);
+    verificacao->iniciar();
 }
 
 void TFrmPrincipal::ListBox1DblClick()

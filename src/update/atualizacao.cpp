@@ -1,6 +1,45 @@
 #include "atualizacao.h"
 
-void VerificarAtualizacao(QWidget*, const QString&, const PublisherSettings&)
+#include "mensagens.h"
+#include "tfrmatualiza.h"
+#include "verificador.h"
+
+#include <QNetworkReply>
+
+VerificacaoDeAtualizacao::VerificacaoDeAtualizacao(const PublisherSettings& editora,
+                                                   Mensagens& mensagens, QString dataDaCompilacao,
+                                                   QWidget* dono)
+    : QObject(dono),
+      editora_(editora),
+      mensagens_(mensagens),
+      dataDaCompilacao_(std::move(dataDaCompilacao)),
+      dono_(dono)
 {
-    // No update channel is wired in yet: the check finds nothing to offer.
+}
+
+void VerificacaoDeAtualizacao::iniciar()
+{
+    QNetworkRequest pedido(QUrl(enderecoEm(editora_.server, QLatin1String(kVersao))));
+    pedido.setRawHeader("Accept", "text/html, */*,*.exe");
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, "Mozilla/3.0 (compatible; Indy Library)");
+    pedido.setTransferTimeout(kTempoLimite);
+    QNetworkReply* resposta = rede_.get(pedido);
+    connect(resposta, &QNetworkReply::finished, this,
+            [this, resposta] { respostaRecebida(resposta); });
+}
+
+void VerificacaoDeAtualizacao::respostaRecebida(QNetworkReply* resposta)
+{
+    resposta->deleteLater();
+    const QByteArray versao = resposta->readAll();
+    // Any difference from the build date, a stray line break included, announces an update.
+    if (resposta->error() == QNetworkReply::NoError && versao != dataDaCompilacao_.toUtf8()) {
+        mensagens_.mensagem(dono_, tr("Uma nova versão está disponível. Clique em OK para atualizar"));
+        const VerificadorDeInstalador verificador(chaveDaEditora());
+        TFrmAtualiza janela(editora_, mensagens_, versao,
+                            QDate::fromString(dataDaCompilacao_, QStringLiteral("dd/MM/yyyy")),
+                            verificador, dono_);
+        janela.exec();
+    }
+    Q_EMIT concluida();
 }

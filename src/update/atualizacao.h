@@ -2,9 +2,38 @@
 
 #include "configuracao.h"
 
-class QWidget;
+#include <QDate>
+#include <QNetworkAccessManager>
+#include <QObject>
 
-// Compares the program's build date with the version text on the publisher's server and offers
-// the new installer when they differ. Every failure of the check is silent.
-void VerificarAtualizacao(QWidget* dono, const QString& dataDaCompilacao,
-                          const PublisherSettings& editora);
+class Mensagens;
+class QNetworkReply;
+
+// Asks the publisher's server for its version text and, when it differs from the build date,
+// announces the new version and opens the download window. Every failure of the question is
+// silent: the program goes on without the update.
+class VerificacaoDeAtualizacao : public QObject {
+    Q_OBJECT
+public:
+    VerificacaoDeAtualizacao(const PublisherSettings& editora, Mensagens& mensagens,
+                             QString dataDaCompilacao, QWidget* dono);
+
+    static constexpr const char* kVersao = "/tabelora/update.txt";
+    static constexpr int kTempoLimite = 15000;  // ms: start-up never waits longer on the server
+
+    // Sends the question; the answer is handled when it arrives.
+    void iniciar();
+
+Q_SIGNALS:
+    // The check is over, with or without an update.
+    void concluida();
+
+private:
+    void respostaRecebida(QNetworkReply* resposta);
+
+    PublisherSettings editora_;
+    Mensagens& mensagens_;
+    QString dataDaCompilacao_;
+    QWidget* dono_;
+    QNetworkAccessManager rede_;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "configuracao.h"
+#include "verificador.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <optional>
+
+class Mensagens;
+class QNetworkReply;
+class QProgressBar;
+class QTimer;
+
+// The download window: a borderless progress bar. Three seconds after it is shown it fetches
+// the installer's signature, checks it, then downloads the installer into "setup.exe.part" as
+// it arrives. A complete file whose signature holds becomes "setup.exe" and is started, and the
+// program ends a second later. Any failure is reported once, the file is removed, nothing is
+// started, and the window closes with the program still running. Lower-case x closes it.
+class TFrmAtualiza : public QDialog {
+    Q_OBJECT
+public:
+    TFrmAtualiza(const PublisherSettings& editora, Mensagens& mensagens, QByteArray versaoServida,
+                 QDate compilacao, const VerificadorDeInstalador& verificador,
+                 QWidget* parent = nullptr);
+    ~TFrmAtualiza() override;
+
+    static constexpr const char* kInstalador = "/tabelora/setup.exe";
+    static constexpr const char* kAssinatura = "/tabelora/setup.exe.minisig";
+
+    QProgressBar* ProgressBar1;
+    QNetworkAccessManager IdHTTP1;
+    QTimer* Timer1;  // starts the download
+    QTimer* Timer2;  // checks that the download progresses
+    QTimer* Timer3;  // ends the program after the installer was started
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void IdHTTP1WorkBegin(qint64 total);
+    void IdHTTP1Work(qint64 recebidos);
+    void IdHTTP1WorkEnd();
+
+    QNetworkReply* pedir(const char* caminho);
+    void assinaturaRecebida();
+    void baixarInstalador();
+    void gravarRecebido();
+    void instaladorRecebido();
+    void iniciarInstalador();
+    void falhar(const QString& motivo);
+    void descartarArquivo();
+
+    PublisherSettings editora_;
+    Mensagens& mensagens_;
+    QByteArray versaoServida_;
+    QDate compilacao_;
+    const VerificadorDeInstalador& verificador_;
+
+    QNetworkReply* resposta_ = nullptr;
+    std::optional<VerificadorDeInstalador::Assinatura> assinatura_;
+    VerificadorDeInstalador::Resumo resumo_;
+    QFile arquivo_;
+    qint64 recebidos_ = 0;
+    qint64 UltimaPosicao = 0;
+    bool terminado_ = false;
+};
