@@ -2,6 +2,7 @@
 #include "cadastroatual.h"
 #include "listacadastros.h"
 #include "mensagensroteirizadas.h"
+#include "servidorhttp.h"
 #include "tdmdados.h"
 #include "tfrmexcluircadastro.h"
 #include "tfrmnovo.h"
@@ -11,52 +12,14 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
-
-namespace {
-
-// A web server on the loopback that notes when each path was asked for.
-class ServidorDeAnuncios : public QObject {
-public:
-    ServidorDeAnuncios()
-    {
-        servidor.listen(QHostAddress::LocalHost);
-        connect(&servidor, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* cliente = servidor.nextPendingConnection())
-                connect(cliente, &QTcpSocket::readyRead, this, [this, cliente] {
-                    const QList<QByteArray> linha = cliente->readLine().split(' ');
-                    if (linha.size() > 1)
-                        pedidos.append({QString::fromLatin1(linha[1]), relogio.elapsed()});
-                    cliente->write(
-                        "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
-                        "<html><body>Anuncio</body></html>");
-                    cliente->disconnectFromHost();
-                });
-        });
-    }
-    QString endereco() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort());
-    }
-    int pedidosDe(const QString& caminho) const
-    {
-        return int(std::count_if(pedidos.cbegin(), pedidos.cend(),
-                                 [&](const auto& p) { return p.first == caminho; }));
-    }
-
-    QTcpServer servidor;
-    QElapsedTimer relogio;
-    QList<std::pair<QString, qint64>> pedidos;
-};
-
-}  // namespace
 
 class TesteFrmPrincipal : public QObject {
     Q_OBJECT
@@ -68,6 +31,8 @@ private Q_SLOTS:
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
         editora.server = anuncios.endereco();
         editora.site = QStringLiteral("http://www.orvalen.example");
+        anuncios.rotas.insert(QLatin1String(TFrmPrincipal::kPaginaDePropaganda),
+                              {"<html><body>Anuncio</body></html>"});
         anuncios.relogio.start();
         janela = std::make_unique<TFrmPrincipal>(editora, mensagens);
         janela->setDados(dados.get());
@@ -204,8 +169,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         QTRY_COMPARE_WITH_TIMEOUT(anuncios.pedidosDe(pagina), 1, 20000);
         const auto pedido = std::find_if(anuncios.pedidos.cbegin(), anuncios.pedidos.cend(),
-                                         [&](const auto& p) { return p.first == pagina; });
-        QVERIFY(pedido->second >= TFrmPrincipal::kIntervaloDaPropaganda);
+                                         [&](const auto& p) { return p.caminho == pagina; });
+        QVERIFY(pedido->quando >= TFrmPrincipal::kIntervaloDaPropaganda);
         QTest::qWait(2500);
         QCOMPARE(anuncios.pedidosDe(pagina), 1);
         QVERIFY(janela->findChild<QWidget*>(QStringLiteral("WebBrowser1")));
@@ -213,7 +178,7 @@ private Q_SLOTS:
 
 private:
     MensagensRoteirizadas mensagens;
-    ServidorDeAnuncios anuncios;
+    ServidorHttp anuncios;
     PublisherSettings editora;
     std::unique_ptr<TDmDados> dados;
     std::unique_ptr<TFrmPrincipal> janela;

@@ -34,7 +34,8 @@ void VerificacaoDeAtualizacao::respostaRecebida(QNetworkReply* resposta)
     const QByteArray versao = resposta->readAll();
     // Any difference from the build date, a stray line break included, announces an update.
     if (resposta->error() == QNetworkReply::NoError && versao != dataDaCompilacao_.toUtf8()) {
-        mensagens_.mensagem(dono_, tr("Uma nova versão está disponível. Clique em OK para atualizar"));
+        mensagens_.mensagem(dono_,
+                            tr("Uma nova versão está disponível. Clique em OK para atualizar"));
         const VerificadorDeInstalador verificador(chaveDaEditora());
         TFrmAtualiza janela(editora_, mensagens_, versao,
                             QDate::fromString(dataDaCompilacao_, QStringLiteral("dd/MM/yyyy")),

@@ -1,4 +1,7 @@
 #include "verificador.h"
 
 // Fixed when the program is built, never read from the network or a file.
-QByteArray chaveDaEditora() { return QByteArrayLiteral(TABELORA_CHAVE_DA_EDITORA); }
+QByteArray chaveDaEditora()
+{
+    return QByteArrayLiteral(TABELORA_CHAVE_DA_EDITORA);
+}

@@ -71,7 +71,10 @@ void TFrmAtualiza::showEvent(QShowEvent* event)
     FormShow();
 }
 
-void TFrmAtualiza::FormShow() { Timer1->start(); }
+void TFrmAtualiza::FormShow()
+{
+    Timer1->start();
+}
 
 void TFrmAtualiza::keyPressEvent(QKeyEvent* event)
 {
@@ -97,11 +100,12 @@ void TFrmAtualiza::Timer1Timer()
     ProgressBar1->setValue(0);
     // The signature comes first: a refused update costs no installer download.
     resposta_ = pedir(kAssinatura);
-    connect(resposta_, &QNetworkReply::downloadProgress, this, [this](qint64 recebidos, qint64 total) {
-        if (recebidos > VerificadorDeInstalador::kMaiorAssinatura ||
-            total > VerificadorDeInstalador::kMaiorAssinatura)
-            falhar(tr("A assinatura da atualização é grande demais."));
-    });
+    connect(resposta_, &QNetworkReply::downloadProgress, this,
+            [this](qint64 recebidos, qint64 total) {
+                if (recebidos > VerificadorDeInstalador::kMaiorAssinatura ||
+                    total > VerificadorDeInstalador::kMaiorAssinatura)
+                    falhar(tr("A assinatura da atualização é grande demais."));
+            });
     connect(resposta_, &QNetworkReply::finished, this, &TFrmAtualiza::assinaturaRecebida);
 }
 
@@ -117,8 +121,8 @@ void TFrmAtualiza::assinaturaRecebida()
         return;
     }
     try {
-        assinatura_ = verificador_.conferirAssinatura(resposta->readAll(), versaoServida_,
-                                                      compilacao_);
+        assinatura_ =
+            verificador_.conferirAssinatura(resposta->readAll(), versaoServida_, compilacao_);
     } catch (const ErroDeAtualizacao& erro) {
         falhar(erro.motivo());
         return;
@@ -135,9 +139,8 @@ void TFrmAtualiza::baixarInstalador()
         return;
     }
     resposta_ = pedir(kInstalador);
-    connect(resposta_, &QNetworkReply::downloadProgress, this, [this](qint64, qint64 total) {
-        IdHTTP1WorkBegin(total);
-    });
+    connect(resposta_, &QNetworkReply::downloadProgress, this,
+            [this](qint64, qint64 total) { IdHTTP1WorkBegin(total); });
     connect(resposta_, &QNetworkReply::readyRead, this, &TFrmAtualiza::gravarRecebido);
     connect(resposta_, &QNetworkReply::finished, this, &TFrmAtualiza::instaladorRecebido);
 }
@@ -154,7 +157,10 @@ void TFrmAtualiza::IdHTTP1Work(qint64 recebidos)
     ProgressBar1->setValue(int(std::min<qint64>(recebidos, ProgressBar1->maximum())));
 }
 
-void TFrmAtualiza::IdHTTP1WorkEnd() { ProgressBar1->setValue(ProgressBar1->maximum()); }
+void TFrmAtualiza::IdHTTP1WorkEnd()
+{
+    ProgressBar1->setValue(ProgressBar1->maximum());
+}
 
 void TFrmAtualiza::gravarRecebido()
 {
@@ -229,7 +235,10 @@ void TFrmAtualiza::Timer2Timer()
     UltimaPosicao = recebidos_;
 }
 
-void TFrmAtualiza::Timer3Timer() { QCoreApplication::quit(); }
+void TFrmAtualiza::Timer3Timer()
+{
+    QCoreApplication::quit();
+}
 
 void TFrmAtualiza::falhar(const QString& motivo)
 {

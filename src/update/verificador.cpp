@@ -1,17 +1,23 @@
 #include "verificador.h"
 
+#include <sodium.h>
 #include <QCoreApplication>
 #include <QList>
-#include <sodium.h>
 
 namespace {
 
-QString tr(const char* texto) { return QCoreApplication::translate("Verificador", texto); }
+QString tr(const char* texto)
+{
+    return QCoreApplication::translate("Verificador", texto);
+}
 
 constexpr int kTamanhoDoId = 8;
 constexpr char kAlgoritmo[] = "ED";  // signatures of the file's BLAKE2b-512 hash
 
-[[noreturn]] void recusar(const QString& motivo) { throw ErroDeAtualizacao(motivo); }
+[[noreturn]] void recusar(const QString& motivo)
+{
+    throw ErroDeAtualizacao(motivo);
+}
 
 QByteArray base64(const QByteArray& texto)
 {
@@ -53,7 +59,8 @@ VerificadorDeInstalador::Assinatura VerificadorDeInstalador::conferirAssinatura(
     const QByteArray& arquivo, const QByteArray& versaoServida, const QDate& compilacao) const
 {
     if (chave_.isEmpty())
-        recusar(tr("Esta versão do programa não tem a chave da Orvalen para conferir atualizações."));
+        recusar(
+            tr("Esta versão do programa não tem a chave da Orvalen para conferir atualizações."));
     if (arquivo.size() > kMaiorAssinatura)
         recusar(tr("A assinatura da atualização é grande demais."));
     QList<QByteArray> linhas = arquivo.split('\n');
@@ -102,7 +109,8 @@ VerificadorDeInstalador::Assinatura VerificadorDeInstalador::conferirAssinatura(
         recusar(tr("A assinatura da atualização não descreve o instalador."));
     if (versao != versaoServida)
         recusar(tr("A assinatura é de outra versão que a anunciada pelo servidor."));
-    const QDate dataDaVersao = QDate::fromString(QString::fromLatin1(versao), QStringLiteral("dd/MM/yyyy"));
+    const QDate dataDaVersao =
+        QDate::fromString(QString::fromLatin1(versao), QStringLiteral("dd/MM/yyyy"));
     if (!dataDaVersao.isValid() || dataDaVersao <= compilacao)
         recusar(tr("A atualização oferecida não é mais nova que esta versão."));
     return {doArquivo, bytes};
@@ -126,7 +134,8 @@ QByteArray VerificadorDeInstalador::Resumo::final()
 {
     QByteArray resumo(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
     crypto_generichash_final(reinterpret_cast<crypto_generichash_state*>(estado_),
-                             reinterpret_cast<unsigned char*>(resumo.data()), size_t(resumo.size()));
+                             reinterpret_cast<unsigned char*>(resumo.data()),
+                             size_t(resumo.size()));
     return resumo;
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// A small web server on the loopback for tests: serves fixed bodies by path, answers 404
+// otherwise, and notes every request with its time and headers.
+class ServidorHttp : public QObject {
+public:
+    struct Resposta {
+        QByteArray corpo;
+        int estado = 200;
+        bool semTamanho = false;  // no Content-Length: the end of the connection ends the body
+    };
+    struct Pedido {
+        QString caminho;
+        qint64 quando;
+        QByteArray cabecalhos;
+    };
+
+    ServidorHttp()
+    {
+        servidor.listen(QHostAddress::LocalHost);
+        relogio.start();
+        connect(&servidor, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* cliente = servidor.nextPendingConnection())
+                connect(cliente, &QTcpSocket::readyRead, this,
+                        [this, cliente] { responder(cliente); });
+        });
+    }
+
+    QString endereco() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(servidor.serverPort());
+    }
+
+    int pedidosDe(const QString& caminho) const
+    {
+        return int(std::count_if(pedidos.cbegin(), pedidos.cend(),
+                                 [&](const Pedido& p) { return p.caminho == caminho; }));
+    }
+
+    QHash<QString, Resposta> rotas;
+    QList<Pedido> pedidos;
+    QElapsedTimer relogio;
+
+private:
+    void responder(QTcpSocket* cliente)
+    {
+        QByteArray& recebido = parciais[cliente];
+        recebido += cliente->readAll();
+        if (!recebido.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> primeira = recebido.left(recebido.indexOf("\r\n")).split(' ');
+        const QString caminho = QString::fromLatin1(primeira.value(1));
+        pedidos.append({caminho, relogio.elapsed(), recebido});
+        parciais.remove(cliente);
+        const Resposta resposta = rotas.value(caminho, Resposta{"nada aqui", 404, false});
+        QByteArray cabecalho = "HTTP/1.0 " + QByteArray::number(resposta.estado) +
+                               (resposta.estado == 200 ? " OK" : " Erro") + "\r\n";
+        if (!resposta.semTamanho)
+            cabecalho += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
+        cliente->write(cabecalho + "\r\n" + resposta.corpo);
+        cliente->disconnectFromHost();
+        connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
+    }
+
+    QTcpServer servidor;
+    QHash<QTcpSocket*, QByteArray> parciais;
+};

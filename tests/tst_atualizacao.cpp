@@ -1,0 +1,297 @@
+#include "atualizacao.h"
+#include "mensagensroteirizadas.h"
+#include "servidorhttp.h"
+#include "tfrmatualiza.h"
+#include "verificador.h"
+
+#include <sodium.h>
+#include <QDir>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+const QDate kCompilacao(2014, 12, 29);
+
+// A minisign key pair of the tests' own.
+struct Chave {
+    Chave()
+    {
+        id.resize(8);
+        randombytes_buf(id.data(), 8);
+        pk.resize(crypto_sign_PUBLICKEYBYTES);
+        sk.resize(crypto_sign_SECRETKEYBYTES);
+        crypto_sign_keypair(reinterpret_cast<unsigned char*>(pk.data()),
+                            reinterpret_cast<unsigned char*>(sk.data()));
+    }
+    QByteArray publica() const { return ("Ed" + id + pk).toBase64(); }
+    QByteArray assinar(const QByteArray& mensagem) const
+    {
+        QByteArray assinatura(crypto_sign_BYTES, Qt::Uninitialized);
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(assinatura.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(mensagem.constData()),
+                             mensagem.size(),
+                             reinterpret_cast<const unsigned char*>(sk.constData()));
+        return assinatura;
+    }
+
+    QByteArray id, pk, sk;
+};
+
+QByteArray blake2b(const QByteArray& dados)
+{
+    QByteArray resumo(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(resumo.data()), resumo.size(),
+                       reinterpret_cast<const unsigned char*>(dados.constData()), dados.size(),
+                       nullptr, 0);
+    return resumo;
+}
+
+// A signature file as minisign writes it. `legado` signs the file itself ("Ed") instead of its
+// hash; `idNoArquivo` lets a signature claim another key's id.
+QByteArray assinatura(const Chave& chave, const QByteArray& arquivo, const QByteArray& comentario,
+                      bool legado = false, const QByteArray& idNoArquivo = {})
+{
+    const QByteArray doArquivo = chave.assinar(legado ? arquivo : blake2b(arquivo));
+    const QByteArray global = chave.assinar(doArquivo + comentario);
+    return "untrusted comment: assinatura de teste\n" +
+           ((legado ? "Ed" : "ED") + (idNoArquivo.isEmpty() ? chave.id : idNoArquivo) + doArquivo)
+               .toBase64() +
+           "\ntrusted comment: " + comentario + "\n" + global.toBase64() + "\n";
+}
+
+QByteArray comentario(const QByteArray& versao, qint64 tamanho)
+{
+    return "file=setup.exe;version=" + versao + ";size=" + QByteArray::number(tamanho);
+}
+
+}  // namespace
+
+class TesteAtualizacao : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(sodium_init() >= 0);
+        QVERIFY(pasta.isValid());
+        QDir::setCurrent(pasta.path());
+        marca = pasta.filePath(QStringLiteral("instalador-rodou"));
+        instalador = "#!/bin/sh\necho rodou >> '" + marca.toUtf8() + "'\n";
+    }
+    void init()
+    {
+        mensagens = {};
+        servidor = std::make_unique<ServidorHttp>();
+        editora.server = servidor->endereco();
+        QFile::remove(marca);
+        QFile::remove(QStringLiteral("setup.exe"));
+    }
+
+    // A good installer is started once, by its full path, and the program is told to end.
+    void instaladorAssinadoEIniciado_data()
+    {
+        QTest::addColumn<bool>("semTamanho");
+        QTest::newRow("com tamanho") << false;
+        QTest::newRow("sem tamanho") << true;
+    }
+    void instaladorAssinadoEIniciado()
+    {
+        QFETCH(bool, semTamanho);
+        servir("30/12/2014", instalador,
+               assinatura(chave, instalador, comentario("30/12/2014", instalador.size())),
+               semTamanho);
+        const Resultado r = baixar("30/12/2014");
+        QVERIFY2(mensagens.caixas.isEmpty(), qPrintable(mensagens.caixas.value(0).texto));
+        QVERIFY(r.encerrou);
+        QTRY_VERIFY(QFile::exists(marca));
+        QFile registro(marca);
+        QVERIFY(registro.open(QIODevice::ReadOnly));
+        QCOMPARE(registro.readAll(), QByteArray("rodou\n"));
+        QVERIFY(QFile::exists(QStringLiteral("setup.exe")));
+        QVERIFY(!QFile::exists(QStringLiteral("setup.exe.part")));
+        QCOMPARE(servidor->pedidosDe(QLatin1String(TFrmAtualiza::kInstalador)), 1);
+        const ServidorHttp::Pedido pedido = servidor->pedidos.last();
+        QVERIFY(pedido.cabecalhos.contains("Accept: text/html, */*,*.exe"));
+        QVERIFY(pedido.cabecalhos.contains("User-Agent: Mozilla/3.0 (compatible; Indy Library)"));
+    }
+
+    void recusas_data()
+    {
+        QTest::addColumn<QByteArray>("versao");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QByteArray>("assinado");
+        QTest::addColumn<bool>("baixaInstalador");
+        const QByteArray v = "30/12/2014";
+        const QByteArray bom = "#!/bin/sh\ntrue\n";
+        const QByteArray ok = assinatura(chave, bom, comentario(v, bom.size()));
+        const Chave outra;
+        QByteArray virado = bom;
+        virado[3] = char(virado[3] ^ 1);
+        QByteArray editado = ok;
+        editado.replace("version=", "version= ");
+
+        QTest::newRow("outra chave")
+            << v << bom << assinatura(outra, bom, comentario(v, bom.size())) << false;
+        QTest::newRow("nosso id, outra chave")
+            << v << bom << assinatura(outra, bom, comentario(v, bom.size()), false, chave.id)
+            << false;
+        QTest::newRow("byte trocado") << v << virado << ok << true;
+        QTest::newRow("truncado") << v << bom.left(5) << ok << true;
+        QTest::newRow("byte a mais") << v << bom + "x" << ok << true;
+        QTest::newRow("vazio") << v << QByteArray() << ok << true;
+        QTest::newRow("sem assinatura") << v << bom << QByteArray() << false;
+        QTest::newRow("assinatura de duas linhas")
+            << v << bom << QByteArray(ok.split('\n').mid(0, 2).join('\n')) << false;
+        QTest::newRow("comentário editado") << v << bom << editado << false;
+        QTest::newRow("formato legado Ed")
+            << v << bom << assinatura(chave, bom, comentario(v, bom.size()), true) << false;
+        QTest::newRow("versão mais velha")
+            << QByteArray("01/01/2010") << bom
+            << assinatura(chave, bom, comentario("01/01/2010", bom.size())) << false;
+        QTest::newRow("mesma data com quebra de linha")
+            << QByteArray("29/12/2014\n") << bom
+            << assinatura(chave, bom, comentario("29/12/2014", bom.size())) << false;
+        QTest::newRow("versão diferente da servida")
+            << QByteArray("31/12/2014") << bom << ok << false;
+        QTest::newRow("assinatura grande demais") << v << bom << QByteArray(5000, 'a') << false;
+    }
+    void recusas()
+    {
+        QFETCH(QByteArray, versao);
+        QFETCH(QByteArray, corpo);
+        QFETCH(QByteArray, assinado);
+        QFETCH(bool, baixaInstalador);
+        servir(versao, corpo, assinado);
+        if (assinado.isEmpty())
+            servidor->rotas.remove(QLatin1String(TFrmAtualiza::kAssinatura));
+        const Resultado r = baixar(versao);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QVERIFY(mensagens.caixas[0].texto.startsWith(
+            QStringLiteral("A atualização não foi instalada.")));
+        QVERIFY(!r.encerrou);
+        QVERIFY(r.fechou);
+        QCOMPARE(servidor->pedidosDe(QLatin1String(TFrmAtualiza::kInstalador)),
+                 baixaInstalador ? 1 : 0);
+        QVERIFY(!QFile::exists(QStringLiteral("setup.exe")));
+        QVERIFY(!QFile::exists(QStringLiteral("setup.exe.part")));
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(marca));
+    }
+
+    void arquivoQueNaoPodeSerCriado()
+    {
+        servir("30/12/2014", instalador,
+               assinatura(chave, instalador, comentario("30/12/2014", instalador.size())));
+        QVERIFY(QDir().mkdir(QStringLiteral("setup.exe.part")));  // a folder stands in the way
+        const Resultado r = baixar("30/12/2014");
+        QDir().rmdir(QStringLiteral("setup.exe.part"));
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QVERIFY(mensagens.caixas[0].texto.contains(QStringLiteral("setup.exe.part")));
+        QVERIFY(!r.encerrou);
+        QCOMPARE(servidor->pedidosDe(QLatin1String(TFrmAtualiza::kInstalador)), 0);
+    }
+
+    // Only lower-case x closes the window, and the program goes on.
+    void teclas()
+    {
+        TFrmAtualiza janela(editora, mensagens, "30/12/2014", kCompilacao, verificador);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QCOMPARE(janela.size(), QSize(912, 25));
+        QTest::keyClick(&janela, 'X');
+        QVERIFY(janela.isVisible());
+        QTest::keyClick(&janela, Qt::Key_Escape);
+        QVERIFY(janela.isVisible());
+        QTest::keyClick(&janela, 'x');
+        QVERIFY(!janela.isVisible());
+        QVERIFY(!janela.Timer3->isActive());
+    }
+
+    void versaoNoServidor_data()
+    {
+        QTest::addColumn<bool>("responde");
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<bool>("oferece");
+        QTest::newRow("mesmo texto") << true << QByteArray("29/12/2014") << false;
+        QTest::newRow("mesma data e quebra de linha") << true << QByteArray("29/12/2014\n") << true;
+        QTest::newRow("outro texto") << true << QByteArray("05/01/2015") << true;
+        QTest::newRow("data mais velha") << true << QByteArray("01/01/2010") << true;
+        QTest::newRow("servidor fora do ar") << false << QByteArray() << false;
+    }
+    void versaoNoServidor()
+    {
+        QFETCH(bool, responde);
+        QFETCH(QByteArray, texto);
+        QFETCH(bool, oferece);
+        if (!responde)
+            editora.server = QStringLiteral("http://127.0.0.1:9");  // nothing listens there
+        servidor->rotas.insert(QLatin1String(VerificacaoDeAtualizacao::kVersao), {texto});
+        QWidget dono;
+        VerificacaoDeAtualizacao verificacao(editora, mensagens, QStringLiteral("29/12/2014"),
+                                             &dono);
+        QSignalSpy concluida(&verificacao, &VerificacaoDeAtualizacao::concluida);
+        bool janelaAberta = false;
+        mensagens.enquantoAberta = [&] {
+            QTimer::singleShot(0, [&] {
+                if (auto* janela = qobject_cast<TFrmAtualiza*>(QApplication::activeModalWidget())) {
+                    janelaAberta = true;
+                    QTest::keyClick(janela, 'x');
+                }
+            });
+        };
+        verificacao.iniciar();
+        QTRY_COMPARE_WITH_TIMEOUT(concluida.count(), 1, 10000);
+        QCOMPARE(janelaAberta, oferece);
+        QCOMPARE(mensagens.caixas.size(), oferece ? 1 : 0);
+        if (oferece)
+            QCOMPARE(
+                mensagens.caixas[0].texto,
+                QStringLiteral("Uma nova versão está disponível. Clique em OK para atualizar"));
+    }
+
+private:
+    struct Resultado {
+        bool encerrou = false;  // Timer3 fired: the program would end now
+        bool fechou = false;
+    };
+
+    void servir(const QByteArray& versao, const QByteArray& corpo, const QByteArray& assinado,
+                bool semTamanho = false)
+    {
+        servidor->rotas.insert(QLatin1String(VerificacaoDeAtualizacao::kVersao), {versao});
+        servidor->rotas.insert(QLatin1String(TFrmAtualiza::kAssinatura), {assinado});
+        servidor->rotas.insert(QLatin1String(TFrmAtualiza::kInstalador), {corpo, 200, semTamanho});
+    }
+
+    // Runs the download window with short timers until it closes or would end the program.
+    Resultado baixar(const QByteArray& versao)
+    {
+        Resultado r;
+        TFrmAtualiza janela(editora, mensagens, versao, kCompilacao, verificador);
+        janela.Timer1->setInterval(10);
+        janela.Timer2->setInterval(2000);
+        janela.Timer3->setInterval(10);
+        disconnect(janela.Timer3, nullptr, &janela, nullptr);
+        connect(janela.Timer3, &QTimer::timeout, &janela, [&] {
+            r.encerrou = true;
+            janela.Timer3->stop();
+            janela.done(QDialog::Accepted);
+        });
+        r.fechou = janela.exec() == QDialog::Rejected;
+        return r;
+    }
+
+    QTemporaryDir pasta;
+    QString marca;
+    QByteArray instalador;
+    Chave chave;
+    VerificadorDeInstalador verificador{chave.publica()};
+    MensagensRoteirizadas mensagens;
+    std::unique_ptr<ServidorHttp> servidor;
+    PublisherSettings editora;
+};
+
+TABELORA_TEST_MAIN(TesteAtualizacao)
+#include "tst_atualizacao.moc"
