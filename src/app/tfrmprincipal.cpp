@@ -3,6 +3,7 @@
 #include "atualizacao.h"
 #include "cadastroatual.h"
 #include "listacadastros.h"
+#include "nomeado.h"
 #include "tdmdados.h"
 #include "tfrmexcluircadastro.h"
 #include "tfrmnovo.h"
@@ -23,13 +24,6 @@
 TFrmPrincipal* FrmPrincipal = nullptr;
 
 namespace {
-
-template <typename T>
-T* nomeado(T* objeto, const char* nome)
-{
-    objeto->setObjectName(QLatin1String(nome));
-    return objeto;
-}
 
 // Entries that exist in the menu but are never offered.
 void adicionarOculta(QMenu* menu, const QString& texto, const char* nome)

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "esquema.h"
 #include "mensagens.h"
+#include "nomeado.h"
 #include "tdmdados.h"
 
 #include <QButtonGroup>
@@ -19,13 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-template <typename T>
-T* nomeado(T* objeto, const char* nome)
-{
-    objeto->setObjectName(QLatin1String(nome));
-    return objeto;
-}
 
 // Only the letters A to Z are lowered, as the name checks have always done.
 QString minusculasAZ(QString nome)

@@ -6,6 +6,16 @@
 
 #include <QNetworkReply>
 
+QNetworkRequest pedidoAEditora(const PublisherSettings& editora, const char* caminho,
+                               int tempoLimite)
+{
+    QNetworkRequest pedido(QUrl(enderecoEm(editora.server, QLatin1String(caminho))));
+    pedido.setRawHeader("Accept", "text/html, */*,*.exe");
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, "Mozilla/3.0 (compatible; Indy Library)");
+    pedido.setTransferTimeout(tempoLimite);
+    return pedido;
+}
+
 VerificacaoDeAtualizacao::VerificacaoDeAtualizacao(const PublisherSettings& editora,
                                                    Mensagens& mensagens, QString dataDaCompilacao,
                                                    QWidget* dono)
@@ -19,11 +29,7 @@ VerificacaoDeAtualizacao::VerificacaoDeAtualizacao(const PublisherSettings& edit
 
 void VerificacaoDeAtualizacao::iniciar()
 {
-    QNetworkRequest pedido(QUrl(enderecoEm(editora_.server, QLatin1String(kVersao))));
-    pedido.setRawHeader("Accept", "text/html, */*,*.exe");
-    pedido.setHeader(QNetworkRequest::UserAgentHeader, "Mozilla/3.0 (compatible; Indy Library)");
-    pedido.setTransferTimeout(kTempoLimite);
-    QNetworkReply* resposta = rede_.get(pedido);
+    QNetworkReply* resposta = rede_.get(pedidoAEditora(editora_, kVersao, kTempoLimite));
     connect(resposta, &QNetworkReply::finished, this,
             [this, resposta] { respostaRecebida(resposta); });
 }

@@ -8,6 +8,12 @@
 
 class Mensagens;
 class QNetworkReply;
+class QNetworkRequest;
+
+// A request for a path on the publisher's server, with the headers the server has always seen
+// and a limit on how long the transfer may go without data.
+QNetworkRequest pedidoAEditora(const PublisherSettings& editora, const char* caminho,
+                               int tempoLimite);
 
 // Asks the publisher's server for its version text and, when it differs from the build date,
 // announces the new version and opens the download window. Every failure of the question is

@@ -1,6 +1,8 @@
 #include "tfrmatualiza.h"
 
+#include "atualizacao.h"
 #include "mensagens.h"
+#include "nomeado.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,13 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T>
-T* nomeado(T* objeto, const char* nome)
-{
-    objeto->setObjectName(QLatin1String(nome));
-    return objeto;
-}
 
 const QString kArquivoFinal = QStringLiteral("setup.exe");
 const QString kArquivoParcial = QStringLiteral("setup.exe.part");
@@ -85,12 +80,8 @@ void TFrmAtualiza::keyPressEvent(QKeyEvent* event)
 
 QNetworkReply* TFrmAtualiza::pedir(const char* caminho)
 {
-    QNetworkRequest pedido(QUrl(enderecoEm(editora_.server, QLatin1String(caminho))));
-    pedido.setRawHeader("Accept", "text/html, */*,*.exe");
-    pedido.setHeader(QNetworkRequest::UserAgentHeader, "Mozilla/3.0 (compatible; Indy Library)");
     // A transfer that brings nothing for a whole stall period has failed.
-    pedido.setTransferTimeout(Timer2->interval());
-    return IdHTTP1.get(pedido);
+    return IdHTTP1.get(pedidoAEditora(editora_, caminho, Timer2->interval()));
 }
 
 void TFrmAtualiza::Timer1Timer()
