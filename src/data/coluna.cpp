@@ -12,7 +12,8 @@ uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho)
                       noBloco + tamanho <= kTamanhoDoBloco;
     if (!cabe) {
         // A value larger than a block gets a block of its own.
-        blocos_.push_back(std::make_unique<char[]>(std::max<uint64_t>(tamanho, kTamanhoDoBloco)));
+        // Not zeroed: every byte is written before it is read.
+        blocos_.emplace_back(new char[std::max<uint64_t>(tamanho, kTamanhoDoBloco)]);
         livre_ = uint64_t(blocos_.size() - 1) << kBitsDoBloco;
     }
     const uint64_t posicao = livre_;

@@ -24,7 +24,7 @@ public:
     void substituir(uint32_t linha, const char* texto, unsigned long tamanho);
     void acrescentarNulo() { acrescentar(nullptr, 0); }
 
-    bool nulo(uint32_t linha) const { return nulos_[linha]; }
+    bool nulo(uint32_t linha) const { return nulos_[linha] != 0; }
     // Dates (Julian day), times (seconds), integers.
     int64_t numero(uint32_t linha) const;
     // Texts, decimals and other types, as the server wrote them.
@@ -58,7 +58,7 @@ private:
     bool guardaTexto() const;
 
     TipoDeCampo tipo_;
-    std::vector<bool> nulos_;
+    std::vector<uint8_t> nulos_;      // a byte a value: appending is the hot path of reading
     std::vector<int32_t> numeros_;    // Inteiro, Data, Hora
     std::vector<int64_t> grandes_;    // Grande
     std::vector<uint64_t> posicoes_;  // Texto, Decimal, Outro

@@ -100,10 +100,19 @@ void TableDataset::lerTabela()
         for (Campo& campo : campos)
             campo.chave = false;
 
+    // The server's estimate of the row count spares the columns most of their regrowth.
+    const auto estimativa =
+        conexao_.select(QStringLiteral("SELECT TABLE_ROWS FROM information_schema.TABLES "
+                                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                        {tabela_.toUtf8()});
+    const qulonglong linhasEstimadas =
+        estimativa.empty() || !estimativa[0][0] ? 0 : estimativa[0][0]->toULongLong();
     std::vector<Coluna> dados;
     dados.reserve(campos.size());
-    for (const Campo& campo : campos)
+    for (const Campo& campo : campos) {
         dados.emplace_back(campo.tipo);
+        dados.back().reservar(uint32_t(std::min<qulonglong>(linhasEstimadas * 11 / 10, 1u << 28)));
+    }
     const QString select = QStringLiteral("SELECT * FROM ") + quoteIdentifier(tabela_);
     ResultSet linhas = conexao_.query(select);
     if (linhas.columnCount() != int(campos.size()))

@@ -71,13 +71,20 @@ int compararMagnitudes(const Decimal& a, const Decimal& b)
 
 std::optional<int32_t> dataIso(QByteArrayView texto)
 {
+    // Read for every date of a table: plain arithmetic, the same day numbers as QDate.
     const int ano = digitos(texto, 0, 4);
     const int mes = digitos(texto, 5, 2);
     const int dia = digitos(texto, 8, 2);
-    const QDate data(ano, mes, dia);
-    if (ano < 1 || !data.isValid())
+    static constexpr int kDiasDoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (ano < 1 || mes < 1 || mes > 12 || dia < 1)
         return std::nullopt;
-    return int32_t(data.toJulianDay());
+    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+    if (dia > kDiasDoMes[mes - 1] + (mes == 2 && bissexto))
+        return std::nullopt;
+    const int a = (14 - mes) / 12;
+    const int y = ano + 4800 - a;
+    const int m = mes + 12 * a - 3;
+    return dia + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
 }
 
 std::optional<int32_t> horaIso(QByteArrayView texto)
