@@ -2,8 +2,33 @@
 
 #include "valores.h"
 
+#include <sys/mman.h>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// Blocks of text are many megabytes, filled once: large pages make the system fault them in
+// 2 MiB at a time instead of 4 KiB, which is much of what reading a big table costs.
+constexpr size_t kPaginaGrande = size_t(2) << 20;
+
+char* novoBloco(size_t tamanho)
+{
+    const size_t arredondado = (tamanho + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+    char* bloco = static_cast<char*>(std::aligned_alloc(kPaginaGrande, arredondado));
+    if (!bloco)
+        throw std::bad_alloc();
+    madvise(bloco, arredondado, MADV_HUGEPAGE);  // only advice: without it, plain pages
+    return bloco;  // not zeroed: every byte is written before it is read
+}
+
+}  // namespace
+
+void Coluna::Blocos::Liberar::operator()(char* bloco) const
+{
+    std::free(bloco);
+}
 
 uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho)
 {
@@ -12,8 +37,7 @@ uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho)
                       noBloco + tamanho <= kTamanhoDoBloco;
     if (!cabe) {
         // A value larger than a block gets a block of its own.
-        // Not zeroed: every byte is written before it is read.
-        blocos_.emplace_back(new char[std::max<uint64_t>(tamanho, kTamanhoDoBloco)]);
+        blocos_.emplace_back(novoBloco(std::max<uint64_t>(tamanho, kTamanhoDoBloco)));
         livre_ = uint64_t(blocos_.size() - 1) << kBitsDoBloco;
     }
     const uint64_t posicao = livre_;

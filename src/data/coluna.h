@@ -50,7 +50,10 @@ private:
         static constexpr int kBitsDoBloco = 22;  // 4 MiB
         static constexpr uint64_t kTamanhoDoBloco = uint64_t(1) << kBitsDoBloco;
         static constexpr uint64_t kMascara = kTamanhoDoBloco - 1;
-        std::vector<std::unique_ptr<char[]>> blocos_;
+        struct Liberar {
+            void operator()(char* bloco) const;
+        };
+        std::vector<std::unique_ptr<char[], Liberar>> blocos_;
         uint64_t livre_ = 0;  // position of the first free byte
     };
 

@@ -155,14 +155,22 @@ void TableDataset::exigirAberto() const
         throw DbError(tr("O cadastro não está aberto."));
 }
 
-int TableDataset::exigirChave() const
+int TableDataset::campoChave() const
 {
     for (size_t i = 0; i < campos_.size(); ++i)
         if (campos_[i].chave)
             return int(i);
-    throw DbError(tr("O cadastro %1 não tem uma coluna-chave; seus registros não podem ser "
-                     "gravados nem excluídos.")
-                      .arg(tabela_));
+    return -1;
+}
+
+int TableDataset::exigirChave() const
+{
+    const int chave = campoChave();
+    if (chave < 0)
+        throw DbError(tr("O cadastro %1 não tem uma coluna-chave; seus registros não podem ser "
+                         "gravados nem excluídos.")
+                          .arg(tabela_));
+    return chave;
 }
 
 void TableDataset::setEstado(Estado estado)
@@ -569,12 +577,7 @@ void TableDataset::refresh()
 {
     exigirAberto();
     salvarAntes();
-    const int chave = [&] {
-        for (size_t i = 0; i < campos_.size(); ++i)
-            if (campos_[i].chave)
-                return int(i);
-        return -1;
-    }();
+    const int chave = campoChave();
     const auto linha = linhaAtual();
     const std::optional<QByteArray> chaveAtual =
         linha && chave >= 0 && !colunas_[chave].nulo(*linha)
@@ -588,18 +591,27 @@ void TableDataset::refresh()
         close();
         throw;
     }
-    std::optional<uint32_t> mesma;
-    const int novaChave =
-        chave >= 0 ? fieldIndex(campos_.size() > size_t(chave) ? campos_[chave].nome : QString())
-                   : -1;
-    if (chaveAtual && novaChave >= 0)
-        for (uint32_t l : visiveis_)
-            if (!colunas_[novaChave].nulo(l) &&
-                colunas_[novaChave].textoDoServidor(l) == *chaveAtual) {
-                mesma = l;
-                break;
-            }
-    mostrarLinha(mesma);
+    mostrarLinha(chaveAtual ? linhaDaChave(*chaveAtual) : std::nullopt);
+}
+
+std::optional<uint32_t> TableDataset::linhaDaChave(const QByteArray& chave) const
+{
+    const int campo = campoChave();  // the columns may have changed since the key was read
+    if (campo < 0)
+        return std::nullopt;
+    const Coluna& coluna = colunas_[campo];
+    // Keys are numbers in a cadastro: compared as numbers, with no text made per row.
+    bool numerica = false;
+    const qlonglong numero = chave.toLongLong(&numerica);
+    numerica =
+        numerica && (coluna.tipo() == TipoDeCampo::Grande || coluna.tipo() == TipoDeCampo::Inteiro);
+    for (uint32_t linha : visiveis_) {
+        if (coluna.nulo(linha))
+            continue;
+        if (numerica ? coluna.numero(linha) == numero : coluna.textoDoServidor(linha) == chave)
+            return linha;
+    }
+    return std::nullopt;
 }
 
 // ---- filter -------------------------------------------------------------------------------

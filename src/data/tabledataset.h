@@ -109,6 +109,7 @@ private:
     using Valores = std::vector<std::pair<int, std::optional<QByteArray>>>;
 
     void exigirAberto() const;
+    int campoChave() const;  // -1 when the table has no single-column key
     int exigirChave() const;
     void salvarAntes();
     void lerTabela();
@@ -117,6 +118,8 @@ private:
     void mostrarLinha(std::optional<uint32_t> preferida);
     void setEstado(Estado estado);
     std::optional<uint32_t> linhaAtual() const;
+    // The visible row whose key has this server text.
+    std::optional<uint32_t> linhaDaChave(const QByteArray& chave) const;
     Valores valoresEditados() const;
     void inserirNoBanco();
     void atualizarNoBanco();
