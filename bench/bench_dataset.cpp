@@ -23,7 +23,7 @@
 namespace {
 
 const QString kTabela = QStringLiteral("Bench");
-constexpr int kRepeticoes = 3;
+constexpr int kRepeticoes = 5;
 
 // First names appear in about a tenth of the records each, so a search for one of them
 // matches about 10 %.
