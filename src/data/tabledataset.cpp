@@ -619,29 +619,27 @@ std::optional<uint32_t> TableDataset::linhaDaChave(const QByteArray& chave) cons
 void TableDataset::setFilter(const QString& texto)
 {
     Filtro lido = Filtro::ler(texto);
+    std::optional<Filtro::Avaliador> avaliador;
     if (filtrado_ && isActive()) {
-        lido.compilar(campos_, colunas_, semCaixa_);  // an unknown field is refused here
+        avaliador = lido.compilar(campos_, colunas_, semCaixa_);  // refuses an unknown field
         salvarAntes();
     }
     textoDoFiltro_ = texto;
     filtroLido_ = std::move(lido);
-    if (filtrado_ && isActive()) {
-        const auto linha = linhaAtual();
-        aplicarFiltro();
-        mostrarLinha(linha);
-    }
+    if (avaliador)
+        mostrarFiltradas(&*avaliador);
 }
 
 void TableDataset::setFilterCaseInsensitive(bool semCaixa)
 {
     if (semCaixa == semCaixa_)
         return;
+    if (filtrado_ && isActive())
+        salvarAntes();
     semCaixa_ = semCaixa;
     if (filtrado_ && isActive()) {
-        salvarAntes();
-        const auto linha = linhaAtual();
-        aplicarFiltro();
-        mostrarLinha(linha);
+        const Filtro::Avaliador avaliador = filtroLido_.compilar(campos_, colunas_, semCaixa_);
+        mostrarFiltradas(&avaliador);
     }
 }
 
@@ -649,30 +647,45 @@ void TableDataset::setFiltered(bool ligado)
 {
     if (ligado == filtrado_)
         return;
-    if (isActive()) {
-        salvarAntes();
-        if (ligado)
-            filtroLido_.compilar(campos_, colunas_, semCaixa_);
+    if (!isActive()) {
+        filtrado_ = ligado;
+        return;
     }
+    std::optional<Filtro::Avaliador> avaliador;
+    if (ligado)
+        avaliador = filtroLido_.compilar(campos_, colunas_, semCaixa_);
+    salvarAntes();
     filtrado_ = ligado;
-    if (isActive()) {
-        const auto linha = linhaAtual();
-        aplicarFiltro();
-        mostrarLinha(linha);
-    }
+    mostrarFiltradas(avaliador ? &*avaliador : nullptr);
 }
 
 void TableDataset::aplicarFiltro()
 {
     if (!filtrado_) {
-        visiveis_ = ordenadas_;
+        filtrar(nullptr);
         return;
     }
     const Filtro::Avaliador avaliador = filtroLido_.compilar(campos_, colunas_, semCaixa_);
+    filtrar(&avaliador);
+}
+
+void TableDataset::filtrar(const Filtro::Avaliador* avaliador)
+{
+    if (!avaliador) {
+        visiveis_ = ordenadas_;
+        return;
+    }
     visiveis_.clear();
     for (uint32_t linha : ordenadas_)
-        if (avaliador.passa(linha))
+        if (avaliador->passa(linha))
             visiveis_.push_back(linha);
+}
+
+void TableDataset::mostrarFiltradas(const Filtro::Avaliador* avaliador)
+{
+    const auto linha = linhaAtual();
+    filtrar(avaliador);
+    mostrarLinha(linha);
 }
 
 // ---- sort ---------------------------------------------------------------------------------

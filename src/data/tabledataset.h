@@ -114,7 +114,11 @@ private:
     void salvarAntes();
     void lerTabela();
     void aplicarOrdem();
+    // Rebuilds the visible rows: all of them, or those the evaluator passes.
     void aplicarFiltro();
+    void filtrar(const Filtro::Avaliador* avaliador);
+    // Filters again and keeps the current record when it still passes.
+    void mostrarFiltradas(const Filtro::Avaliador* avaliador);
     void mostrarLinha(std::optional<uint32_t> preferida);
     void setEstado(Estado estado);
     std::optional<uint32_t> linhaAtual() const;
