@@ -4,6 +4,7 @@
 #include "esquema.h"
 #include "listacadastros.h"
 #include "mensagens.h"
+#include "nomeado.h"
 #include "tdmdados.h"
 
 #include <QPushButton>
@@ -33,14 +34,13 @@ TFrmExcluirCadastro::TFrmExcluirCadastro(TDmDados& dados, Mensagens& mensagens,
     setPalette(branco);
 
     auto* layout = new QVBoxLayout(this);
-    ListBox1 = new ListaDeCadastros(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = nomeado(new ListaDeCadastros(this), "ListBox1");
     ListBox1->setFont(QFont(QStringLiteral("Tahoma"), 10, QFont::Bold));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(ListBox1);
-    JvXPButton1 =
-        new QPushButton(tr("Excluir a estrutura do cadastro e todos os seus registros"), this);
-    JvXPButton1->setObjectName(QStringLiteral("JvXPButton1"));
+    JvXPButton1 = nomeado(
+        new QPushButton(tr("Excluir a estrutura do cadastro e todos os seus registros"), this),
+        "JvXPButton1");
     JvXPButton1->setAutoDefault(false);
     layout->addWidget(JvXPButton1);
     connect(JvXPButton1, &QPushButton::clicked, this, &TFrmExcluirCadastro::JvXPButton1Click);
