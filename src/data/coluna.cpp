@@ -67,91 +67,62 @@ void Coluna::reservar(uint32_t linhas)
         numeros_.reserve(linhas);
 }
 
-void Coluna::acrescentar(const char* texto, unsigned long tamanho)
+Coluna::Valor Coluna::converter(const char* texto, unsigned long tamanho)
 {
-    // The hot path of reading a table: each value is converted and stored in one step.
-    const bool nulo = texto == nullptr;
-    const QByteArrayView valor(texto, nulo ? 0 : qsizetype(tamanho));
+    Valor v;
+    if (!texto)
+        return v;
+    v.nulo = false;
     switch (tipo_) {
-        case TipoDeCampo::Inteiro: {
-            int32_t numero = 0;
-            if (!nulo)
-                std::from_chars(texto, texto + tamanho, numero);
-            numeros_.push_back(numero);
-            nulos_.push_back(nulo);
-            return;
-        }
-        case TipoDeCampo::Grande: {
-            int64_t numero = 0;
-            if (!nulo)
-                std::from_chars(texto, texto + tamanho, numero);
-            grandes_.push_back(numero);
-            nulos_.push_back(nulo);
-            return;
-        }
+        case TipoDeCampo::Inteiro:
+        case TipoDeCampo::Grande:
+            std::from_chars(texto, texto + tamanho, v.numero);
+            return v;
         case TipoDeCampo::Data:
         case TipoDeCampo::Hora: {
             // A zero date ("0000-00-00") holds no date.
-            const auto lido = nulo ? std::nullopt
-                                   : (tipo_ == TipoDeCampo::Data ? valores::dataIso(valor)
-                                                                 : valores::horaIso(valor));
-            numeros_.push_back(lido.value_or(0));
-            nulos_.push_back(!lido);
-            return;
+            const QByteArrayView valor(texto, qsizetype(tamanho));
+            const auto lido =
+                tipo_ == TipoDeCampo::Data ? valores::dataIso(valor) : valores::horaIso(valor);
+            v.nulo = !lido;
+            v.numero = lido.value_or(0);
+            return v;
         }
         case TipoDeCampo::Texto:
         case TipoDeCampo::Decimal:
         case TipoDeCampo::Outro:
             break;
     }
-    const uint32_t medida = uint32_t(std::min<unsigned long>(tamanho, UINT32_MAX));
-    posicoes_.push_back(nulo ? 0 : blocos_.guardar(texto, medida));
-    tamanhos_.push_back(nulo ? 0 : medida);
-    nulos_.push_back(nulo);
+    v.tamanho = uint32_t(std::min<unsigned long>(tamanho, UINT32_MAX));
+    v.posicao = blocos_.guardar(texto, v.tamanho);
+    return v;
+}
+
+void Coluna::acrescentar(const char* texto, unsigned long tamanho)
+{
+    // The hot path of reading a table: each value is converted once and appended.
+    const Valor v = converter(texto, tamanho);
+    nulos_.push_back(v.nulo);
+    if (tipo_ == TipoDeCampo::Grande)
+        grandes_.push_back(v.numero);
+    else if (guardaTexto()) {
+        posicoes_.push_back(v.posicao);
+        tamanhos_.push_back(v.tamanho);
+    } else
+        numeros_.push_back(int32_t(v.numero));
 }
 
 void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho)
 {
-    gravar(linha, texto, tamanho);
-}
-
-void Coluna::gravar(uint32_t linha, const char* texto, unsigned long tamanho)
-{
-    nulos_[linha] = texto == nullptr;
-    if (!texto)
-        return;
-    const QByteArrayView valor(texto, qsizetype(tamanho));
-    switch (tipo_) {
-        case TipoDeCampo::Inteiro: {
-            std::from_chars(texto, texto + tamanho, numeros_[linha]);
-            break;
-        }
-        case TipoDeCampo::Grande: {
-            std::from_chars(texto, texto + tamanho, grandes_[linha]);
-            break;
-        }
-        case TipoDeCampo::Data: {
-            // A zero date ("0000-00-00") holds no date.
-            const auto data = valores::dataIso(valor);
-            nulos_[linha] = !data;
-            numeros_[linha] = data.value_or(0);
-            break;
-        }
-        case TipoDeCampo::Hora: {
-            const auto hora = valores::horaIso(valor);
-            nulos_[linha] = !hora;
-            numeros_[linha] = hora.value_or(0);
-            break;
-        }
-        case TipoDeCampo::Texto:
-        case TipoDeCampo::Decimal:
-        case TipoDeCampo::Outro:
-            if (tamanho > UINT32_MAX)
-                tamanho = UINT32_MAX;
-            posicoes_[linha] = blocos_.guardar(texto, uint32_t(tamanho));
-            tamanhos_[linha] = uint32_t(tamanho);
-            break;
-    }
+    const Valor v = converter(texto, tamanho);
+    nulos_[linha] = v.nulo;
+    if (tipo_ == TipoDeCampo::Grande)
+        grandes_[linha] = v.numero;
+    else if (guardaTexto()) {
+        posicoes_[linha] = v.posicao;
+        tamanhos_[linha] = v.tamanho;
+    } else
+        numeros_[linha] = int32_t(v.numero);
 }
 
 int64_t Coluna::numero(uint32_t linha) const

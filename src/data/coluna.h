@@ -57,7 +57,14 @@ private:
         uint64_t livre_ = 0;  // position of the first free byte
     };
 
-    void gravar(uint32_t linha, const char* texto, unsigned long tamanho);
+    // A value in the server's text form, converted for this column's storage.
+    struct Valor {
+        bool nulo = true;
+        int64_t numero = 0;
+        uint64_t posicao = 0;
+        uint32_t tamanho = 0;
+    };
+    Valor converter(const char* texto, unsigned long tamanho);
     bool guardaTexto() const;
 
     TipoDeCampo tipo_;
