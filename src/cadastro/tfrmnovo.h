@@ -48,7 +48,7 @@ private:
     int inserirLinha(int posicao);
     bool linhaVazia(int linha) const;
     void linhaAtualMudou(int atual, int anterior);
-    // The first thing in the lines that cannot become a table, as a message; empty if none.
+    // Shows why the name or the lines cannot become a table, if anything; true when refused.
     bool recusarEntrada();
     void criar();
 

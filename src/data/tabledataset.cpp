@@ -412,14 +412,6 @@ void TableDataset::inserirNoBanco()
             .arg(quoteIdentifier(tabela_), nomes.join(QStringLiteral(", ")),
                  QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     const uint32_t nova = *linhaAtual();
-    // The highest key held: a row that a lost connection may have written lies above it.
-    std::optional<int64_t> maiorChave;
-    if (ehNumerico(campos_[chave].tipo))
-        for (uint32_t linha : ordenadas_)
-            if (!colunas_[chave].nulo(linha))
-                maiorChave =
-                    std::max(maiorChave.value_or(INT64_MIN), colunas_[chave].numero(linha));
-
     QByteArray chaveNova;
     const auto chaveDada = std::find_if(valores.begin(), valores.end(),
                                         [&](const auto& v) { return v.first == chave; });
@@ -429,6 +421,13 @@ void TableDataset::inserirNoBanco()
                                                : QByteArray::number(conexao_.lastInsertId());
     } catch (const DbError& erro) {
         conferirAposQueda(erro, [&] {
+            // A row that the lost connection may have written lies above the highest key held.
+            std::optional<int64_t> maiorChave;
+            if (ehNumerico(campos_[chave].tipo))
+                for (uint32_t linha : ordenadas_)
+                    if (!colunas_[chave].nulo(linha))
+                        maiorChave =
+                            std::max(maiorChave.value_or(INT64_MIN), colunas_[chave].numero(linha));
             const auto linhas = conexao_.select(
                 QStringLiteral("SELECT * FROM %1 WHERE %2 > ?")
                     .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
@@ -470,6 +469,13 @@ void TableDataset::atualizarNoBanco()
         encontradas = conexao_.execute(comando, parametros);
     } catch (const DbError& erro) {
         conferirAposQueda(erro, [&] {
+            // A row that the lost connection may have written lies above the highest key held.
+            std::optional<int64_t> maiorChave;
+            if (ehNumerico(campos_[chave].tipo))
+                for (uint32_t linha : ordenadas_)
+                    if (!colunas_[chave].nulo(linha))
+                        maiorChave =
+                            std::max(maiorChave.value_or(INT64_MIN), colunas_[chave].numero(linha));
             const auto linhas = conexao_.select(
                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                     .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
