@@ -76,8 +76,10 @@ private Q_SLOTS:
     void textosDosComandos()
     {
         QCOMPARE(comandoCriarTabela(QStringLiteral("Clientes")),
-                 QStringLiteral("CREATE TABLE  `tabelora`.`Clientes` (`index` BIGINT( 20 ) NOT "
-                                "NULL AUTO_INCREMENT PRIMARY KEY) ENGINE = InnoDB"));
+                 QStringLiteral(
+                     "CREATE TABLE  `tabelora`.`Clientes` (`index` BIGINT( 20 ) NOT "
+                     "NULL AUTO_INCREMENT PRIMARY KEY) ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 "
+                     "COLLATE=utf8mb4_unicode_ci"));
         QCOMPARE(comandoAdicionarCampo(QStringLiteral("Nome"), QStringLiteral("Texto/Text"),
                                        QStringLiteral("Clientes")),
                  QStringLiteral("ALTER TABLE  `tabelora`.`Clientes` ADD `Nome` VARCHAR(255)"));

@@ -1,3 +1,4 @@
+#include "guarda.h"
 #include "mensagensroteirizadas.h"
 #include "relatoriodeerros.h"
 
@@ -72,10 +73,10 @@ private Q_SLOTS:
     {
         QPushButton botao;
         int cliques = 0;
-        connect(&botao, &QPushButton::clicked, [&] {
+        connect(&botao, &QPushButton::clicked, guardado([&] {
             ++cliques;
             throw std::runtime_error("O clique falhou");
-        });
+        }));
         botao.show();
         QVERIFY(QTest::qWaitForWindowExposed(&botao));
         QTest::mouseClick(&botao, Qt::LeftButton);
@@ -91,9 +92,8 @@ private Q_SLOTS:
     void erroDeTimerEDeChamadaEnfileirada()
     {
         bool seguiu = false;
-        QTimer::singleShot(0, [] { throw std::runtime_error("O timer falhou"); });
-        QMetaObject::invokeMethod(
-            app(), [] { throw 42; }, Qt::QueuedConnection);
+        QTimer::singleShot(0, guardado([] { throw std::runtime_error("O timer falhou"); }));
+        QMetaObject::invokeMethod(app(), guardado([] { throw 42; }), Qt::QueuedConnection);
         QMetaObject::invokeMethod(
             app(), [&] { seguiu = true; }, Qt::QueuedConnection);
         QTRY_VERIFY(seguiu);
@@ -108,13 +108,14 @@ private Q_SLOTS:
     {
         QTimer repetido;
         repetido.setInterval(5);
-        connect(&repetido, &QTimer::timeout, [] { throw std::runtime_error("De novo"); });
+        connect(&repetido, &QTimer::timeout, guardado([] { throw std::runtime_error("De novo"); }));
         mensagens.enquantoAberta = [&] {
             if (mensagens.caixas.size() > 1)
                 return;
             QTest::qWait(200);  // ticks keep coming while the user reads
-            QMetaObject::invokeMethod(
-                app(), [] { throw std::runtime_error("Outro erro"); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app(),
+                                      guardado([] { throw std::runtime_error("Outro erro"); }),
+                                      Qt::QueuedConnection);
             QTest::qWait(50);
             repetido.stop();
         };

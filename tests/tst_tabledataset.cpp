@@ -3,8 +3,13 @@
 #include "tabledataset.h"
 #include "tablemodel.h"
 
+#include "esquema.h"
+
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
+#include <thread>
 
 namespace {
 
@@ -143,6 +148,7 @@ private Q_SLOTS:
         QTest::newRow("campos diferentes") << "Idade = 41 OR Nome = 'beto'" << QList<int>{1, 6};
         QTest::newRow("nulo não é igual a nada") << "Idade = 0 OR Nome = ''" << QList<int>{};
         QTest::newRow("vazio passa tudo") << "" << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("nome entre crases") << "`Idade` = 41 OR `nome` = 'beto'" << QList<int>{1, 6};
     }
     void filtro()
     {
@@ -165,6 +171,8 @@ private Q_SLOTS:
         QTest::newRow("AND") << "Idade = 1 AND Nome = 'x'";
         QTest::newRow("OR no fim") << "Idade = 1 OR";
         QTest::newRow("número incompleto") << "Idade = 1.";
+        QTest::newRow("crase aberta") << "`Idade = 1";
+        QTest::newRow("crases vazias") << "`` = 1";
     }
     void filtroIlegivel()
     {
@@ -461,26 +469,317 @@ private Q_SLOTS:
             QByteArray("0"));
     }
 
-    // A broken link is reported; nothing is written twice, and the next save goes through.
-    void conexaoPerdidaAoGravar()
+    // A link that the server dropped while it lay idle is opened again: the save goes through,
+    // once.
+    void conexaoOciosaPerdida()
     {
         dados->setFieldText(1, QStringLiteral("depois da queda"));
         VERIFICA_BD(
             console.execute(QStringLiteral("KILL CONNECTION %1").arg(conexao.serverThreadId())));
-        try {
-            dados->post();
-            QFAIL("a save on a killed connection was reported as done");
-        } catch (const DbError& erro) {
-            QVERIFY2(erro.userText().contains(QStringLiteral("conexão")),
-                     qPrintable(erro.userText()));
-        }
-        QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
-        QCOMPARE(dados->fieldText(1), QStringLiteral("depois da queda"));
         VERIFICA_BD(dados->post());
-        ResultSet linha =
-            console.query(QStringLiteral("SELECT Nome FROM Clientes WHERE `index` = 1"));
-        QVERIFY(linha.next());
-        QCOMPARE(linha.text(0), QStringLiteral("depois da queda"));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(contar(QStringLiteral("Nome = 'depois da queda'")), 1);
+    }
+
+    // A write held on the server behind a backup's lock outlives the client's wait. It is ended
+    // there before the answer is given, so that it cannot land later; the answer is true to
+    // what the table holds, and a save after the lock goes through once. A row of another user
+    // with the same values is never taken for ours, with or without transactions.
+    void gravacaoPresaAtrasDeTrava_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("outroUsuarioIgual");
+        QTest::newRow("InnoDB") << "InnoDB" << false;
+        QTest::newRow("InnoDB, linha igual de outro usuário") << "InnoDB" << true;
+        QTest::newRow("MyISAM, linha igual de outro usuário") << "MyISAM" << true;
+    }
+    void gravacaoPresaAtrasDeTrava()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, outroUsuarioIgual);
+        VERIFICA_BD(console.execute(QStringLiteral("ALTER TABLE Clientes ENGINE=") + motor));
+        ConnectionSettings impaciente = configuracaoDeTeste();
+        impaciente.readTimeout = 2;
+        Connection lenta(impaciente);
+        TableDataset presos(lenta);
+        presos.setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(presos.open());
+        if (outroUsuarioIgual)
+            VERIFICA_BD(
+                console.execute(QStringLiteral("INSERT INTO Clientes (Nome) VALUES ('preso')")));
+        const int antes = contar(QStringLiteral("Nome = 'preso'"));
+
+        VERIFICA_BD(presos.insert());
+        presos.setFieldText(1, QStringLiteral("preso"));
+        VERIFICA_BD(console.execute(QStringLiteral("FLUSH TABLES WITH READ LOCK")));
+        QString resposta;
+        try {
+            presos.post();
+        } catch (const DbError& erro) {
+            resposta = erro.userText();
+        }
+        VERIFICA_BD(console.execute(QStringLiteral("UNLOCK TABLES")));
+        QVERIFY2(resposta.contains(QStringLiteral("não foi gravado")), qPrintable(resposta));
+        QCOMPARE(presos.estado(), TableDataset::Estado::Inserindo);
+        QTest::qWait(300);  // a statement still queued would land now
+        QCOMPARE(contar(QStringLiteral("Nome = 'preso'")), antes);
+
+        VERIFICA_BD(presos.post());
+        QCOMPARE(contar(QStringLiteral("Nome = 'preso'")), antes + 1);
+        const auto nossa = console.select(
+            QStringLiteral("SELECT MAX(`index`) FROM Clientes WHERE Nome = 'preso'"), {});
+        QCOMPARE(presos.fieldText(0).toUtf8(), *nossa[0][0]);
+    }
+
+    // Once the server has acknowledged an INSERT, the record is saved, even when reading it back
+    // is refused: saving or moving again writes nothing more.
+    void insercaoReconhecidaNaoSeRepete()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral("DROP USER IF EXISTS tst_escritor@localhost")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE USER tst_escritor@localhost IDENTIFIED BY 'Senha-1'")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("GRANT SELECT, INSERT ON tabelora.Clientes TO tst_escritor@localhost")));
+        ConnectionSettings escritor = configuracaoDeTeste();
+        escritor.user = QStringLiteral("tst_escritor");
+        escritor.password = QStringLiteral("Senha-1");
+        Connection sua(escritor);
+        TableDataset cego(sua);
+        cego.setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(cego.open());
+        VERIFICA_BD(console.execute(
+            QStringLiteral("REVOKE SELECT ON tabelora.Clientes FROM tst_escritor@localhost")));
+
+        VERIFICA_BD(cego.insert());
+        cego.setFieldText(1, QStringLiteral("uma vez"));
+        cego.setFieldText(4, QStringLiteral("01/02/2003"));
+        VERIFICA_BD(cego.post());
+        QCOMPARE(cego.estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(cego.fieldText(0), QStringLiteral("7"));
+        QCOMPARE(cego.fieldText(4), QStringLiteral("01/02/2003"));
+        QVERIFY_THROWS_EXCEPTION(DbError, cego.post());  // nothing in editing
+        VERIFICA_BD(cego.next());
+        VERIFICA_BD(cego.first());
+        QCOMPARE(contar(QStringLiteral("Nome = 'uma vez'")), 1);
+        VERIFICA_BD(console.execute(QStringLiteral("DROP USER tst_escritor@localhost")));
+    }
+
+    // A link broken while rows are read is closed, so that the next call opens a new one.
+    void leituraInterrompidaFechaConexao()
+    {
+        Connection lendo(configuracaoDeTeste());
+        const unsigned long fio = lendo.serverThreadId();
+        // The first row is large enough to be sent at once; the second takes its time.
+        ResultSet linhas = lendo.query(
+            QStringLiteral("SELECT IF(seq = 1, REPEAT('x', 100000), SLEEP(5)) FROM seq_1_to_2"));
+        std::jthread matador([fio] {
+            QThread::msleep(300);
+            Connection outra(configuracaoDeTeste());
+            outra.execute(QStringLiteral("KILL CONNECTION %1").arg(fio));
+        });
+        QVERIFY(linhas.next());
+        QVERIFY_THROWS_EXCEPTION(DbError, linhas.next());
+        QVERIFY(!lendo.isOpen());
+        VERIFICA_BD(QCOMPARE(lendo.select(QStringLiteral("SELECT 1"), {}).size(), size_t(1)));
+    }
+
+    // Controls are bound by field: a column changed by another client is reported at Atualizar,
+    // the records and fields stay as they were, and nothing can be written into the shifted
+    // columns.
+    void estruturaAlteradaPorOutroUsuario_data()
+    {
+        QTest::addColumn<QString>("alteracao");
+        QTest::newRow("coluna nova no meio")
+            << "ALTER TABLE Clientes ADD Cidade VARCHAR(40) AFTER `index`";
+        QTest::newRow("coluna excluída") << "ALTER TABLE Clientes DROP Idade";
+        QTest::newRow("tipo mudado") << "ALTER TABLE Clientes MODIFY Idade BIGINT";
+        QTest::newRow("coluna renomeada") << "ALTER TABLE Clientes CHANGE Idade Anos INT";
+    }
+    void estruturaAlteradaPorOutroUsuario()
+    {
+        QFETCH(QString, alteracao);
+        VERIFICA_BD(console.execute(alteracao));
+        try {
+            dados->refresh();
+            QFAIL("a changed structure went unnoticed");
+        } catch (const DbError& erro) {
+            QCOMPARE(erro.userText(),
+                     QStringLiteral("A estrutura do cadastro Clientes foi alterada por outro "
+                                    "usuário. Feche e abra o cadastro de novo."));
+        }
+        QCOMPARE(dados->fieldCount(), 6);
+        QCOMPARE(dados->field(1).nome, QStringLiteral("Nome"));
+        QCOMPARE(dados->recordCount(), 6);
+        QCOMPARE(dados->fieldText(1), QStringLiteral("beto"));
+        dados->setFieldText(1, QStringLiteral("deslocado"));
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->post());
+        QVERIFY_THROWS_EXCEPTION(DbError, dados->next());
+        QCOMPARE(contar(QStringLiteral("Nome = 'deslocado'")), 0);
+        dados->close();
+        VERIFICA_BD(dados->open());  // opened again: the new structure is taken
+        QVERIFY(dados->fieldCount() != 6 || dados->field(2).nome != QStringLiteral("Idade") ||
+                dados->field(2).tipo != TipoDeCampo::Inteiro);
+    }
+
+    // Showing a value through a mask and reading back what was typed through it keep the value;
+    // moving never marks a record changed.
+    void exibirEDigitar_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("mascara");
+        QTest::addColumn<QString>("exibido");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("hora sem segundos na máscara mantém os segundos") << 5 << "99:99"
+                                                                         << "23:59"
+                                                                         << "23:59"
+                                                                         << "23:59:59";
+        QTest::newRow("hora mudada sem segundos na máscara") << 5 << "99:99"
+                                                             << "23:59"
+                                                             << "11:05"
+                                                             << "11:05:00";
+        QTest::newRow("hora sem máscara") << 5 << ""
+                                          << "23:59:59"
+                                          << "23:59:59"
+                                          << "23:59:59";
+        QTest::newRow("data") << 4 << "99/99/9999"
+                              << "25/12/2014"
+                              << "25/12/2014"
+                              << "25/12/2014";
+        QTest::newRow("data esvaziada pela máscara") << 4 << "99/99/9999"
+                                                     << "25/12/2014"
+                                                     << "  /  /    "
+                                                     << "";
+        QTest::newRow("decimal com vírgula") << 3 << ""
+                                             << "-2,25"
+                                             << "-2,25"
+                                             << "-2.25";
+        QTest::newRow("decimal digitado com ponto") << 3 << ""
+                                                    << "-2,25"
+                                                    << "7.5"
+                                                    << "7.50";
+        QTest::newRow("texto") << 1 << ""
+                               << "ana"
+                               << "ana "
+                               << "ana ";
+    }
+    void exibirEDigitar()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, mascara);
+        QFETCH(QString, exibido);
+        QFETCH(QString, digitado);
+        QFETCH(QString, guardado);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        dados->setFieldMask(campo, mascara);
+        VERIFICA_BD(dados->moveTo(2));  // key 3
+        VERIFICA_BD(dados->next());
+        VERIFICA_BD(dados->prior());
+        QCOMPARE(dados->displayText(campo), exibido);
+        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+        QVERIFY(!dados->modified());
+        dados->setFieldText(campo, digitado);
+        VERIFICA_BD(dados->post());
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(dados->fieldText(campo), guardado);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // Another table starts with no filter and no sort of the previous one; an empty sort brings
+    // back the table's own order.
+    void outraTabelaComecaLimpa()
+    {
+        VERIFICA_BD(dados->setSortedFields(QStringLiteral("Nome DESC")));
+        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30")));
+        VERIFICA_BD(dados->setFilterCaseInsensitive(true));
+        VERIFICA_BD(dados->setFiltered(true));
+        VERIFICA_BD(dados->setSortedFields(QString()));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{1, 3}));
+        VERIFICA_BD(dados->setFiltered(false));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{1, 2, 3, 4, 5, 6}));
+        VERIFICA_BD(dados->setSortedFields(QStringLiteral("Idade")));
+        VERIFICA_BD(dados->setFiltered(true));
+
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Outra (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Cor VARCHAR(9))")));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Outra (Cor) VALUES ('b'), ('a')")));
+        dados->setTableName(QStringLiteral("Outra"));
+        QCOMPARE(dados->filter(), QString());
+        QVERIFY(!dados->filtered());
+        QCOMPARE(dados->sortedFields(), QString());
+        VERIFICA_BD(dados->open());
+        QCOMPARE(dados->recordCount(), 2);
+        QCOMPARE(dados->fieldText(1), QStringLiteral("b"));
+    }
+
+    // A field whose folded name holds signs is searched between backquotes.
+    void filtroComNomeDobrado()
+    {
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Precos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "`Valor_(R$)` DECIMAL(18,2), `a``b` INT)")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Precos (`Valor_(R$)`, `a``b`) VALUES (1.5, 1), (2, 2)")));
+        dados->setTableName(QStringLiteral("Precos"));
+        VERIFICA_BD(dados->open());
+        VERIFICA_BD(dados->setFilter(QStringLiteral("`Valor_(R$)` = 1.50 OR `a``b` = 2")));
+        VERIFICA_BD(dados->setFiltered(true));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{1, 2}));
+        VERIFICA_BD(dados->setFilter(QStringLiteral("`valor_(r$)` = 2")));
+        QCOMPARE(chavesVisiveis(*dados), (QList<int>{2}));
+    }
+
+    // A walk over every record under a hold notifies bound controls once.
+    void pausaAvisaUmaVez()
+    {
+        QSignalSpy registro(dados.get(), &TableDataset::registroMudou);
+        QSignalSpy recarregados(dados.get(), &TableDataset::dadosRecarregados);
+        {
+            TableDataset::Pausa pausa(*dados);
+            TableDataset::Pausa aninhada(*dados);
+            VERIFICA_BD(dados->first());
+            while (!dados->eof())
+                VERIFICA_BD(dados->next());
+            QCOMPARE(registro.size(), 0);
+        }
+        QCOMPARE(registro.size(), 1);
+        QCOMPARE(recarregados.size(), 0);
+        QCOMPARE(dados->recNo(), 5);
+    }
+
+    // A cadastro made on a server whose database defaults to latin1 still keeps every letter.
+    void bancoLatin1()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "ALTER DATABASE tabelora CHARACTER SET latin1 COLLATE latin1_swedish_ci")));
+        const auto restaurar = qScopeGuard([this] {
+            console.execute(QStringLiteral(
+                "ALTER DATABASE tabelora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        });
+        VERIFICA_BD(CriarTabela(console, QStringLiteral("Emojis")));
+        VERIFICA_BD(AdicionarCampo(console, QStringLiteral("Nome"), QStringLiteral("Texto/Text"),
+                                   QStringLiteral("Emojis")));
+        dados->setTableName(QStringLiteral("Emojis"));
+        VERIFICA_BD(dados->open());
+        const QString texto = QStringLiteral("Ação ção 😀 Łódź");
+        dados->setFieldText(1, texto);
+        VERIFICA_BD(dados->post());
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(dados->fieldText(1), texto);
+    }
+
+    // A refused move inside the model's setData goes to the error report, not through Qt.
+    void modeloRelataErroSemAtravessarOQt()
+    {
+        app()->setMensagens(mensagens);
+        TableModel modelo(*dados);
+        dados->setFieldText(4, QStringLiteral("31/02/2014"));  // record 0 now holds a bad date
+        QVERIFY(!modelo.setData(modelo.index(1, 1), QStringLiteral("outro")));
+        QCOMPARE(dados->recNo(), 0);
+        QTRY_COMPARE(mensagens.caixas.size(), 1);
+        QVERIFY2(mensagens.caixas[0].texto.contains(QStringLiteral("Nascimento")),
+                 qPrintable(mensagens.caixas[0].texto));
+        QCOMPARE(app()->excecoesSemGuarda(), 0);
     }
 
     void tabelaSemChave()
@@ -503,6 +802,15 @@ private Q_SLOTS:
     }
 
 private:
+    int contar(const QString& condicao)
+    {
+        const auto n =
+            console.select(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE ") + condicao, {});
+        return n[0][0]->toInt();
+    }
+    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
+
+    MensagensRoteirizadas mensagens;
     Connection console{configuracaoDeTeste()};
     Connection conexao{configuracaoDeTeste()};
     std::unique_ptr<TableDataset> dados;

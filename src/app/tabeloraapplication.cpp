@@ -28,8 +28,12 @@ bool TabeloraApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
+        ++excecoesSemGuarda_;
+        qWarning("Erro fora da guarda de um manipulador: %s", error.what());
         relatorio_.relatar(QString::fromUtf8(error.what()));
     } catch (...) {
+        ++excecoesSemGuarda_;
+        qWarning("Erro fora da guarda de um manipulador");
         relatorio_.relatar(tr("Ocorreu um erro inesperado"));
     }
     return false;

@@ -6,8 +6,9 @@
 #include <QApplication>
 #include <QTranslator>
 
-// The application object. Every exception that escapes an event, show, creation or timer
-// handler ends here and goes to the general error report; the program then goes on.
+// The application object. Handlers run inside the guard, which hands their errors to the general
+// error report; an exception that a handler let escape all the same is caught here as a last
+// resort, reported the same way and counted, since it has unwound through Qt.
 class TabeloraApplication : public QApplication {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
     void setMensagens(Mensagens& mensagens);
 
     bool notify(QObject* receiver, QEvent* event) override;
+    // Exceptions that reached the event loop past every guard.
+    int excecoesSemGuarda() const { return excecoesSemGuarda_; }
 
 private:
     void carregarTraducoes();
@@ -29,4 +32,5 @@ private:
     Mensagens* mensagens_ = &naTela_;
     RelatorioDeErros relatorio_;
     QTranslator traducaoDoQt_;
+    int excecoesSemGuarda_ = 0;
 };

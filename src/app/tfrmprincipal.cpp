@@ -2,6 +2,7 @@
 
 #include "atualizacao.h"
 #include "cadastroatual.h"
+#include "guarda.h"
 #include "listacadastros.h"
 #include "nomeado.h"
 #include "tdmdados.h"
@@ -61,7 +62,8 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     auto* layoutDaLista = new QVBoxLayout(cadastros);
     layoutDaLista->addWidget(ListBox1);
     layout->addWidget(cadastros, 1);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TFrmPrincipal::ListBox1DblClick);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
+            guardado(this, &TFrmPrincipal::ListBox1DblClick));
 
     criarPropaganda();
     layout->addWidget(propaganda);
@@ -70,7 +72,7 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     // Counts from the window's creation, however late the window is shown.
     Timer1 = nomeado(new QTimer(this), "Timer1");
     Timer1->setInterval(kIntervaloDaPropaganda);
-    connect(Timer1, &QTimer::timeout, this, &TFrmPrincipal::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, guardado(this, &TFrmPrincipal::Timer1Timer));
     Timer1->start();
 }
 
@@ -95,8 +97,8 @@ void TFrmPrincipal::criarMenu()
     adicionarOculta(menucadastros, tr("&Abrir"), "abrir");
     adicionarOculta(menucadastros, tr("Editar"), "editar");
     adicionarOculta(menucadastros, tr("&Duplicar"), "duplicar");
-    connect(novo, &QAction::triggered, this, &TFrmPrincipal::novoClick);
-    connect(excluir, &QAction::triggered, this, &TFrmPrincipal::excluirClick);
+    connect(novo, &QAction::triggered, this, guardado(this, &TFrmPrincipal::novoClick));
+    connect(excluir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::excluirClick));
 
     menuidioma = nomeado(barra->addMenu(tr("Idioma/Language")), "menuidioma");
     portugues = nomeado(menuidioma->addAction(tr("Português")), "portugues");
@@ -111,10 +113,10 @@ void TFrmPrincipal::criarMenu()
     sobre = nomeado(menuajuda->addAction(tr("S&obre")), "sobre");
     adicionarOculta(menuajuda, tr("&Suporte"), "suporte");
     adicionarOculta(menuajuda, tr("Uso em &Rede"), "usoemrede");
-    connect(sobre, &QAction::triggered, this, &TFrmPrincipal::sobreClick);
+    connect(sobre, &QAction::triggered, this, guardado(this, &TFrmPrincipal::sobreClick));
 
     menusair = nomeado(barra->addAction(tr("&Sair")), "menusair");
-    connect(menusair, &QAction::triggered, this, &TFrmPrincipal::menusairClick);
+    connect(menusair, &QAction::triggered, this, guardado(this, &TFrmPrincipal::menusairClick));
 }
 
 QString TFrmPrincipal::legendaCompleta() const
@@ -139,7 +141,7 @@ void TFrmPrincipal::showEvent(QShowEvent* event)
     if (std::exchange(mostrada_, true))
         return;
     dimensionarECentralizar();
-    FormShow();
+    executarGuardado([this] { FormShow(); });
 }
 
 void TFrmPrincipal::dimensionarECentralizar()

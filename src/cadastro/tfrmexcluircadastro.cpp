@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "esquema.h"
+#include "guarda.h"
 #include "listacadastros.h"
 #include "mensagens.h"
 #include "nomeado.h"
@@ -43,14 +44,15 @@ TFrmExcluirCadastro::TFrmExcluirCadastro(TDmDados& dados, Mensagens& mensagens,
         "JvXPButton1");
     JvXPButton1->setAutoDefault(false);
     layout->addWidget(JvXPButton1);
-    connect(JvXPButton1, &QPushButton::clicked, this, &TFrmExcluirCadastro::JvXPButton1Click);
+    connect(JvXPButton1, &QPushButton::clicked, this,
+            guardado(this, &TFrmExcluirCadastro::JvXPButton1Click));
 }
 
 void TFrmExcluirCadastro::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        executarGuardado([this] { FormShow(); });
 }
 
 void TFrmExcluirCadastro::FormShow()

@@ -3,6 +3,7 @@
 #include "cadastroatual.h"
 #include "dberror.h"
 #include "esquema.h"
+#include "guarda.h"
 #include "mensagens.h"
 #include "nomeado.h"
 #include "tdmdados.h"
@@ -73,8 +74,9 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     (new QVBoxLayout(campos))->addWidget(ValueListEditor1);
     layout->addWidget(campos, 1);
-    connect(ValueListEditor1, &QTableWidget::currentCellChanged, this,
-            [this](int atual, int, int anterior, int) { linhaAtualMudou(atual, anterior); });
+    connect(
+        ValueListEditor1, &QTableWidget::currentCellChanged, this,
+        guardado([this](int atual, int, int anterior, int) { linhaAtualMudou(atual, anterior); }));
 
     GroupBox2 = nomeado(new QGroupBox(this), "GroupBox2");
     auto* inferior = new QVBoxLayout(GroupBox2);
@@ -86,10 +88,10 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
         grade->addWidget(opcao, i / 3, i % 3);
         tipos_->addButton(opcao, i);
     }
-    connect(tipos_, &QButtonGroup::idToggled, this, [this](int item, bool marcado) {
-        if (marcado)
-            tipodocampoClick(item);
-    });
+    connect(tipos_, &QButtonGroup::idToggled, this, guardado([this](int item, bool marcado) {
+                if (marcado)
+                    tipodocampoClick(item);
+            }));
     inferior->addWidget(tipodocampo);
 
     auto* botoes = new QHBoxLayout;
@@ -106,10 +108,10 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     botoes->addWidget(JvXPButton3);
     inferior->addLayout(botoes);
     layout->addWidget(GroupBox2);
-    connect(JvXPButton1, &QPushButton::clicked, this, &TFrmNovo::JvXPButton1Click);
-    connect(JvXPButton4, &QPushButton::clicked, this, &TFrmNovo::JvXPButton4Click);
-    connect(JvXPButton2, &QPushButton::clicked, this, &TFrmNovo::JvXPButton2Click);
-    connect(JvXPButton3, &QPushButton::clicked, this, &TFrmNovo::JvXPButton3Click);
+    connect(JvXPButton1, &QPushButton::clicked, this, guardado(this, &TFrmNovo::JvXPButton1Click));
+    connect(JvXPButton4, &QPushButton::clicked, this, guardado(this, &TFrmNovo::JvXPButton4Click));
+    connect(JvXPButton2, &QPushButton::clicked, this, guardado(this, &TFrmNovo::JvXPButton2Click));
+    connect(JvXPButton3, &QPushButton::clicked, this, guardado(this, &TFrmNovo::JvXPButton3Click));
 
     inserirLinha(0);  // the opening empty line
     ValueListEditor1->setCurrentCell(0, kNome);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado)
@@ -150,4 +151,34 @@ std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& digit
             break;
     }
     return digitado.toUtf8();
+}
+
+namespace {
+
+bool mascaraSemSegundos(const Campo& campo)
+{
+    return !campo.mascara.isEmpty() && campo.mascara.count(QLatin1Char(':')) < 2;
+}
+
+}  // namespace
+
+QString textoExibido(const Campo& campo, const QString& guardado)
+{
+    if (guardado.isEmpty())
+        return guardado;
+    if (campo.tipo == TipoDeCampo::Hora && mascaraSemSegundos(campo))
+        return guardado.left(guardado.lastIndexOf(QLatin1Char(':')));
+    if (campo.tipo == TipoDeCampo::Decimal) {
+        QString texto = guardado;
+        return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    }
+    return guardado;
+}
+
+QString textoDigitado(const Campo& campo, const QString& digitado, const QString& guardado)
+{
+    if (campo.tipo == TipoDeCampo::Hora && mascaraSemSegundos(campo) && !guardado.isEmpty() &&
+        digitado.trimmed() == textoExibido(campo, guardado))
+        return guardado;
+    return digitado;
 }

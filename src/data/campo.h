@@ -37,3 +37,13 @@ Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado);
 // text (or a mask's separators alone) is no value. A text the field cannot take raises DbError
 // naming the field and the fault.
 std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& texto);
+
+// What a control shows for a stored value given as text (dates dd/mm/yyyy, times hh:mm:ss,
+// decimals with "."), through the field's mask: a time without its seconds when the mask has
+// none, a decimal with the user's locale's decimal mark.
+QString textoExibido(const Campo& campo, const QString& guardado);
+
+// What the user typed through the field's mask, as the record keeps it: a time typed as hh:mm
+// through a mask without seconds, equal to the stored value's hours and minutes, keeps the
+// stored seconds, since the control could not show them.
+QString textoDigitado(const Campo& campo, const QString& digitado, const QString& guardado);

@@ -15,6 +15,12 @@ constexpr size_t kPaginaGrande = size_t(2) << 20;
 
 char* novoBloco(size_t tamanho)
 {
+    if (tamanho < kPaginaGrande) {
+        char* bloco = static_cast<char*>(std::malloc(tamanho));
+        if (!bloco)
+            throw std::bad_alloc();
+        return bloco;
+    }
     const size_t arredondado = (tamanho + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
     char* bloco = static_cast<char*>(std::aligned_alloc(kPaginaGrande, arredondado));
     if (!bloco)
@@ -34,16 +40,19 @@ uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho)
 {
     const uint64_t noBloco = livre_ & kMascara;
     const bool cabe = !blocos_.empty() && (livre_ >> kBitsDoBloco) < blocos_.size() &&
-                      noBloco + tamanho <= kTamanhoDoBloco;
+                      noBloco + tamanho <= capacidade_;
     if (!cabe) {
-        // A value larger than a block gets a block of its own.
-        blocos_.emplace_back(novoBloco(std::max<uint64_t>(tamanho, kTamanhoDoBloco)));
+        // Blocks start small, so that a register of a few records takes a few kilobytes, and
+        // double up to the full size. A value larger than that gets a block of its own.
+        capacidade_ =
+            std::min(kTamanhoDoBloco, std::max<uint64_t>(kPrimeiroBloco, capacidade_ * 2));
+        const uint64_t tamanhoDoBloco = std::max<uint64_t>(tamanho, capacidade_);
+        blocos_.emplace_back(novoBloco(tamanhoDoBloco));
         livre_ = uint64_t(blocos_.size() - 1) << kBitsDoBloco;
     }
     const uint64_t posicao = livre_;
     std::memcpy(blocos_.back().get() + (posicao & kMascara), texto, tamanho);
-    livre_ =
-        tamanho >= kTamanhoDoBloco ? uint64_t(blocos_.size()) << kBitsDoBloco : livre_ + tamanho;
+    livre_ = tamanho >= capacidade_ ? uint64_t(blocos_.size()) << kBitsDoBloco : livre_ + tamanho;
     return posicao;
 }
 

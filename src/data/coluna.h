@@ -37,7 +37,8 @@ public:
     void reservar(uint32_t linhas);
 
 private:
-    // Holds texts in blocks that never move, so growing never copies what was read.
+    // Holds texts in blocks that never move, so growing never copies what was read. Only the
+    // last block is written to.
     class Blocos {
     public:
         uint64_t guardar(const char* texto, uint32_t tamanho);
@@ -50,11 +51,13 @@ private:
         static constexpr int kBitsDoBloco = 22;  // 4 MiB
         static constexpr uint64_t kTamanhoDoBloco = uint64_t(1) << kBitsDoBloco;
         static constexpr uint64_t kMascara = kTamanhoDoBloco - 1;
+        static constexpr uint64_t kPrimeiroBloco = 4096;
         struct Liberar {
             void operator()(char* bloco) const;
         };
         std::vector<std::unique_ptr<char[], Liberar>> blocos_;
-        uint64_t livre_ = 0;  // position of the first free byte
+        uint64_t livre_ = 0;       // position of the first free byte
+        uint64_t capacidade_ = 0;  // size of the last block
     };
 
     // A value in the server's text form, converted for this column's storage.

@@ -88,7 +88,7 @@ ResultSet Connection::query(const QString& sql)
     MYSQL_RES* result = mysql_use_result(handle_);
     if (!result)
         fail(tr("A consulta não devolveu registros."), sql);
-    return ResultSet(handle_, result, sql);
+    return ResultSet(*this, handle_, result, sql);
 }
 
 namespace {

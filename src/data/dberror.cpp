@@ -31,5 +31,7 @@ bool DbError::connectionLost() const
 {
     constexpr unsigned kServerGoneAway = 2006;
     constexpr unsigned kLostConnection = 2013;
-    return serverCode_ == kServerGoneAway || serverCode_ == kLostConnection;
+    constexpr unsigned kConnectionKilled = 1927;
+    return serverCode_ == kServerGoneAway || serverCode_ == kLostConnection ||
+           serverCode_ == kConnectionKilled;
 }

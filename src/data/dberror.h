@@ -16,7 +16,8 @@ public:
     unsigned serverCode() const { return serverCode_; }
     const QString& statement() const { return statement_; }
 
-    // The server went away or the link broke (client errors 2006 and 2013).
+    // The server went away, the link broke or the server killed the connection (2006, 2013,
+    // 1927).
     bool connectionLost() const;
 
 private:

@@ -41,10 +41,12 @@ QString TipoSql(const QString& legenda)
 QString comandoCriarTabela(const QString& cadastro)
 {
     // InnoDB: the server takes no other engine syntax for TYPE, and the table survives a crash.
+    // The character set is stated, so that every letter and emoji fits whatever the database's
+    // default is.
     return QStringLiteral("CREATE TABLE  ") + kBanco + quoteIdentifier(cadastro) +
            QStringLiteral(
                " (`index` BIGINT( 20 ) NOT NULL AUTO_INCREMENT PRIMARY KEY) "
-               "ENGINE = InnoDB");
+               "ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
 }
 
 QString comandoAdicionarCampo(const QString& campo, const QString& legenda, const QString& cadastro)

@@ -25,11 +25,15 @@ public:
         return pos_ >= texto_.size();
     }
 
-    // A long OR-chain names the same field again and again: the previous name is reused
+    // A field name: letters, digits and "_", or any text between backquotes (a doubled
+    // backquote stands for one), as names folded from what users type may hold "(", "$" or
+    // "-". A long OR-chain names the same field again and again: the previous name is reused
     // instead of copied.
     QString nome(const QString& anterior)
     {
         pularEspacos();
+        if (pos_ < texto_.size() && texto_[pos_] == u'`')
+            return nomeEntreCrases();
         const qsizetype inicio = pos_;
         while (pos_ < texto_.size() && (texto_[pos_].isLetterOrNumber() || texto_[pos_] == u'_'))
             ++pos_;
@@ -51,7 +55,7 @@ public:
     void esperarOu()
     {
         pularEspacos();
-        if (texto_.mid(pos_, 2).compare(QLatin1String("OR"), Qt::CaseInsensitive) != 0 ||
+        if (QStringView(texto_).mid(pos_, 2).compare(u"OR", Qt::CaseInsensitive) != 0 ||
             pos_ + 2 >= texto_.size() || !texto_[pos_ + 2].isSpace())
             falhar(tr("OR esperado"));
         pos_ += 2;
@@ -90,6 +94,25 @@ public:
     int64_t valorInteiro() const { return valorInteiro_; }
 
 private:
+    QString nomeEntreCrases()
+    {
+        QString nome;
+        for (++pos_; pos_ < texto_.size(); ++pos_) {
+            if (texto_[pos_] != u'`') {
+                nome += texto_[pos_];
+            } else if (pos_ + 1 < texto_.size() && texto_[pos_ + 1] == u'`') {
+                nome += u'`';
+                ++pos_;
+            } else {
+                ++pos_;
+                if (nome.isEmpty())
+                    falhar(tr("nome de campo esperado"));
+                return nome;
+            }
+        }
+        falhar(tr("crase sem fechamento"));
+    }
+
     QString textoEntreAspas(bool& texto)
     {
         texto = true;
@@ -271,13 +294,22 @@ bool Filtro::Avaliador::grupoPassa(const Grupo& grupo, uint32_t linha) const
         case TipoDeCampo::Hora:
             return grupo.numeros.count(coluna.numero(linha)) > 0;
         case TipoDeCampo::Decimal:
-            return grupo.textos.contains(valores::decimalCanonico(coluna.bytes(linha)));
+            valores::decimalCanonicoEm(coluna.bytes(linha), buffer_);
+            return grupo.textos.contains(buffer_);
         case TipoDeCampo::Texto:
         case TipoDeCampo::Outro:
             break;
     }
-    if (grupo.semCaixa)
-        return grupo.textos.contains(
-            QString::fromUtf8(coluna.bytes(linha)).toCaseFolded().toUtf8());
-    return grupo.textos.contains(coluna.bytes(linha).toByteArray());
+    const QByteArrayView valor = coluna.bytes(linha);
+    if (!grupo.semCaixa)
+        return grupo.textos.contains(QByteArray::fromRawData(valor.data(), valor.size()));
+    // ASCII folds letter by letter; any other text goes through Unicode folding.
+    buffer_.resize(valor.size());
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const char c = valor[i];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return grupo.textos.contains(QString::fromUtf8(valor).toCaseFolded().toUtf8());
+        buffer_[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+    }
+    return grupo.textos.contains(buffer_);
 }

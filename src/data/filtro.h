@@ -8,7 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-// A filter text: comparisons "field = value" joined by OR. A value is an integer, a decimal
+// A filter text: comparisons "field = value" joined by OR. A field is named plainly (letters,
+// digits, "_") or between backquotes (`` stands for one). A value is an integer, a decimal
 // number with "." before its fraction, or a text between single quotes ('' stands for a quote).
 class Filtro {
 public:
@@ -33,6 +34,7 @@ public:
 
         std::vector<Grupo> grupos_;
         bool todas_ = false;
+        mutable QByteArray buffer_;  // a row's value made comparable, without an allocation
     };
 
     // Field names are matched without regard to case; an unknown name raises DbError. With

@@ -1,12 +1,14 @@
 #include "resultset.h"
 
+#include "connection.h"
 #include "dberror.h"
 
 #include <mysql.h>
 #include <QCoreApplication>
 
-ResultSet::ResultSet(MYSQL* connection, MYSQL_RES* result, QString statement)
-    : connection_(connection),
+ResultSet::ResultSet(Connection& owner, MYSQL* connection, MYSQL_RES* result, QString statement)
+    : owner_(&owner),
+      connection_(connection),
       result_(result),
       statement_(std::move(statement)),
       columnCount_(int(mysql_num_fields(result)))
@@ -14,7 +16,8 @@ ResultSet::ResultSet(MYSQL* connection, MYSQL_RES* result, QString statement)
 }
 
 ResultSet::ResultSet(ResultSet&& other) noexcept
-    : connection_(other.connection_),
+    : owner_(other.owner_),
+      connection_(other.connection_),
       result_(std::exchange(other.result_, nullptr)),
       statement_(std::move(other.statement_)),
       columnCount_(other.columnCount_),
@@ -42,9 +45,15 @@ bool ResultSet::next()
         lengths_ = mysql_fetch_lengths(result_);
         return true;
     }
-    if (mysql_errno(connection_) != 0)
-        throw DbError(
-            QCoreApplication::translate("DbError", "A leitura dos dados foi interrompida."),
-            QString::fromUtf8(mysql_error(connection_)), mysql_errno(connection_), statement_);
-    return false;
+    if (mysql_errno(connection_) == 0)
+        return false;
+    const DbError error(
+        QCoreApplication::translate("DbError", "A leitura dos dados foi interrompida."),
+        QString::fromUtf8(mysql_error(connection_)), mysql_errno(connection_), statement_);
+    if (error.connectionLost()) {
+        // The result goes before the link it was read from.
+        mysql_free_result(std::exchange(result_, nullptr));
+        owner_->close();
+    }
+    throw error;
 }

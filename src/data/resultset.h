@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+class Connection;
 struct st_mysql;
 struct st_mysql_res;
 
@@ -10,7 +11,7 @@ struct st_mysql_res;
 // row). While it lives, the connection can run nothing else.
 class ResultSet {
 public:
-    ResultSet(st_mysql* connection, st_mysql_res* result, QString statement);
+    ResultSet(Connection& owner, st_mysql* connection, st_mysql_res* result, QString statement);
     ResultSet(ResultSet&& other) noexcept;
     ResultSet& operator=(ResultSet&&) = delete;
     ResultSet(const ResultSet&) = delete;
@@ -19,7 +20,8 @@ public:
     int columnCount() const { return columnCount_; }
     QString columnName(int column) const;
 
-    // Moves to the next row; false after the last one. Raises DbError if the link breaks.
+    // Moves to the next row; false after the last one. Raises DbError if the link breaks, and
+    // then closes the connection, so that its next call opens a new one.
     bool next();
 
     bool isNull(int column) const { return row_[column] == nullptr; }
@@ -27,6 +29,7 @@ public:
     QString text(int column) const { return QString::fromUtf8(bytes(column)); }
 
 private:
+    Connection* owner_;
     st_mysql* connection_;
     st_mysql_res* result_;
     QString statement_;

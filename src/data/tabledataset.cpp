@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QThread>
 #include <algorithm>
 #include <numeric>
 
@@ -48,6 +49,11 @@ void TableDataset::setTableName(const QString& nome)
         return;
     close();
     tabela_ = nome;
+    textoDoFiltro_.clear();
+    filtroLido_ = Filtro();
+    semCaixa_ = false;
+    filtrado_ = false;
+    ordem_.clear();
 }
 
 void TableDataset::open()
@@ -63,7 +69,7 @@ void TableDataset::open()
         close();
         throw;
     }
-    Q_EMIT dadosRecarregados();
+    avisarDadosRecarregados();
     first();
 }
 
@@ -75,18 +81,21 @@ void TableDataset::close()
     ordenadas_.clear();
     visiveis_.clear();
     edicao_.clear();
+    estrutura_.clear();
+    estruturaMudou_ = false;
     atual_ = -1;
     bof_ = eof_ = true;
     setEstado(Estado::Fechado);
     if (estavaAberto) {
-        Q_EMIT dadosRecarregados();
-        Q_EMIT registroMudou();
+        avisarDadosRecarregados();
+        avisarRegistroMudou();
     }
 }
 
 void TableDataset::lerTabela()
 {
     std::vector<Campo> campos;
+    QStringList estrutura;
     ResultSet colunas =
         conexao_.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela_));
     int chaves = 0;
@@ -94,19 +103,29 @@ void TableDataset::lerTabela()
         Campo campo = campoDaColuna(colunas.text(0), colunas.text(1));
         campo.chave = colunas.text(3) == QLatin1String("PRI");
         chaves += campo.chave;
+        estrutura.append(colunas.text(0) + QLatin1Char(' ') + colunas.text(1));
         campos.push_back(std::move(campo));
+    }
+    if (isActive() && estrutura != estrutura_) {
+        // Controls are bound to the fields as they were: a shifted column would take the
+        // values meant for another.
+        estruturaMudou_ = true;
+        throw DbError(tr("A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra "
+                         "o cadastro de novo.")
+                          .arg(tabela_));
     }
     if (chaves > 1)  // a key of several columns cannot find a row by one value
         for (Campo& campo : campos)
             campo.chave = false;
 
     // The server's estimate of the row count spares the columns most of their regrowth.
-    const auto estimativa =
-        conexao_.select(QStringLiteral("SELECT TABLE_ROWS FROM information_schema.TABLES "
+    const auto tabela =
+        conexao_.select(QStringLiteral("SELECT TABLE_ROWS, ENGINE FROM information_schema.TABLES "
                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
                         {tabela_.toUtf8()});
     const qulonglong linhasEstimadas =
-        estimativa.empty() || !estimativa[0][0] ? 0 : estimativa[0][0]->toULongLong();
+        tabela.empty() || !tabela[0][0] ? 0 : tabela[0][0]->toULongLong();
+    const QByteArray motor = tabela.empty() ? QByteArray() : tabela[0][1].value_or(QByteArray());
     std::vector<Coluna> dados;
     dados.reserve(campos.size());
     for (const Campo& campo : campos) {
@@ -134,6 +153,8 @@ void TableDataset::lerTabela()
             campo.alinhamento = campos_[antigo].alinhamento;
         }
     }
+    transacional_ = motor.compare("InnoDB", Qt::CaseInsensitive) == 0;
+    estrutura_ = std::move(estrutura);
     campos_ = std::move(campos);
     colunas_ = std::move(dados);
     ordenadas_.resize(total);
@@ -197,7 +218,7 @@ void TableDataset::first()
     atual_ = visiveis_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = visiveis_.empty();
-    Q_EMIT registroMudou();
+    avisarRegistroMudou();
 }
 
 void TableDataset::last()
@@ -207,7 +228,7 @@ void TableDataset::last()
     atual_ = recordCount() - 1;
     bof_ = visiveis_.empty();
     eof_ = true;
-    Q_EMIT registroMudou();
+    avisarRegistroMudou();
 }
 
 void TableDataset::next()
@@ -220,7 +241,7 @@ void TableDataset::next()
         ++atual_;
         bof_ = eof_ = false;
     }
-    Q_EMIT registroMudou();
+    avisarRegistroMudou();
 }
 
 void TableDataset::prior()
@@ -233,7 +254,7 @@ void TableDataset::prior()
         --atual_;
         bof_ = eof_ = false;
     }
-    Q_EMIT registroMudou();
+    avisarRegistroMudou();
 }
 
 void TableDataset::moveTo(int posicao)
@@ -244,7 +265,7 @@ void TableDataset::moveTo(int posicao)
     salvarAntes();
     atual_ = std::clamp(posicao, visiveis_.empty() ? -1 : 0, recordCount() - 1);
     bof_ = eof_ = visiveis_.empty();
-    Q_EMIT registroMudou();
+    avisarRegistroMudou();
 }
 
 void TableDataset::mostrarLinha(std::optional<uint32_t> preferida)
@@ -256,11 +277,11 @@ void TableDataset::mostrarLinha(std::optional<uint32_t> preferida)
             atual_ = int(achada - visiveis_.begin());
     }
     bof_ = eof_ = visiveis_.empty();
-    Q_EMIT dadosRecarregados();
-    Q_EMIT registroMudou();
+    avisarDadosRecarregados();
+    avisarRegistroMudou();
 }
 
-// ---- values -------------------------------------------------------------------------------
+// ---- values ----------------------------------------------------------------------------
 
 QString TableDataset::fieldText(int campo) const
 {
@@ -268,6 +289,16 @@ QString TableDataset::fieldText(int campo) const
         return edicao_[campo].texto;
     const auto linha = linhaAtual();
     return linha ? colunas_[campo].texto(*linha) : QString();
+}
+
+QString TableDataset::displayText(int campo) const
+{
+    if (estado_ != Estado::Navegando && estado_ != Estado::Fechado && edicao_[campo].mudou)
+        return edicao_[campo].texto;
+    const auto linha = linhaAtual();
+    if (!linha)
+        return {};
+    return textoExibido(campos_[campo], colunas_[campo].texto(*linha));
 }
 
 bool TableDataset::isNull(int campo) const
@@ -288,9 +319,12 @@ QString TableDataset::textAt(int posicao, int campo) const
 void TableDataset::setFieldText(int campo, const QString& texto)
 {
     exigirAberto();
+    const auto linha = linhaAtual();
+    const QString guardado =
+        linha && estado_ != Estado::Inserindo ? colunas_[campo].texto(*linha) : QString();
     if (estado_ == Estado::Navegando)
         edit();
-    edicao_[campo] = {true, texto};
+    edicao_[campo] = {true, textoDigitado(campos_[campo], texto, guardado)};
     Q_EMIT valorMudou(campo);
 }
 
@@ -342,8 +376,8 @@ void TableDataset::insert()
     bof_ = eof_ = false;
     edicao_.assign(campos_.size(), {});
     setEstado(Estado::Inserindo);
-    Q_EMIT dadosRecarregados();
-    Q_EMIT registroMudou();
+    avisarDadosRecarregados();
+    avisarRegistroMudou();
 }
 
 void TableDataset::cancel()
@@ -358,7 +392,7 @@ void TableDataset::cancel()
     if (estado_ == Estado::Editando) {
         edicao_.assign(campos_.size(), {});
         setEstado(Estado::Navegando);
-        Q_EMIT registroMudou();
+        avisarRegistroMudou();
     }
 }
 
@@ -368,8 +402,8 @@ void TableDataset::removerDaVista(uint32_t linha)
     visiveis_.erase(std::find(visiveis_.begin(), visiveis_.end(), linha));
     atual_ = std::min(atual_, recordCount() - 1);
     bof_ = eof_ = visiveis_.empty();
-    Q_EMIT dadosRecarregados();
-    Q_EMIT registroMudou();
+    avisarDadosRecarregados();
+    avisarRegistroMudou();
 }
 
 TableDataset::Valores TableDataset::valoresEditados() const
@@ -382,9 +416,18 @@ TableDataset::Valores TableDataset::valoresEditados() const
     return valores;
 }
 
+void TableDataset::exigirEstruturaConhecida() const
+{
+    if (estruturaMudou_)
+        throw DbError(tr("A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra "
+                         "o cadastro de novo.")
+                          .arg(tabela_));
+}
+
 void TableDataset::post()
 {
     exigirAberto();
+    exigirEstruturaConhecida();
     if (estado_ == Estado::Inserindo)
         inserirNoBanco();
     else if (estado_ == Estado::Editando)
@@ -393,7 +436,16 @@ void TableDataset::post()
         throw DbError(tr("Não há registro em edição para salvar."));
     edicao_.assign(campos_.size(), {});
     setEstado(Estado::Navegando);
-    Q_EMIT registroMudou();
+    avisarRegistroMudou();
+}
+
+BoundRow TableDataset::linhaPelaChave(const QByteArray& chave)
+{
+    const auto linhas = conexao_.select(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[exigirChave()].nome)),
+        {chave});
+    return linhas.empty() ? BoundRow() : linhas.front();
 }
 
 void TableDataset::inserirNoBanco()
@@ -411,38 +463,56 @@ void TableDataset::inserirNoBanco()
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quoteIdentifier(tabela_), nomes.join(QStringLiteral(", ")),
                  QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    const uint32_t nova = *linhaAtual();
-    QByteArray chaveNova;
     const auto chaveDada = std::find_if(valores.begin(), valores.end(),
                                         [&](const auto& v) { return v.first == chave; });
-    try {
-        conexao_.execute(comando, parametros);
-        chaveNova = chaveDada != valores.end() ? *chaveDada->second
-                                               : QByteArray::number(conexao_.lastInsertId());
-    } catch (const DbError& erro) {
-        conferirAposQueda(erro, [&] {
-            // A row that the lost connection may have written lies above the highest key held.
-            std::optional<int64_t> maiorChave;
-            if (ehNumerico(campos_[chave].tipo))
-                for (uint32_t linha : ordenadas_)
-                    if (!colunas_[chave].nulo(linha))
-                        maiorChave =
-                            std::max(maiorChave.value_or(INT64_MIN), colunas_[chave].numero(linha));
-            const auto linhas = conexao_.select(
-                QStringLiteral("SELECT * FROM %1 WHERE %2 > ?")
-                    .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
-                {QByteArray::number(qlonglong(maiorChave.value_or(INT64_MIN)))});
-            for (const BoundRow& linha : linhas)
-                if (mesmosValores(linha, valores) && linha[chave]) {
-                    chaveNova = *linha[chave];
-                    return true;
-                }
-            return false;
-        });
-    }
-    if (!reler(nova, chaveNova))
-        for (const auto& [campo, valor] : valores)  // what was sent is what is stored
-            colunas_[campo].substituir(nova, valor->constData(), valor->size());
+    QByteArray chaveNova = chaveDada != valores.end() ? *chaveDada->second : QByteArray();
+    // Without transactions, a lost INSERT may have landed: its row would lie above the highest
+    // key that the table holds now.
+    BoundValue maiorAntes;
+    if (!transacional_)
+        maiorAntes =
+            conexao_
+                .select(QStringLiteral("SELECT MAX(%1) FROM %2")
+                            .arg(quoteIdentifier(campos_[chave].nome), quoteIdentifier(tabela_)),
+                        {})
+                .front()
+                .front();
+    quint64 gerada = 0;
+    const auto conferir = [&] {
+        if (!chaveNova.isEmpty() || gerada != 0) {  // the server had answered with the key
+            const QByteArray procurada =
+                chaveNova.isEmpty() ? QByteArray::number(gerada) : chaveNova;
+            const BoundRow linha = linhaPelaChave(procurada);
+            return !linha.empty() && mesmosValores(linha, valores) ? Desfecho::Gravou
+                                                                   : Desfecho::NaoGravou;
+        }
+        if (transacional_)  // no answer, no COMMIT: the server rolled it back
+            return Desfecho::NaoGravou;
+        // Our row, if it is there, lies above the highest key before the write and has every
+        // value we sent; another user's identical row written meanwhile cannot be told apart
+        // from it.
+        const auto linhas = conexao_.select(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 > ? OR ? IS NULL")
+                .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
+            {maiorAntes, maiorAntes});
+        const BoundRow* nossa = nullptr;
+        int iguais = 0;
+        for (const BoundRow& linha : linhas)
+            if (linha[chave] && mesmosValores(linha, valores)) {
+                nossa = &linha;
+                ++iguais;
+            }
+        if (iguais == 1)
+            chaveNova = *(*nossa)[chave];
+        return iguais == 0 ? Desfecho::NaoGravou
+                           : (iguais == 1 ? Desfecho::Gravou : Desfecho::Incerto);
+    };
+    gravar({comando, parametros, conferir}, chaveDada == valores.end() ? &gerada : nullptr);
+    if (chaveNova.isEmpty())
+        chaveNova = QByteArray::number(gerada);
+    // The server holds the record now: it leaves the insert state whatever the re-read says.
+    valores.emplace_back(chave, chaveNova);
+    relerDepoisDeGravar(*linhaAtual(), chaveNova, valores);
 }
 
 void TableDataset::atualizarNoBanco()
@@ -464,55 +534,46 @@ void TableDataset::atualizarNoBanco()
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
             .arg(quoteIdentifier(tabela_), atribuicoes.join(QStringLiteral(", ")),
                  quoteIdentifier(campos_[chave].nome));
-    quint64 encontradas = 1;
-    try {
-        encontradas = conexao_.execute(comando, parametros);
-    } catch (const DbError& erro) {
-        conferirAposQueda(erro, [&] {
-            // A row that the lost connection may have written lies above the highest key held.
-            std::optional<int64_t> maiorChave;
-            if (ehNumerico(campos_[chave].tipo))
-                for (uint32_t linha : ordenadas_)
-                    if (!colunas_[chave].nulo(linha))
-                        maiorChave =
-                            std::max(maiorChave.value_or(INT64_MIN), colunas_[chave].numero(linha));
-            const auto linhas = conexao_.select(
-                QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                    .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
-                {valorDaChave});
-            return !linhas.empty() && mesmosValores(linhas.front(), valores);
-        });
-    }
-    if (encontradas == 0)
-        throw DbError(tr("O registro não existe mais no cadastro; outro usuário pode tê-lo "
-                         "excluído. Use Atualizar para ler o cadastro de novo."),
-                      {}, 0, comando);
     // The key itself may have been changed.
     QByteArray chaveNova = valorDaChave;
     for (const auto& [campo, valor] : valores)
         if (campo == chave && valor)
             chaveNova = *valor;
-    reler(linha, chaveNova);
+    const auto conferir = [&] {
+        const BoundRow gravada = linhaPelaChave(chaveNova);
+        return !gravada.empty() && mesmosValores(gravada, valores) ? Desfecho::Gravou
+                                                                   : Desfecho::NaoGravou;
+    };
+    if (gravar({comando, parametros, conferir}) == 0)
+        throw DbError(tr("O registro não existe mais no cadastro; outro usuário pode tê-lo "
+                         "excluído. Use Atualizar para ler o cadastro de novo."),
+                      {}, 0, comando);
+    relerDepoisDeGravar(linha, chaveNova, valores);
 }
 
 bool TableDataset::mesmosValores(const BoundRow& linha, const Valores& valores) const
 {
     return std::all_of(valores.begin(), valores.end(), [&](const auto& v) {
-        return mesmoValor(campos_[v.first].tipo, linha[v.first], v.second);
+        return size_t(v.first) < linha.size() &&
+               mesmoValor(campos_[v.first].tipo, linha[v.first], v.second);
     });
 }
 
-bool TableDataset::reler(uint32_t linha, const QByteArray& chave)
+void TableDataset::relerDepoisDeGravar(uint32_t linha, const QByteArray& chave,
+                                       const Valores& escritos)
 {
-    const int campoChave = exigirChave();
-    const auto linhas = conexao_.select(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[campoChave].nome)),
-        {chave});
-    if (linhas.empty() || linhas.front().size() != colunas_.size())
-        return false;
-    guardarLinha(linha, linhas.front());
-    return true;
+    try {
+        const BoundRow lida = linhaPelaChave(chave);
+        if (lida.size() == colunas_.size()) {
+            guardarLinha(linha, lida);
+            return;
+        }
+    } catch (const DbError&) {
+        // The write went through; only the server's own rendering of it could not be read.
+    }
+    for (const auto& [campo, valor] : escritos)
+        colunas_[campo].substituir(linha, valor ? valor->constData() : nullptr,
+                                   valor ? static_cast<unsigned long>(valor->size()) : 0);
 }
 
 void TableDataset::guardarLinha(uint32_t linha, const BoundRow& valores)
@@ -524,23 +585,88 @@ void TableDataset::guardarLinha(uint32_t linha, const BoundRow& valores)
     }
 }
 
-void TableDataset::conferirAposQueda(const DbError& erro, const std::function<bool()>& gravou)
+quint64 TableDataset::gravar(const Escrita& escrita, quint64* chaveGerada)
 {
-    if (!erro.connectionLost())
-        throw erro;
-    // The write may or may not have reached the server: ask it on a new connection rather
-    // than write again.
+    const auto iniciar = [&] {
+        const unsigned long fio = conexao_.serverThreadId();
+        if (transacional_)
+            conexao_.execute(QStringLiteral("START TRANSACTION"));
+        return fio;
+    };
+    unsigned long fio = 0;
     try {
-        if (gravou())
-            return;
-    } catch (const DbError& novo) {
-        throw DbError(tr("A conexão com o banco de dados foi perdida e não foi possível saber "
-                         "se o registro foi gravado. Tente de novo quando o servidor responder."),
-                      novo.serverMessage(), novo.serverCode(), erro.statement());
+        fio = iniciar();
+    } catch (const DbError& erro) {
+        if (!erro.connectionLost())
+            throw;
+        // Nothing of the write has been sent: a link that the server dropped while it lay idle
+        // is simply opened again.
+        fio = iniciar();
     }
-    throw DbError(tr("A conexão com o banco de dados foi perdida; o registro não foi gravado. "
-                     "Tente de novo."),
-                  erro.serverMessage(), erro.serverCode(), erro.statement());
+    bool respondido = false;  // the server answered the statement itself
+    try {
+        const quint64 linhas = conexao_.execute(escrita.comando, escrita.parametros);
+        if (chaveGerada)
+            *chaveGerada = conexao_.lastInsertId();  // before COMMIT, whose answer has none
+        respondido = true;
+        if (transacional_)
+            conexao_.execute(QStringLiteral("COMMIT"));
+        return linhas;
+    } catch (const DbError& erro) {
+        if (!erro.connectionLost()) {
+            if (transacional_)
+                try {
+                    conexao_.execute(QStringLiteral("ROLLBACK"));
+                } catch (const DbError&) {
+                    // A connection that cannot roll back is closed, which rolls back.
+                    conexao_.close();
+                }
+            throw;
+        }
+        Desfecho desfecho = Desfecho::Incerto;
+        try {
+            terminarNoServidor(fio);
+            // Uncommitted work dies with its connection: without the statement's answer there
+            // was no COMMIT.
+            desfecho = transacional_ && !respondido ? Desfecho::NaoGravou : escrita.conferir();
+        } catch (const DbError&) {
+            desfecho = Desfecho::Incerto;
+        }
+        if (desfecho == Desfecho::Gravou)
+            return 1;
+        if (desfecho == Desfecho::NaoGravou)
+            throw DbError(tr("A conexão com o banco de dados foi perdida; o registro não foi "
+                             "gravado. Tente de novo."),
+                          erro.serverMessage(), erro.serverCode(), erro.statement());
+        throw DbError(tr("A conexão com o banco de dados foi perdida e não foi possível saber se "
+                         "o registro foi gravado. Use Atualizar para conferir o cadastro antes "
+                         "de salvar de novo."),
+                      erro.serverMessage(), erro.serverCode(), erro.statement());
+    }
+}
+
+void TableDataset::terminarNoServidor(unsigned long fio)
+{
+    // The statement may still wait on the server, behind a lock: if it were left there, it
+    // could land after we looked, and a retry would write the record twice.
+    constexpr unsigned kFioDesconhecido = 1094;
+    try {
+        conexao_.execute(QStringLiteral("KILL CONNECTION %1").arg(fio));
+    } catch (const DbError& erro) {
+        if (erro.serverCode() != kFioDesconhecido)
+            throw;
+    }
+    constexpr int kEsperaMs = 50;
+    constexpr int kTentativas = 200;  // ten seconds
+    for (int i = 0; i < kTentativas; ++i) {
+        if (conexao_
+                .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
+                        {QByteArray::number(qulonglong(fio))})
+                .empty())
+            return;
+        QThread::msleep(kEsperaMs);
+    }
+    throw DbError(tr("O servidor não encerrou o comando interrompido."));
 }
 
 void TableDataset::deleteRecord()
@@ -553,6 +679,7 @@ void TableDataset::deleteRecord()
     const auto linha = linhaAtual();
     if (!linha)
         throw DbError(tr("Não há registro para excluir."));
+    exigirEstruturaConhecida();
     excluirNoBanco(*linha);
     edicao_.assign(campos_.size(), {});
     setEstado(Estado::Navegando);
@@ -566,17 +693,10 @@ void TableDataset::excluirNoBanco(uint32_t linha)
     const QString comando =
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
             .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome));
-    try {
-        conexao_.execute(comando, {valorDaChave});
-    } catch (const DbError& erro) {
-        conferirAposQueda(erro, [&] {
-            return conexao_
-                .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
-                        {valorDaChave})
-                .empty();
-        });
-    }
+    gravar({comando, {valorDaChave}, [&] {
+                return linhaPelaChave(valorDaChave).empty() ? Desfecho::Gravou
+                                                            : Desfecho::NaoGravou;
+            }});
 }
 
 void TableDataset::refresh()
@@ -589,8 +709,8 @@ void TableDataset::refresh()
         linha && chave >= 0 && !colunas_[chave].nulo(*linha)
             ? std::optional<QByteArray>(colunas_[chave].textoDoServidor(*linha))
             : std::nullopt;
+    lerTabela();  // all or nothing: a failure leaves the records as they were
     try {
-        lerTabela();
         aplicarOrdem();
         aplicarFiltro();
     } catch (...) {
@@ -731,8 +851,12 @@ void TableDataset::aplicarOrdem()
                               .arg(parte.trimmed()));
         chaves.push_back({campo, direcao == QLatin1String("DESC")});
     }
-    if (chaves.empty())
+    if (chaves.empty()) {
+        // The table's own order is the order in which its rows were read and added.
+        if (!std::is_sorted(ordenadas_.begin(), ordenadas_.end()))
+            std::sort(ordenadas_.begin(), ordenadas_.end());
         return;
+    }
 
     // Keys are read once into arrays by position, so that comparing touches only them.
     const size_t n = ordenadas_.size();
@@ -807,4 +931,37 @@ void TableDataset::aplicarOrdem()
     for (size_t i = 0; i < n; ++i)
         ordenadas[i] = ordenadas_[posicoes[i]];
     ordenadas_ = std::move(ordenadas);
+}
+
+// ---- notifications ------------------------------------------------------------------------
+
+TableDataset::Pausa::Pausa(TableDataset& dados) : dados_(dados)
+{
+    ++dados_.pausas_;
+}
+
+TableDataset::Pausa::~Pausa()
+{
+    if (--dados_.pausas_ > 0)
+        return;
+    if (std::exchange(dados_.dadosRecarregadosRetido_, false))
+        Q_EMIT dados_.dadosRecarregados();
+    if (std::exchange(dados_.registroMudouRetido_, false))
+        Q_EMIT dados_.registroMudou();
+}
+
+void TableDataset::avisarRegistroMudou()
+{
+    if (pausas_ > 0)
+        registroMudouRetido_ = true;
+    else
+        Q_EMIT registroMudou();
+}
+
+void TableDataset::avisarDadosRecarregados()
+{
+    if (pausas_ > 0)
+        dadosRecarregadosRetido_ = true;
+    else
+        Q_EMIT dadosRecarregados();
 }

@@ -2,21 +2,21 @@
 
 #include "campo.h"
 #include "coluna.h"
+#include "connection.h"
+#include "dberror.h"
 #include "filtro.h"
 
 #include <QObject>
 #include <QStringList>
-#include <vector>
-
-#include "connection.h"
-#include "dberror.h"
-
 #include <functional>
+#include <vector>
 
 // The records of one table, held in memory for browsing and editing, with a filter and a sort
 // order applied on the client. Every change is written to the server at once: an INSERT of the
 // columns that have values, an UPDATE of the changed columns found by the key column alone, a
-// DELETE by key, each with its values bound apart from the statement text.
+// DELETE by key, each with its values bound apart from the statement text. A write is sent once:
+// when the link breaks, the statement is ended on the server and the server is asked what it
+// holds before anything is said to the caller.
 //
 // The dataset is closed, browsing, editing a record or inserting a new one. Commands that leave
 // a record ("save first") save it when a value was changed and drop it otherwise; a failed save
@@ -28,7 +28,8 @@ public:
 
     explicit TableDataset(Connection& conexao, QObject* parent = nullptr);
 
-    // The same name changes nothing; another name closes the dataset.
+    // The same name changes nothing; another name closes the dataset and forgets the filter and
+    // the sort order, which name the fields of the previous table.
     void setTableName(const QString& nome);
     const QString& tableName() const { return tabela_; }
 
@@ -41,7 +42,13 @@ public:
     // Fields, in the table's column order.
     int fieldCount() const { return int(campos_.size()); }
     const Campo& field(int i) const { return campos_[i]; }
-    Campo& field(int i) { return campos_[i]; }
+    // What bound controls may set on a field; it survives a refresh.
+    void setFieldLabel(int i, const QString& rotulo) { campos_[i].rotulo = rotulo; }
+    void setFieldMask(int i, const QString& mascara) { campos_[i].mascara = mascara; }
+    void setFieldAlignment(int i, Qt::Alignment alinhamento)
+    {
+        campos_[i].alinhamento = alinhamento;
+    }
     // The field's position, matched without regard to case; -1 if there is none.
     int fieldIndex(const QString& nome) const;
 
@@ -59,13 +66,19 @@ public:
     void moveTo(int posicao);
 
     // The current record's value of a field: what the user typed while editing, otherwise the
-    // stored value as text. Empty for no value.
+    // stored value as text (dates dd/mm/yyyy, times hh:mm:ss, decimals as the server holds
+    // them). Empty for no value.
     QString fieldText(int campo) const;
+    // What a control shows for the current record's value through the field's mask: a time
+    // without seconds when the mask has none, the locale's decimal mark. While the user edits
+    // the field, what was typed.
+    QString displayText(int campo) const;
     bool isNull(int campo) const;
     // The stored value of any visible record, as text.
     QString textAt(int posicao, int campo) const;
     // Changes a value of the current record, as a bound control does when the user types:
-    // browsing starts an edit (or a new record when there are none).
+    // browsing starts an edit (or a new record when there are none). A time typed through a
+    // mask without seconds keeps the seconds of the stored value.
     void setFieldText(int campo, const QString& texto);
     bool modified() const;
 
@@ -75,6 +88,9 @@ public:
     void cancel();
     void deleteRecord();
     // Saves first, reads the table again and keeps the current record if it is still there.
+    // When another client changed the table's columns meanwhile, raises DbError and keeps the
+    // records and fields as they were; nothing can then be written until the table is opened
+    // again.
     void refresh();
 
     // Applies at once when filtering is on. An unreadable text raises DbError and changes nothing.
@@ -86,9 +102,24 @@ public:
 
     // One field name, or several separated by commas, each optionally followed by ASC or DESC.
     // Text by Portuguese collation, case-sensitive; numbers, dates and times by value; records
-    // without a value first; records with equal keys keep their order. Sorts in memory.
+    // without a value first; records with equal keys keep their order. Sorts in memory. An
+    // empty text brings back the table's own order.
     void setSortedFields(const QString& campos);
     const QString& sortedFields() const { return ordem_; }
+
+    // While one lives, the dataset sends no notification of a moved cursor or of reloaded
+    // records; when the last one ends, it sends one of each that was held. A walk over every
+    // record thus repaints bound controls once.
+    class Pausa {
+    public:
+        explicit Pausa(TableDataset& dados);
+        ~Pausa();
+        Pausa(const Pausa&) = delete;
+        Pausa& operator=(const Pausa&) = delete;
+
+    private:
+        TableDataset& dados_;
+    };
 
 Q_SIGNALS:
     // Another record became current, or the set of visible records changed.
@@ -100,6 +131,14 @@ Q_SIGNALS:
     void dadosRecarregados();
 
 private:
+    // What a lost connection left of a write, asked once the server has ended the statement.
+    enum class Desfecho { Gravou, NaoGravou, Incerto };
+    struct Escrita {
+        QString comando;
+        std::vector<BoundValue> parametros;
+        std::function<Desfecho()> conferir;
+    };
+
     struct Edicao {
         bool mudou = false;
         QString texto;
@@ -128,17 +167,35 @@ private:
     void inserirNoBanco();
     void atualizarNoBanco();
     void excluirNoBanco(uint32_t linha);
-    // Rereads the row whose key has this server text into `linha`; false if it is gone.
-    bool reler(uint32_t linha, const QByteArray& chave);
+    // Runs one write, inside a transaction where the table's engine has them, and returns the
+    // rows it matched; `chaveGerada` receives the key an INSERT got. On a lost connection the
+    // statement is ended on the server and `conferir` decides; raises DbError when the write
+    // did not happen or cannot be known to have happened.
+    quint64 gravar(const Escrita& escrita, quint64* chaveGerada = nullptr);
+    // Ends the statement that the connection with this server thread may still be running, and
+    // waits until the server has let it go.
+    void terminarNoServidor(unsigned long fio);
+    BoundRow linhaPelaChave(const QByteArray& chave);
+    // Rereads the row whose key has this server text into `linha`; when that fails, keeps the
+    // values that were written, which are what the server holds.
+    void relerDepoisDeGravar(uint32_t linha, const QByteArray& chave, const Valores& escritos);
     void guardarLinha(uint32_t linha, const BoundRow& valores);
     bool mesmosValores(const BoundRow& linha, const Valores& valores) const;
-    // After a lost connection, opens a new one and asks `gravou` whether the write took
-    // effect; raises DbError when it did not or cannot be known.
-    void conferirAposQueda(const DbError& erro, const std::function<bool()>& gravou);
     void removerDaVista(uint32_t linha);
+    void avisarRegistroMudou();
+    void avisarDadosRecarregados();
+    void exigirEstruturaConhecida() const;
 
     Connection& conexao_;
     QString tabela_;
+    bool transacional_ = false;  // the table's engine rolls back what was not committed
+    // The columns as the fields were built on them (name and declared type), to notice when
+    // another client changes them.
+    QStringList estrutura_;
+    bool estruturaMudou_ = false;
+    int pausas_ = 0;
+    bool registroMudouRetido_ = false;
+    bool dadosRecarregadosRetido_ = false;
     Estado estado_ = Estado::Fechado;
     std::vector<Campo> campos_;
     std::vector<Coluna> colunas_;

@@ -131,12 +131,22 @@ QString textoDaHora(int32_t segundos)
 
 QByteArray decimalCanonico(QByteArrayView texto)
 {
-    const Decimal d = decompor(texto);
-    QByteArray canonico = d.negativo ? "-" : "";
-    canonico += d.inteiro.isEmpty() ? QByteArrayView("0") : d.inteiro;
-    if (!d.fracao.isEmpty())
-        canonico += '.' + d.fracao.toByteArray();
+    QByteArray canonico;
+    decimalCanonicoEm(texto, canonico);
     return canonico;
+}
+
+void decimalCanonicoEm(QByteArrayView texto, QByteArray& destino)
+{
+    const Decimal d = decompor(texto);
+    destino.resize(0);  // keeps the capacity for the next value
+    if (d.negativo)
+        destino += '-';
+    destino += d.inteiro.isEmpty() ? QByteArrayView("0") : d.inteiro;
+    if (!d.fracao.isEmpty()) {
+        destino += '.';
+        destino += d.fracao;
+    }
 }
 
 int compararDecimais(QByteArrayView a, QByteArrayView b)

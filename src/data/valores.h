@@ -22,6 +22,8 @@ QString textoDaHora(int32_t segundos);          // hh:mm:ss
 // A decimal number text in one canonical form (no sign on zero, no leading zeros, no trailing
 // fraction zeros, "." before the fraction), so that equal values have equal texts.
 QByteArray decimalCanonico(QByteArrayView texto);
+// The same, written into `destino`, whose memory is reused from one value to the next.
+void decimalCanonicoEm(QByteArrayView texto, QByteArray& destino);
 // Orders two decimal texts by value, exactly.
 int compararDecimais(QByteArrayView a, QByteArrayView b);
 

@@ -1,5 +1,7 @@
 #include "atualizacao.h"
 
+#include "guarda.h"
+
 #include "mensagens.h"
 #include "tfrmatualiza.h"
 #include "verificador.h"
@@ -31,7 +33,7 @@ void VerificacaoDeAtualizacao::iniciar()
 {
     QNetworkReply* resposta = rede_.get(pedidoAEditora(editora_, kVersao, kTempoLimite));
     connect(resposta, &QNetworkReply::finished, this,
-            [this, resposta] { respostaRecebida(resposta); });
+            guardado([this, resposta] { respostaRecebida(resposta); }));
 }
 
 void VerificacaoDeAtualizacao::respostaRecebida(QNetworkReply* resposta)

@@ -1,6 +1,7 @@
 #include "tfrmatualiza.h"
 
 #include "atualizacao.h"
+#include "guarda.h"
 #include "mensagens.h"
 #include "nomeado.h"
 
@@ -45,9 +46,9 @@ TFrmAtualiza::TFrmAtualiza(const PublisherSettings& editora, Mensagens& mensagen
     Timer2->setInterval(10000);
     Timer3 = nomeado(new QTimer(this), "Timer3");
     Timer3->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TFrmAtualiza::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TFrmAtualiza::Timer2Timer);
-    connect(Timer3, &QTimer::timeout, this, &TFrmAtualiza::Timer3Timer);
+    connect(Timer1, &QTimer::timeout, this, guardado(this, &TFrmAtualiza::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, guardado(this, &TFrmAtualiza::Timer2Timer));
+    connect(Timer3, &QTimer::timeout, this, guardado(this, &TFrmAtualiza::Timer3Timer));
 }
 
 TFrmAtualiza::~TFrmAtualiza()
@@ -63,7 +64,7 @@ TFrmAtualiza::~TFrmAtualiza()
 void TFrmAtualiza::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    executarGuardado([this] { FormShow(); });
 }
 
 void TFrmAtualiza::FormShow()
@@ -92,12 +93,13 @@ void TFrmAtualiza::Timer1Timer()
     // The signature comes first: a refused update costs no installer download.
     resposta_ = pedir(kAssinatura);
     connect(resposta_, &QNetworkReply::downloadProgress, this,
-            [this](qint64 recebidos, qint64 total) {
+            guardado([this](qint64 recebidos, qint64 total) {
                 if (recebidos > VerificadorDeInstalador::kMaiorAssinatura ||
                     total > VerificadorDeInstalador::kMaiorAssinatura)
                     falhar(tr("A assinatura da atualização é grande demais."));
-            });
-    connect(resposta_, &QNetworkReply::finished, this, &TFrmAtualiza::assinaturaRecebida);
+            }));
+    connect(resposta_, &QNetworkReply::finished, this,
+            guardado(this, &TFrmAtualiza::assinaturaRecebida));
 }
 
 void TFrmAtualiza::assinaturaRecebida()
@@ -131,9 +133,11 @@ void TFrmAtualiza::baixarInstalador()
     }
     resposta_ = pedir(kInstalador);
     connect(resposta_, &QNetworkReply::downloadProgress, this,
-            [this](qint64, qint64 total) { IdHTTP1WorkBegin(total); });
-    connect(resposta_, &QNetworkReply::readyRead, this, &TFrmAtualiza::gravarRecebido);
-    connect(resposta_, &QNetworkReply::finished, this, &TFrmAtualiza::instaladorRecebido);
+            guardado([this](qint64, qint64 total) { IdHTTP1WorkBegin(total); }));
+    connect(resposta_, &QNetworkReply::readyRead, this,
+            guardado(this, &TFrmAtualiza::gravarRecebido));
+    connect(resposta_, &QNetworkReply::finished, this,
+            guardado(this, &TFrmAtualiza::instaladorRecebido));
 }
 
 void TFrmAtualiza::IdHTTP1WorkBegin(qint64 total)

@@ -43,12 +43,18 @@ public:
     std::function<void()> enquantoAberta;
 };
 
-// A test program whose application object is the program's own, with its error report.
-#define TABELORA_TEST_MAIN(ClasseDeTeste)        \
-    int main(int argc, char** argv)              \
-    {                                            \
-        TabeloraApplication::prepararAmbiente(); \
-        TabeloraApplication app(argc, argv);     \
-        ClasseDeTeste teste;                     \
-        return QTest::qExec(&teste, argc, argv); \
+// A test program whose application object is the program's own, with its error report. The
+// program fails when any exception unwound through Qt past the handlers' guard.
+#define TABELORA_TEST_MAIN(ClasseDeTeste)                                                  \
+    int main(int argc, char** argv)                                                        \
+    {                                                                                      \
+        TabeloraApplication::prepararAmbiente();                                           \
+        TabeloraApplication app(argc, argv);                                               \
+        ClasseDeTeste teste;                                                               \
+        const int falhas = QTest::qExec(&teste, argc, argv);                               \
+        if (app.excecoesSemGuarda() > 0) {                                                 \
+            qCritical("FAIL: %d exceção(ões) atravessaram o Qt", app.excecoesSemGuarda()); \
+            return falhas + 1;                                                             \
+        }                                                                                  \
+        return falhas;                                                                     \
     }

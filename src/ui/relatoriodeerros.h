@@ -17,7 +17,12 @@ QString comPontoFinal(const QString& texto);
 class RelatorioDeErros : public QObject {
     Q_OBJECT
 public:
+    // The report made last is the program's general one, until it ends.
     RelatorioDeErros(Mensagens& mensagens, QString titulo, QObject* parent = nullptr);
+    ~RelatorioDeErros() override;
+
+    // Hands the text to the general report; without one, it is written to the error output.
+    static void relatarGeral(const QString& texto);
 
     void setMensagens(Mensagens& mensagens) { mensagens_ = &mensagens; }
     void relatar(const QString& texto);

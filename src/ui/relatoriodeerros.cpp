@@ -9,9 +9,30 @@ QString comPontoFinal(const QString& texto)
     return texto;
 }
 
+namespace {
+
+RelatorioDeErros* geral = nullptr;
+
+}  // namespace
+
 RelatorioDeErros::RelatorioDeErros(Mensagens& mensagens, QString titulo, QObject* parent)
     : QObject(parent), mensagens_(&mensagens), titulo_(std::move(titulo))
 {
+    geral = this;
+}
+
+RelatorioDeErros::~RelatorioDeErros()
+{
+    if (geral == this)
+        geral = nullptr;
+}
+
+void RelatorioDeErros::relatarGeral(const QString& texto)
+{
+    if (geral)
+        geral->relatar(texto);
+    else
+        qWarning("%s", qPrintable(texto));
 }
 
 void RelatorioDeErros::relatar(const QString& texto)

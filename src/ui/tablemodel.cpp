@@ -1,5 +1,6 @@
 #include "tablemodel.h"
 
+#include "guarda.h"
 #include "tabledataset.h"
 
 TableModel::TableModel(TableDataset& dados, QObject* parent)
@@ -64,9 +65,15 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    dados_.moveTo(index.row());
-    dados_.setFieldText(index.column(), value.toString());
-    return true;
+    // Views call this from inside Qt's event delivery: a refused move or value goes to the
+    // error report, and the view keeps the cell as it was.
+    bool feito = false;
+    executarGuardado([&] {
+        dados_.moveTo(index.row());
+        dados_.setFieldText(index.column(), value.toString());
+        feito = true;
+    });
+    return feito;
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
