@@ -96,39 +96,34 @@ public:
 private:
     QString nomeEntreCrases()
     {
-        QString nome;
-        for (++pos_; pos_ < texto_.size(); ++pos_) {
-            if (texto_[pos_] != u'`') {
-                nome += texto_[pos_];
-            } else if (pos_ + 1 < texto_.size() && texto_[pos_ + 1] == u'`') {
-                nome += u'`';
-                ++pos_;
-            } else {
-                ++pos_;
-                if (nome.isEmpty())
-                    falhar(tr("nome de campo esperado"));
-                return nome;
-            }
-        }
-        falhar(tr("crase sem fechamento"));
+        const QString nome = entre(u'`', tr("crase sem fechamento"));
+        if (nome.isEmpty())
+            falhar(tr("nome de campo esperado"));
+        return nome;
     }
 
     QString textoEntreAspas(bool& texto)
     {
         texto = true;
-        QString valor;
+        return entre(u'\'', tr("aspas sem fechamento"));
+    }
+
+    // The text up to the closing `marca`, where a doubled one stands for itself.
+    QString entre(QChar marca, const QString& semFechamento)
+    {
+        QString lido;
         for (++pos_; pos_ < texto_.size(); ++pos_) {
-            if (texto_[pos_] != u'\'') {
-                valor += texto_[pos_];
-            } else if (pos_ + 1 < texto_.size() && texto_[pos_ + 1] == u'\'') {
-                valor += u'\'';
+            if (texto_[pos_] != marca) {
+                lido += texto_[pos_];
+            } else if (pos_ + 1 < texto_.size() && texto_[pos_ + 1] == marca) {
+                lido += marca;
                 ++pos_;
             } else {
                 ++pos_;
-                return valor;
+                return lido;
             }
         }
-        falhar(tr("aspas sem fechamento"));
+        falhar(semFechamento);
     }
 
     qsizetype pularDigitos()
