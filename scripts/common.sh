@@ -5,7 +5,7 @@ TABELORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-translations-l10n qt6-qpa-plugins
-    libgl-dev libmariadb-dev libsodium-dev
+    libgl-dev libmariadb-dev libsodium-dev libqt6svg6
     mariadb-server mariadb-client fonts-dejavu-core
 )
 

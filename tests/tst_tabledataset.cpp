@@ -670,7 +670,6 @@ private Q_SLOTS:
         QFETCH(QString, exibido);
         QFETCH(QString, digitado);
         QFETCH(QString, guardado);
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         dados->setFieldMask(campo, mascara);
         VERIFICA_BD(dados->moveTo(2));  // key 3
         VERIFICA_BD(dados->next());
@@ -682,7 +681,6 @@ private Q_SLOTS:
         VERIFICA_BD(dados->post());
         VERIFICA_BD(dados->refresh());
         QCOMPARE(dados->fieldText(campo), guardado);
-        QLocale::setDefault(QLocale::c());
     }
 
     // Another table starts with no filter and no sort of the previous one; an empty sort brings

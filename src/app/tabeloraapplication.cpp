@@ -14,6 +14,8 @@ void TabeloraApplication::prepararAmbiente()
 TabeloraApplication::TabeloraApplication(int& argc, char** argv)
     : QApplication(argc, argv), relatorio_(naTela_, tituloDaAplicacao(applicationFilePath()))
 {
+    // Numbers, dates and times follow the Brazilian conventions the program speaks in.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     carregarTraducoes();
 }
 

@@ -6,7 +6,9 @@
 #include "listacadastros.h"
 #include "nomeado.h"
 #include "tdmdados.h"
+#include "tfrmcadastros.h"
 #include "tfrmexcluircadastro.h"
+#include "tfrmimpressao.h"
 #include "tfrmnovo.h"
 
 #include <QActionGroup>
@@ -169,7 +171,14 @@ void TFrmPrincipal::ListBox1DblClick()
 
 void TFrmPrincipal::abrirCadastroAtual()
 {
-    // The record editor opens here, on CadastroAtual, once it exists.
+    TFrmCadastros editor(
+        dados_->TblDados, dados_->Conexao, mensagens_,
+        [] {
+            if (FrmImpressao)
+                FrmImpressao->exec();
+        },
+        this);
+    editor.exec();
 }
 
 void TFrmPrincipal::novoClick()

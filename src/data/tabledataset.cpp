@@ -276,7 +276,9 @@ void TableDataset::mostrarLinha(std::optional<uint32_t> preferida)
         if (achada != visiveis_.end())
             atual_ = int(achada - visiveis_.begin());
     }
-    bof_ = eof_ = visiveis_.empty();
+    // Standing on the first record is the beginning, as after First.
+    bof_ = atual_ <= 0;
+    eof_ = visiveis_.empty();
     avisarDadosRecarregados();
     avisarRegistroMudou();
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+class TableDataset;
+
+// The record navigator: first, prior, next and last record. First and prior are off at the
+// beginning of the records, next and last at their end, all four while the dataset is closed.
+class NavegadorDeRegistros : public QWidget {
+    Q_OBJECT
+public:
+    explicit NavegadorDeRegistros(TableDataset& dados, QWidget* parent = nullptr);
+
+    QToolButton* nbFirst;
+    QToolButton* nbPrior;
+    QToolButton* nbNext;
+    QToolButton* nbLast;
+
+    void atualizarBotoes();
+
+private:
+    QToolButton* botao(const char* nome, const QString& figura, const QString& dica);
+
+    TableDataset& dados_;
+};

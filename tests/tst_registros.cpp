@@ -1,0 +1,502 @@
+#include "bancodeteste.h"
+#include "cadastroatual.h"
+#include "caixadecampo.h"
+#include "figura.h"
+#include "mensagensroteirizadas.h"
+#include "navegadorderegistros.h"
+#include "tabledataset.h"
+#include "tfrmcadastros.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+const QString kClientes = QStringLiteral(
+    "CREATE TABLE Clientes (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+    "Nome VARCHAR(255), Valor DECIMAL(18,2), Nascimento DATE, Entrada TIME, Idade INT(11)) "
+    "ENGINE=InnoDB");
+
+const QString kLinhas = QStringLiteral(
+    "INSERT INTO Clientes (Nome, Valor, Nascimento, Entrada, Idade) VALUES "
+    "('Ana', 1.50, '2014-12-25', '10:30:00', 30),"
+    "('MARIANA', 9999999999999999.99, '2001-01-31', '08:00:00', 25),"
+    "('O''Neil', 0.00, NULL, '10:30:45', 41),"
+    "('a\\\\b', 2.00, '1999-06-01', NULL, NULL),"
+    "('beto', NULL, '2014-12-25', '23:00:00', 30)");
+
+}  // namespace
+
+class TesteRegistros : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { app()->setMensagens(mensagens); }
+    void init()
+    {
+        mensagens = {};
+        impressoes = 0;
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(kClientes));
+        VERIFICA_BD(console.execute(kLinhas));
+        abrir(QStringLiteral("Clientes"));
+    }
+    void cleanup()
+    {
+        janela.reset();
+        QCOMPARE(app()->excecoesSemGuarda(), 0);
+    }
+
+    // Rows at 40 + 30 k, the box after 8 pixels a character and ending at 710; both lists.
+    void geracao()
+    {
+        const struct {
+            const char* campo;
+            int top;
+        } linhas[] = {{"Nome", 40}, {"Valor", 70}, {"Nascimento", 100}, {"Entrada", 130}};
+        for (const auto& l : linhas) {
+            const QString nome = QString::fromLatin1(l.campo);
+            auto* rotulo = janela->findChild<QLabel*>(QStringLiteral("label_") + nome);
+            auto* caixa = janela->findChild<QLineEdit*>(QStringLiteral("dbedit_") + nome);
+            QVERIFY2(rotulo && caixa, l.campo);
+            QCOMPARE(rotulo->text(), nome.toUpper());
+            QCOMPARE(rotulo->x(), 10);
+            QCOMPARE(caixa->geometry(),
+                     QRect(10 + 8 * nome.size(), l.top, 700 - 8 * nome.size(), 21));
+            QCOMPARE(caixa->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        }
+        QVERIFY(!janela->findChild<QLineEdit*>(QStringLiteral("dbedit_index")));
+        QCOMPARE(itens(janela->ComboBox1),
+                 QStringList({"Nome/Texto", "Valor/Decimal", "Nascimento/Data", "Entrada/Hora",
+                              "Idade/Inteiro"}));
+        QCOMPARE(itens(janela->ComboBox2),
+                 QStringList({"Nome", "Valor", "Nascimento", "Entrada", "Idade"}));
+        QCOMPARE(janela->ComboBox2->currentIndex(), -1);
+        QVERIFY(!janela->PnPesquisa->isVisible());
+        QCOMPARE(caixa("Nome")->text(), QStringLiteral("Ana"));
+        QCOMPARE(caixa("Valor")->text(), QStringLiteral("1,50"));
+        QCOMPARE(caixa("Nascimento")->text(), QStringLiteral("25/12/2014"));
+        QCOMPARE(caixa("Entrada")->text(), QStringLiteral("10:30"));
+        QCOMPARE(caixa("Nome")->maxLength(), 255);
+        for (Figura* f :
+             {janela->Image11, janela->Image1, janela->Image2, janela->Image3, janela->Image4,
+              janela->Image5, janela->Image7, janela->Image6, janela->Image8, janela->Image9})
+            QVERIFY2(!f->pixmap().isNull(), qPrintable(f->objectName()));
+    }
+
+    void geracaoDeTabelasDiferentes_data()
+    {
+        QTest::addColumn<QString>("criar");
+        QTest::addColumn<QStringList>("rotulos");
+        QTest::newRow("chave escrita INDEX")
+            << "CREATE TABLE T (`INDEX` BIGINT AUTO_INCREMENT PRIMARY KEY, Cor VARCHAR(9))"
+            << QStringList{"COR"};
+        QTest::newRow("só a chave")
+            << "CREATE TABLE T (`index` BIGINT AUTO_INCREMENT PRIMARY KEY)" << QStringList{};
+        QTest::newRow("letras acentuadas ficam")
+            << "CREATE TABLE T (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, `ação` INT)"
+            << QStringList{"AçãO"};
+    }
+    void geracaoDeTabelasDiferentes()
+    {
+        QFETCH(QString, criar);
+        QFETCH(QStringList, rotulos);
+        VERIFICA_BD(console.execute(criar));
+        abrir(QStringLiteral("T"));
+        QStringList achados;
+        for (QLabel* l : janela->conteudo->findChildren<QLabel*>())
+            if (l->objectName().startsWith(QStringLiteral("label_")))
+                achados.append(l->text());
+        QCOMPARE(achados, rotulos);
+        QCOMPARE(janela->ComboBox1->count(), rotulos.size());
+        QCOMPARE(janela->ComboBox2->count(), rotulos.size());
+        QCOMPARE(mensagens.caixas.size(), 0);
+    }
+
+    void muitosCamposRolamNaVertical()
+    {
+        QStringList colunas{QStringLiteral("`index` BIGINT AUTO_INCREMENT PRIMARY KEY")};
+        for (int i = 1; i <= 30; ++i)
+            colunas.append(QStringLiteral("Campo%1 VARCHAR(20)").arg(i));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("CREATE TABLE Largo (%1)").arg(colunas.join(u','))));
+        abrir(QStringLiteral("Largo"));
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(janela->ScrollBox1->verticalScrollBar()->isVisible());
+        QVERIFY(!janela->ScrollBox1->horizontalScrollBar()->isVisible());
+        QCOMPARE(caixa("Campo30")->y(), 40 + 29 * 30);
+    }
+
+    // A cadastro dropped meanwhile: one report, and the window opens with its fixed parts.
+    void aberturaQueFalha()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE Clientes")));
+        abrir(QStringLiteral("Clientes"));
+        QTRY_COMPARE(mensagens.caixas.size(), 1);
+        QCOMPARE(janela->ComboBox1->count(), 0);
+        QVERIFY(!janela->DBNavigator1->nbNext->isEnabled());
+        clicar(janela->Image11);  // nothing further breaks on the empty window
+        clicar(janela->Image1);
+        QTest::qWait(50);
+    }
+
+    void navegador()
+    {
+        auto* nav = janela->DBNavigator1;
+        const auto estados = [nav] {
+            return QList<bool>{nav->nbFirst->isEnabled(), nav->nbPrior->isEnabled(),
+                               nav->nbNext->isEnabled(), nav->nbLast->isEnabled()};
+        };
+        QCOMPARE(nav->nbFirst->toolTip(), QStringLiteral("Primeiro registro"));
+        QCOMPARE(estados(), (QList<bool>{false, false, true, true}));
+        nav->nbLast->click();
+        QCOMPARE(caixa("Nome")->text(), QStringLiteral("beto"));
+        QCOMPARE(estados(), (QList<bool>{true, true, false, false}));
+        nav->nbPrior->click();
+        QCOMPARE(estados(), (QList<bool>{true, true, true, true}));
+        pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("41"));
+        QCOMPARE(estados(), (QList<bool>{false, false, true, true}));
+        nav->nbNext->click();  // the only record: its end
+        QCOMPARE(estados(), (QList<bool>{false, false, false, false}));
+        pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("99"));
+        QCOMPARE(estados(), (QList<bool>{false, false, false, false}));
+        QCOMPARE(caixa("Nome")->text(), QString());
+    }
+
+    void salvarSemEdicaoNaoFazNada()
+    {
+        clicar(janela->Image1);
+        QTest::qWait(20);
+        QCOMPARE(mensagens.caixas.size(), 0);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Navegando);
+    }
+
+    // A date the calendar lacks is reported, the new record keeps it, and a move is refused.
+    void dataImpossivelRelatadaEMantida()
+    {
+        clicar(janela->Image11);
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("Ze"));
+        QTest::keyClicks(caixa("Nascimento"), QStringLiteral("31022014"));
+        clicar(janela->Image1);
+        QTRY_COMPARE(mensagens.caixas.size(), 1);
+        QVERIFY2(mensagens.caixas[0].texto.contains(QStringLiteral("Nascimento")),
+                 qPrintable(mensagens.caixas[0].texto));
+        QCOMPARE(dados().estado(), TableDataset::Estado::Inserindo);
+        QCOMPARE(caixa("Nascimento")->text(), QStringLiteral("31/02/2014"));
+        janela->DBNavigator1->nbNext->click();
+        QTRY_COMPARE(mensagens.caixas.size(), 2);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Inserindo);
+        QCOMPARE(contar(QStringLiteral("Nome = 'Ze'")), 0);
+    }
+
+    void novoSalvaAntes()
+    {
+        QTest::keyClicks(caixa("Nome"), QStringLiteral(" Maria"));
+        clicar(janela->Image11);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Inserindo);
+        QCOMPARE(contar(QStringLiteral("Nome = 'Ana Maria'")), 1);
+        QCOMPARE(caixa("Nome")->text(), QString());
+        clicar(janela->Image11);  // an untouched new record is dropped for another
+        QCOMPARE(dados().recordCount(), 6);
+    }
+
+    void excluir_data()
+    {
+        QTest::addColumn<bool>("novo");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("Não deixa tudo") << false << int(Mensagens::Nao) << 5;
+        QTest::newRow("Sim exclui") << false << int(Mensagens::Sim) << 4;
+        QTest::newRow("registro novo só é descartado") << true << int(Mensagens::Sim) << 5;
+    }
+    void excluir()
+    {
+        QFETCH(bool, novo);
+        QFETCH(int, resposta);
+        QFETCH(int, linhas);
+        if (novo) {
+            clicar(janela->Image11);
+            QTest::keyClicks(caixa("Nome"), QStringLiteral("novo"));
+        }
+        mensagens.respostas = {Mensagens::Botao(resposta)};
+        clicar(janela->Image3);
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QCOMPARE(mensagens.dialogos[0].texto,
+                 QStringLiteral("Confirma a exclusão desse registro? [Processo sem volta]"));
+        QCOMPARE(contar(QStringLiteral("1")), linhas);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Navegando);
+    }
+
+    void pesquisarMostraEEsconde()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        const int altura = janela->ScrollBox1->height();
+        clicar(janela->Image5);
+        QVERIFY(janela->PnPesquisa->isVisible());
+        QCOMPARE(janela->ScrollBox1->height(), altura - 105);
+        pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("30"));
+        clicar(janela->Image5);
+        QVERIFY(!janela->PnPesquisa->isVisible());
+        QCOMPARE(dados().recordCount(), 2);  // the filter stays in force
+    }
+
+    void ordenar()
+    {
+        janela->ComboBox2->setCurrentIndex(2);
+        Q_EMIT janela->ComboBox2->activated(2);
+        QCOMPARE(dados().sortedFields(), QStringLiteral("Nascimento"));
+        QCOMPARE(caixa("Nome")->text(), QStringLiteral("Ana"));  // the current record stays
+        janela->DBNavigator1->nbFirst->click();
+        QCOMPARE(caixa("Nome")->text(), QStringLiteral("O'Neil"));  // no date comes first
+        janela->DBNavigator1->nbNext->click();
+        QCOMPARE(caixa("Nascimento")->text(), QStringLiteral("01/06/1999"));
+        Q_EMIT janela->ComboBox2->activated(2);  // the same entry again changes nothing
+        QCOMPARE(caixa("Nascimento")->text(), QStringLiteral("01/06/1999"));
+    }
+
+    // Leaving with a pending change asks; each answer does what it says.
+    void sairComAlteracao_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("fechou");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("Sim salva") << int(Mensagens::Sim) << true << "Ana!";
+        QTest::newRow("Não descarta") << int(Mensagens::Nao) << true << "Ana";
+        QTest::newRow("Cancelar fica") << int(Mensagens::Cancelar) << false << "Ana";
+    }
+    void sairComAlteracao()
+    {
+        QFETCH(int, resposta);
+        QFETCH(bool, fechou);
+        QFETCH(QString, nome);
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        caixa("Nome")->end(false);
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("!"));
+        mensagens.respostas = {Mensagens::Botao(resposta)};
+        clicar(janela->Image6);
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QCOMPARE(mensagens.dialogos[0].texto,
+                 QStringLiteral("Deseja salvar as alterações deste registro?"));
+        QCOMPARE(!janela->isVisible(), fechou);
+        QCOMPARE(contar(QStringLiteral("`index` = 1 AND Nome = '") + nome + u'\''), 1);
+    }
+
+    void sairComSalvamentoQueFalhaFica()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        caixa("Idade")->selectAll();
+        QTest::keyClicks(caixa("Idade"), QStringLiteral("abc"));
+        mensagens.respostas = {Mensagens::Sim};
+        janela->close();
+        QVERIFY(janela->isVisible());
+        QTRY_COMPARE(mensagens.caixas.size(), 1);
+    }
+
+    void teclado()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QTRY_VERIFY(caixa("Nome")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(caixa("Valor")->hasFocus());
+        QTest::keyClicks(caixa("Valor"), QStringLiteral("7"));
+        QTest::keyClick(caixa("Valor"), Qt::Key_Escape);  // gives the change up
+        QCOMPARE(dados().estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(caixa("Valor")->text(), QStringLiteral("1,50"));
+        QTest::keyClick(caixa("Valor"), Qt::Key_PageDown);
+        QCOMPARE(caixa("Nome")->text(), QStringLiteral("MARIANA"));
+        QTest::keyClick(caixa("Valor"), Qt::Key_PageUp);
+        QCOMPARE(caixa("Nome")->text(), QStringLiteral("Ana"));
+        caixa("Nome")->selectAll();
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("Anabela"));
+        QTest::keyClick(caixa("Nome"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(contar(QStringLiteral("Nome = 'Anabela'")), 1);
+        QVERIFY(janela->isVisible());
+    }
+
+    // Decimals stay exact: editing another field keeps them, and they show as stored.
+    void decimalExato()
+    {
+        janela->DBNavigator1->nbNext->click();
+        QCOMPARE(caixa("Valor")->text(), QStringLiteral("9999999999999999,99"));
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("!"));
+        clicar(janela->Image1);
+        QCOMPARE(contar(QStringLiteral("Valor = 9999999999999999.99")), 1);
+    }
+
+    void pesquisa_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QList<int>>("chaves");
+        QTest::newRow("ana em qualquer caixa") << "Nome/Texto"
+                                               << "ANA" << QList<int>{1, 2};
+        QTest::newRow("sem resultado") << "Nome/Texto"
+                                       << "zzz" << QList<int>{};
+        QTest::newRow("aspas") << "Nome/Texto"
+                               << "O'Neil" << QList<int>{3};
+        QTest::newRow("barra invertida literal") << "Nome/Texto"
+                                                 << "a\\b" << QList<int>{4};
+        QTest::newRow("_ é curinga") << "Nome/Texto"
+                                     << "_" << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("decimal com vírgula") << "Valor/Decimal"
+                                             << "1,5" << QList<int>{1};
+        QTest::newRow("data") << "Nascimento/Data"
+                              << "25122014" << QList<int>{1, 5};
+        QTest::newRow("hora sem segundos") << "Entrada/Hora"
+                                           << "1030" << QList<int>{1};
+        QTest::newRow("inteiro") << "Idade/Inteiro"
+                                 << "30" << QList<int>{1, 5};
+    }
+    void pesquisa()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, valor);
+        QFETCH(QList<int>, chaves);
+        pesquisar(entrada, valor);
+        QCOMPARE(mensagens.caixas.size(), 0);
+        QCOMPARE(chavesVisiveis(), chaves);
+        if (entrada == QLatin1String("Valor/Decimal"))
+            QCOMPARE(janela->MaskEdit1->text(), QStringLiteral("1.5"));
+    }
+
+    void pesquisaRecusada_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        const QString incompleta = QStringLiteral("Informe todos os campos da pesquisa");
+        const QString incorreta =
+            QStringLiteral("Parâmetros incorretos.  Reveja os dados informados na pesquisa");
+        QTest::newRow("nenhum campo") << ""
+                                      << "x" << incompleta;
+        QTest::newRow("valor vazio") << "Nome/Texto"
+                                     << "" << incompleta;
+        QTest::newRow("data intocada") << "Nascimento/Data"
+                                       << "" << incorreta;
+        QTest::newRow("palavra num inteiro") << "Idade/Inteiro"
+                                             << "abc" << incorreta;
+    }
+    void pesquisaRecusada()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        pesquisar(entrada, valor);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QCOMPARE(mensagens.caixas[0].texto, mensagem);
+        QCOMPARE(dados().recordCount(), 5);
+    }
+
+    void limparPesquisa()
+    {
+        pesquisar(QStringLiteral("Nascimento/Data"), QStringLiteral("25122014"));
+        clicar(janela->Image9);
+        QCOMPARE(dados().recordCount(), 5);
+        QCOMPARE(janela->ComboBox1->currentIndex(), -1);
+        QCOMPARE(janela->MaskEdit1->inputMask(), QStringLiteral("00/00/0000;_"));
+        clicar(janela->Image8);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QCOMPARE(mensagens.caixas[0].texto, QStringLiteral("Informe todos os campos da pesquisa"));
+    }
+
+    // A field named with "/" is split at its last "/".
+    void campoComBarra()
+    {
+        QCOMPARE(NomeDoCampo(QStringLiteral("Entrada/Saída/Texto")),
+                 QStringLiteral("Entrada/Saída"));
+        QCOMPARE(TipoDoCampo(QStringLiteral("Entrada/Saída/Texto")), QStringLiteral("Texto"));
+        QCOMPARE(NomeDoCampo(QStringLiteral("Horario/Inteiro")), QStringLiteral("Horario"));
+        QCOMPARE(TipoDoCampo(QStringLiteral("semBarra")), QStringLiteral("semBarra"));
+        QCOMPARE(NomeDoCampo(QStringLiteral("semBarra")), QString());
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Turnos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "`Entrada/Saída` VARCHAR(20), Horario INT)")));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Turnos (`Entrada/Saída`, Horario) VALUES ('manhã', 8), ('tarde', 14)")));
+        abrir(QStringLiteral("Turnos"));
+        pesquisar(QStringLiteral("Entrada/Saída/Texto"), QStringLiteral("TARDE"));
+        QCOMPARE(chavesVisiveis(), QList<int>{2});
+        pesquisar(QStringLiteral("Horario/Inteiro"), QStringLiteral("8"));
+        QCOMPARE(chavesVisiveis(), QList<int>{1});
+        QCOMPARE(mensagens.caixas.size(), 0);
+    }
+
+    void imprimirAbreODialogo()
+    {
+        clicar(janela->Image7);
+        QCOMPARE(impressoes, 1);
+    }
+
+private:
+    void abrir(const QString& cadastro)
+    {
+        janela.reset();
+        CadastroAtual = cadastro;
+        janela =
+            std::make_unique<TFrmCadastros>(dados(), console, mensagens, [this] { ++impressoes; });
+    }
+    TableDataset& dados() { return modulo.TblDados; }
+    CaixaDeCampo* caixa(const char* campo)
+    {
+        auto* c =
+            janela->findChild<CaixaDeCampo*>(QStringLiteral("dbedit_") + QLatin1String(campo));
+        if (!c)
+            qFatal("no box for %s", campo);
+        return c;
+    }
+    static void clicar(QWidget* figura) { QTest::mouseClick(figura, Qt::LeftButton); }
+    void pesquisar(const QString& entrada, const QString& valor)
+    {
+        mensagens.caixas.clear();
+        const int i = janela->ComboBox1->findText(entrada);
+        janela->ComboBox1->setCurrentIndex(i);
+        if (i >= 0)
+            Q_EMIT janela->ComboBox1->activated(i);
+        janela->MaskEdit1->clear();
+        QTest::keyClicks(janela->MaskEdit1, valor);
+        clicar(janela->Image8);
+    }
+    QList<int> chavesVisiveis()
+    {
+        QList<int> chaves;
+        for (int i = 0; i < dados().recordCount(); ++i)
+            chaves.append(dados().textAt(i, 0).toInt());
+        return chaves;
+    }
+    int contar(const QString& condicao)
+    {
+        return console
+            .select(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE ") + condicao, {})[0][0]
+            ->toInt();
+    }
+    static QStringList itens(QComboBox* lista)
+    {
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            textos.append(lista->itemText(i));
+        return textos;
+    }
+    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
+
+    MensagensRoteirizadas mensagens;
+    Connection console{configuracaoDeTeste()};
+    struct Modulo {
+        Connection conexao{configuracaoDeTeste()};
+        TableDataset TblDados{conexao};
+    } modulo;
+    std::unique_ptr<TFrmCadastros> janela;
+    int impressoes = 0;
+};
+
+TABELORA_TEST_MAIN(TesteRegistros)
+#include "tst_registros.moc"
