@@ -2,17 +2,25 @@
 // run. Prints one line per measure: name seconds baseline_seconds ratio; then the memory line:
 // memory peak_rss_bytes wire_bytes ratio.
 
+#include "cadastroatual.h"
 #include "configuracao.h"
 #include "connection.h"
+#include "figura.h"
 #include "identificador.h"
+#include "mensagens.h"
+#include "navegadorderegistros.h"
 #include "tabledataset.h"
+#include "tfrmcadastros.h"
 
 #include <mysql.h>
+#include <QApplication>
 #include <QCollator>
-#include <QCoreApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -148,11 +156,91 @@ void zerarPicoDeMemoria()
         refs.write("5");
 }
 
+// The editor's boxes answer nothing: a benchmark has no one to read them.
+class MensagensMudas : public Mensagens {
+public:
+    void caixa(QWidget*, const QString& texto, const QString&, Icone) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(texto));
+    }
+    Botao dialogo(QWidget*, const QString&, Tipo, Botoes botoes) override
+    {
+        return botaoPadrao(botoes);
+    }
+};
+
+// The record editor on the same register: opening it, a text search through its panel, the
+// navigator's next, and choosing a sort field, each against the dataset's own work.
+void medirEditor(TableDataset& dados, Connection& conexao, double abrir, double baseBusca,
+                 double ordenarNome)
+{
+    constexpr int kToques = 10000;
+    // Before the window exists, so that no control follows the dataset.
+    const double proximosSo = medianaDe([&] {
+        dados.first();
+        return cronometrar([&] {
+            for (int i = 0; i < kToques; ++i)
+                dados.next();
+        });
+    });
+
+    MensagensMudas mensagens;
+    CadastroAtual = kTabela;
+    std::unique_ptr<TFrmCadastros> janela;
+    const double abrirEditor = medianaDe([&] {
+        janela.reset();
+        dados.close();
+        return cronometrar([&] {
+            janela = std::make_unique<TFrmCadastros>(dados, conexao, mensagens, nullptr);
+            janela->show();
+            janela->grab();  // the first paint
+        });
+    });
+    linha("editor_open", abrirEditor, abrir);
+
+    const double buscar = medianaDe([&] {
+        dados.setFiltered(false);
+        janela->ComboBox1->setCurrentIndex(
+            janela->ComboBox1->findText(QStringLiteral("Nome/Texto")));
+        Q_EMIT janela->ComboBox1->activated(janela->ComboBox1->currentIndex());
+        janela->MaskEdit1->setText(QStringLiteral("beatriz"));
+        return cronometrar([&] {
+            Q_EMIT janela->Image8->clicado();
+            janela->grab();
+        });
+    });
+    linha("editor_search_text", buscar, baseBusca);
+    Q_EMIT janela->Image9->clicado();
+
+    const double proximos = medianaDe([&] {
+        dados.first();
+        return cronometrar([&] {
+            for (int i = 0; i < kToques; ++i) {
+                janela->DBNavigator1->nbNext->click();
+                janela->repaint();
+            }
+        });
+    });
+    linha("editor_next", proximos, proximosSo);
+    std::printf("editor_next_us_per_press %.1f\n", proximos / kToques * 1e6);
+
+    const int nome = janela->ComboBox2->findText(QStringLiteral("Nome"));
+    const double ordenar = medianaDe([&] {
+        dados.setSortedFields(QStringLiteral("index"));
+        janela->ComboBox2->setCurrentIndex(nome);
+        return cronometrar([&] {
+            Q_EMIT janela->ComboBox2->activated(nome);
+            janela->grab();
+        });
+    });
+    linha("editor_sort_text", ordenar, ordenarNome);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int linhas = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const ConnectionSettings configuracao = Configuracao::carregar().banco;
     Connection conexao(configuracao);
@@ -212,7 +300,8 @@ int main(int argc, char** argv)
             return cronometrar([&] { dados.setSortedFields(campo); });
         });
     };
-    linha("sort_text", ordenar(QStringLiteral("Nome")), baseTexto);
+    const double ordenarNome = ordenar(QStringLiteral("Nome"));
+    linha("sort_text", ordenarNome, baseTexto);
     const double baseData = medianaDe([&] {
         return cronometrar([&] {
             std::vector<uint32_t> ordem(datas.size());
@@ -317,6 +406,7 @@ int main(int argc, char** argv)
     });
     linha("delete", excluir, baseDelete);
     linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
+    medirEditor(dados, conexao, abrir, baseBusca, ordenarNome);
 
     std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));
     return 0;
