@@ -2,6 +2,10 @@
 
 TABELORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+set -E
+# Whenever a script stops on a failed command, it says where and why.
+trap 'echo "$(basename "$0"): parou na linha $LINENO: \"$BASH_COMMAND\" falhou (código $?)" >&2' ERR
+
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-translations-l10n qt6-qpa-plugins
@@ -10,7 +14,14 @@ PACKAGES=(
 )
 
 as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "É preciso ser root (ou ter sudo) para instalar: $*" >&2
+        return 1
+    fi
 }
 
 # Installs the Debian packages that are missing (and the extra ones named as arguments).
@@ -37,7 +48,7 @@ build() {
 
 mariadb_tool_user() {
     # As root the server refuses to start unless told to run as root.
-    [ "$(id -u)" -eq 0 ] && echo "--user=root"
+    if [ "$(id -u)" -eq 0 ]; then echo "--user=root"; fi
 }
 
 # start_private_mariadb DATADIR SOCKET LOGFILE

@@ -5,6 +5,7 @@
 #include "verificador.h"
 
 #include <sodium.h>
+#include <QCloseEvent>
 #include <QDir>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -78,7 +79,9 @@ private Q_SLOTS:
         QVERIFY(pasta.isValid());
         QDir::setCurrent(pasta.path());
         marca = pasta.filePath(QStringLiteral("instalador-rodou"));
-        instalador = "#!/bin/sh\necho rodou >> '" + marca.toUtf8() + "'\n";
+        // The installer notes that it ran, and from where.
+        instalador = "#!/bin/sh\necho rodou >> '" + marca.toUtf8() + "'\necho \"$0\" > '" +
+                     marca.toUtf8() + ".de'\n";
     }
     void init()
     {
@@ -89,7 +92,8 @@ private Q_SLOTS:
         QFile::remove(QStringLiteral("setup.exe"));
     }
 
-    // A good installer is started once, by its full path, and the program is told to end.
+    // A good installer is started once, by its full path in a private folder, and the program is
+    // told to end.
     void instaladorAssinadoEIniciado_data()
     {
         QTest::addColumn<bool>("semTamanho");
@@ -109,7 +113,17 @@ private Q_SLOTS:
         QFile registro(marca);
         QVERIFY(registro.open(QIODevice::ReadOnly));
         QCOMPARE(registro.readAll(), QByteArray("rodou\n"));
-        QVERIFY(QFile::exists(QStringLiteral("setup.exe")));
+        const auto caminhoRodado = [&] {
+            QFile de(marca + QStringLiteral(".de"));
+            return de.open(QIODevice::ReadOnly) ? QString::fromUtf8(de.readAll().trimmed())
+                                                : QString();
+        };
+        QTRY_VERIFY(!caminhoRodado().isEmpty());
+        const QFileInfo rodado(caminhoRodado());
+        QCOMPARE(rodado.fileName(), QStringLiteral("setup.exe"));
+        QVERIFY(rodado.absolutePath() != QDir::currentPath());
+        QCOMPARE(QFile::permissions(rodado.absolutePath()) & 0x0777, QFile::Permissions(0x0700));
+        QVERIFY(!QFile::exists(QStringLiteral("setup.exe")));
         QVERIFY(!QFile::exists(QStringLiteral("setup.exe.part")));
         QCOMPARE(servidor->pedidosDe(QLatin1String(TFrmAtualiza::kInstalador)), 1);
         const ServidorHttp::Pedido pedido = servidor->pedidos.last();
@@ -166,6 +180,7 @@ private Q_SLOTS:
         servir(versao, corpo, assinado);
         if (assinado.isEmpty())
             servidor->rotas.remove(QLatin1String(TFrmAtualiza::kAssinatura));
+        const QStringList antes = pastasDeDownload();
         const Resultado r = baixar(versao);
         QCOMPARE(mensagens.caixas.size(), 1);
         QVERIFY(mensagens.caixas[0].texto.startsWith(
@@ -176,21 +191,84 @@ private Q_SLOTS:
                  baixaInstalador ? 1 : 0);
         QVERIFY(!QFile::exists(QStringLiteral("setup.exe")));
         QVERIFY(!QFile::exists(QStringLiteral("setup.exe.part")));
+        QCOMPARE(pastasDeDownload(), antes);  // nothing of it is left
         QTest::qWait(50);
         QVERIFY(!QFile::exists(marca));
+        QVERIFY2(!mensagens.caixas[0].texto.contains(QStringLiteral("Error")) &&
+                     !mensagens.caixas[0].texto.contains(QStringLiteral("http")),
+                 qPrintable(mensagens.caixas[0].texto));
     }
 
-    void arquivoQueNaoPodeSerCriado()
+    // Files planted where the download once went (another owner's file, a link to a file of
+    // the user's) are left alone; the installer is verified and run from its own folder.
+    void arquivosPlantadosIntocados()
     {
         servir("30/12/2014", instalador,
                assinatura(chave, instalador, comentario("30/12/2014", instalador.size())));
-        QVERIFY(QDir().mkdir(QStringLiteral("setup.exe.part")));  // a folder stands in the way
+        QFile alvo(QStringLiteral("alvo"));
+        QVERIFY(alvo.open(QIODevice::WriteOnly));
+        alvo.write("do usuário");
+        alvo.close();
+        QVERIFY(QFile::link(QStringLiteral("alvo"), QStringLiteral("setup.exe.part")));
+        QFile alheio(QStringLiteral("setup.exe"));
+        QVERIFY(alheio.open(QIODevice::WriteOnly));
+        alheio.write("de outro");
+        alheio.close();
         const Resultado r = baixar("30/12/2014");
-        QDir().rmdir(QStringLiteral("setup.exe.part"));
+        QVERIFY(r.encerrou);
+        QTRY_VERIFY(QFile::exists(marca));
+        QVERIFY(alvo.open(QIODevice::ReadOnly));
+        QCOMPARE(alvo.readAll(), QByteArray("do usuário"));
+        QVERIFY(alheio.open(QIODevice::ReadOnly));
+        QCOMPARE(alheio.readAll(), QByteArray("de outro"));
+        QFile::remove(QStringLiteral("setup.exe.part"));
+        QFile::remove(QStringLiteral("alvo"));
+    }
+
+    void pastaQueNaoPodeSerCriada()
+    {
+        servir("30/12/2014", instalador,
+               assinatura(chave, instalador, comentario("30/12/2014", instalador.size())));
+        const QByteArray tmp = qgetenv("TMPDIR");
+        QFile arquivo(QStringLiteral("um-arquivo"));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.close();
+        qputenv("TMPDIR", QFileInfo(arquivo).absoluteFilePath().toUtf8());  // no folder there
+        const Resultado r = baixar("30/12/2014");
+        if (tmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
         QCOMPARE(mensagens.caixas.size(), 1);
-        QVERIFY(mensagens.caixas[0].texto.contains(QStringLiteral("setup.exe.part")));
         QVERIFY(!r.encerrou);
         QCOMPARE(servidor->pedidosDe(QLatin1String(TFrmAtualiza::kInstalador)), 0);
+    }
+
+    // After the installer started, the program closes its windows as the user would: a window
+    // that refuses keeps the program open.
+    void encerrarPeloFechamentoNormal()
+    {
+        struct Recusa : QWidget {
+            void closeEvent(QCloseEvent* e) override { e->ignore(); }
+        } recusa;
+        QWidget principal;
+        recusa.show();
+        principal.show();
+        TFrmAtualiza janela(editora, mensagens, "30/12/2014", kCompilacao, verificador, &principal);
+        disconnect(janela.Timer1, nullptr, &janela, nullptr);
+        const auto encerrar = [&] {
+            janela.show();
+            janela.Timer3->setInterval(10);
+            janela.Timer3->start();
+            QTRY_VERIFY(!janela.isVisible());
+            QTest::qWait(20);
+        };
+        encerrar();
+        QVERIFY(recusa.isVisible());
+        QVERIFY(principal.isVisible());
+        recusa.hide();
+        encerrar();
+        QVERIFY(!principal.isVisible());
     }
 
     // Only lower-case x closes the window, and the program goes on.
@@ -219,6 +297,7 @@ private Q_SLOTS:
         QTest::newRow("outro texto") << true << QByteArray("05/01/2015") << true;
         QTest::newRow("data mais velha") << true << QByteArray("01/01/2010") << true;
         QTest::newRow("servidor fora do ar") << false << QByteArray() << false;
+        QTest::newRow("texto de 10 MB") << true << QByteArray(10 << 20, '3') << false;
     }
     void versaoNoServidor()
     {
@@ -229,6 +308,8 @@ private Q_SLOTS:
             editora.server = QStringLiteral("http://127.0.0.1:9");  // nothing listens there
         servidor->rotas.insert(QLatin1String(VerificacaoDeAtualizacao::kVersao), {texto});
         QWidget dono;
+        dono.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dono));
         VerificacaoDeAtualizacao verificacao(editora, mensagens, QStringLiteral("29/12/2014"),
                                              &dono);
         QSignalSpy concluida(&verificacao, &VerificacaoDeAtualizacao::concluida);
@@ -251,7 +332,40 @@ private Q_SLOTS:
                 QStringLiteral("Uma nova versão está disponível. Clique em OK para atualizar"));
     }
 
+    // The notice waits while a dialog of the program is open, and comes once it closes.
+    void avisoEsperaODialogo()
+    {
+        servidor->rotas.insert(QLatin1String(VerificacaoDeAtualizacao::kVersao), {"05/01/2015"});
+        QWidget dono;
+        dono.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dono));
+        QDialog designer(&dono);
+        designer.open();
+        QVERIFY(QTest::qWaitForWindowActive(&designer));
+        VerificacaoDeAtualizacao verificacao(editora, mensagens, QStringLiteral("29/12/2014"),
+                                             &dono);
+        QSignalSpy concluida(&verificacao, &VerificacaoDeAtualizacao::concluida);
+        mensagens.enquantoAberta = [&] {
+            QTimer::singleShot(0, [] {
+                if (auto* janela = qobject_cast<TFrmAtualiza*>(QApplication::activeModalWidget()))
+                    QTest::keyClick(janela, 'x');
+            });
+        };
+        verificacao.iniciar();
+        QTest::qWait(1500);
+        QCOMPARE(mensagens.caixas.size(), 0);
+        designer.close();
+        dono.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(concluida.count(), 1, 10000);
+        QCOMPARE(mensagens.caixas.size(), 1);
+    }
+
 private:
+    static QStringList pastasDeDownload()
+    {
+        return QDir::temp().entryList({QStringLiteral("tabelora-*")}, QDir::Dirs);
+    }
+
     struct Resultado {
         bool encerrou = false;  // Timer3 fired: the program would end now
         bool fechou = false;

@@ -1,7 +1,10 @@
 #include "bancodeteste.h"
 #include "mensagensroteirizadas.h"
 
-#include <QSettings>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 class TesteDados : public QObject {
     Q_OBJECT
@@ -63,9 +66,13 @@ private Q_SLOTS:
             qunsetenv(qPrintable(v));
         }
         {
-            QSettings arquivo(QStringLiteral("Orvalen"), QStringLiteral("Tabelora"));
-            arquivo.clear();
+            const QString caminho =
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                QStringLiteral("/Orvalen/Tabelora.conf");
+            QDir().mkpath(QFileInfo(caminho).path());
+            QFile::remove(caminho);
             const Configuracao padrao = Configuracao::carregar();
+            QVERIFY(!padrao.bancoConfigurado);
             QCOMPARE(padrao.banco.host, QString());
             QCOMPARE(padrao.banco.port, 3306u);
             QCOMPARE(padrao.banco.user, QStringLiteral("root"));
@@ -74,19 +81,29 @@ private Q_SLOTS:
             QVERIFY(QUrl(padrao.editora.server).host().endsWith(QStringLiteral(".example")));
             QVERIFY(QUrl(padrao.editora.site).host().endsWith(QStringLiteral(".example")));
 
-            arquivo.setValue(QStringLiteral("banco/host"), QStringLiteral("servidor.local"));
-            arquivo.setValue(QStringLiteral("banco/porta"), 3307);
-            arquivo.setValue(QStringLiteral("banco/senha"), QStringLiteral("do arquivo"));
-            arquivo.setValue(QStringLiteral("editora/site"), QStringLiteral("http://a.example"));
-            arquivo.sync();
+            QFile arquivo(caminho);
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write(
+                "; the user's own file\n[banco]\nhost = servidor.local\nporta=3307\n"
+                "usuario=a,b, c\nsenha=abc,def\\x\n[editora]\n"
+                "site=\"http://a.example/?x=1,2\"\n");
+            arquivo.close();
+            const Configuracao doArquivo = Configuracao::carregar();
+            QVERIFY(doArquivo.bancoConfigurado);
+            QCOMPARE(doArquivo.banco.host, QStringLiteral("servidor.local"));
+            QCOMPARE(doArquivo.banco.port, 3307u);
+            QCOMPARE(doArquivo.banco.user, QStringLiteral("a,b, c"));
+            QCOMPARE(doArquivo.banco.password, QStringLiteral("abc,def\\x"));
+            QCOMPARE(doArquivo.editora.site, QStringLiteral("http://a.example/?x=1,2"));
+
             qputenv("TABELORA_DB_PASSWORD", "do ambiente");
             qputenv("TABELORA_DB_PORT", "3308");
             const Configuracao lida = Configuracao::carregar();
             QCOMPARE(lida.banco.host, QStringLiteral("servidor.local"));
             QCOMPARE(lida.banco.port, 3308u);
             QCOMPARE(lida.banco.password, QStringLiteral("do ambiente"));
-            QCOMPARE(lida.editora.site, QStringLiteral("http://a.example"));
-            arquivo.clear();
+            QFile::remove(caminho);
+            QVERIFY(Configuracao::carregar().bancoConfigurado);  // a variable alone
         }
         for (auto v = guardadas.cbegin(); v != guardadas.cend(); ++v)
             qputenv(qPrintable(v.key()), v.value());

@@ -4,6 +4,7 @@
 #include "mensagensroteirizadas.h"
 #include "servidorhttp.h"
 #include "tdmdados.h"
+#include "tfrmcadastros.h"
 #include "tfrmexcluircadastro.h"
 #include "tfrmnovo.h"
 #include "tfrmprincipal.h"
@@ -128,8 +129,16 @@ private Q_SLOTS:
         QListWidgetItem* item = janela->ListBox1->item(0);
         const QPoint centro = janela->ListBox1->visualItemRect(item).center();
         QTest::mouseClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
+        QString editorAberto;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<TFrmCadastros*>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            editorAberto = editor->findChild<QLabel*>(QStringLiteral("label_x"))->text();
+            editor->close();
+        });
         QTest::mouseDClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
         QCOMPARE(CadastroAtual, QStringLiteral("Meus Clientes"));
+        QCOMPARE(editorAberto, QStringLiteral("X"));  // the record editor opened on it
     }
 
     // "Novo" and "Excluir" open their windows modally, and the main list follows each change.
@@ -174,6 +183,40 @@ private Q_SLOTS:
         QTest::qWait(2500);
         QCOMPARE(anuncios.pedidosDe(pagina), 1);
         QVERIFY(janela->findChild<QWidget*>(QStringLiteral("WebBrowser1")));
+    }
+
+    // The window is made once: the first tick adds the page, not a new native window.
+    void janelaNaoRecriadaNoPrimeiroTique()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        const WId antes = janela->winId();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            anuncios.pedidosDe(QLatin1String(TFrmPrincipal::kPaginaDePropaganda)), 1, 20000);
+        QCOMPARE(janela->winId(), antes);
+    }
+
+    // Without Chromium's sandbox, and without the tests' explicit opt-in, there is no web view:
+    // the publisher's address is a link.
+    void semSandboxSoOLink()
+    {
+        janela.reset();  // only this window may ask for the page
+        const QString pagina = QLatin1String(TFrmPrincipal::kPaginaDePropaganda);
+        const int pedidos = anuncios.pedidosDe(pagina);
+        const QByteArray optIn = qgetenv("TABELORA_PROPAGANDA_SEM_SANDBOX_INSEGURA");
+        qunsetenv("TABELORA_PROPAGANDA_SEM_SANDBOX_INSEGURA");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        TFrmPrincipal semSandbox(editora, mensagens);
+        qputenv("TABELORA_PROPAGANDA_SEM_SANDBOX_INSEGURA", optIn);
+        semSandbox.setDados(dados.get());
+        semSandbox.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&semSandbox));
+        QVERIFY(!semSandbox.WebBrowser1);
+        QVERIFY(!semSandbox.findChild<QWidget*>(QStringLiteral("WebBrowser1")));
+        QVERIFY(semSandbox.linkDaEditora);
+        QVERIFY(semSandbox.linkDaEditora->text().contains(editora.site));
+        QTest::qWait(TFrmPrincipal::kIntervaloDaPropaganda + 300);
+        QCOMPARE(anuncios.pedidosDe(pagina), pedidos);
     }
 
 private:

@@ -37,6 +37,7 @@ bool travadoPor(const QString& path, qint64 pid)
 Configuracao semServidor()
 {
     Configuracao c;
+    c.bancoConfigurado = true;
     c.banco = configuracaoDeTeste();
     c.banco.host.clear();
     c.banco.socket = QStringLiteral("/nonexistent/mariadb.sock");
@@ -96,6 +97,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mensagemDoServidor");
         QTest::newRow("servidor parado") << semServidor() << "Can't connect";
         Configuracao senhaErrada;
+        senhaErrada.bancoConfigurado = true;
         senhaErrada.banco = configuracaoDeTeste();
         senhaErrada.banco.password = QStringLiteral("não é esta");
         QTest::newRow("acesso negado") << senhaErrada << "Access denied";

@@ -1,5 +1,6 @@
 #include "inicio.h"
 
+#include "bancoparticular.h"
 #include "dberror.h"
 #include "instanceguard.h"
 #include "tabeloraapplication.h"
@@ -8,6 +9,7 @@
 #include "tfrmprincipal.h"
 
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <memory>
 
 namespace {
@@ -25,6 +27,7 @@ QString comPontoSeFaltar(const QString& texto)
 // The objects that live for the whole run, destroyed in the reverse order of their creation.
 struct ObjetosDaExecucao {
     std::unique_ptr<TFrmPrincipal> principal;
+    std::unique_ptr<BancoParticular> banco;  // ends after the connection to it
     std::unique_ptr<TDmDados> dados;
     std::unique_ptr<TFrmImpressao> impressao;
 
@@ -36,11 +39,25 @@ struct ObjetosDaExecucao {
     }
 };
 
+// The small window of a first start, while the private database's folder is made.
+void mostrarPreparacao(std::unique_ptr<QProgressDialog>& janela, bool preparando)
+{
+    if (!preparando) {
+        janela.reset();
+        return;
+    }
+    janela = std::make_unique<QProgressDialog>(tr("Preparando o banco de dados…"), QString(), 0, 0);
+    janela->setWindowTitle(QStringLiteral("Tabelora"));
+    janela->setMinimumDuration(0);
+    janela->setCancelButton(nullptr);
+    janela->show();
+}
+
 void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
 {
     objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora, mensagens);
     FrmPrincipal = objetos.principal.get();
-    objetos.dados = std::make_unique<TDmDados>(configuracao.banco);
+    objetos.dados = abrirDados(configuracao, objetos.banco);
     DmDados = objetos.dados.get();
     objetos.principal->setDados(DmDados);
     objetos.impressao = std::make_unique<TFrmImpressao>();
@@ -49,6 +66,22 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
 }
 
 }  // namespace
+
+std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
+                                     std::unique_ptr<BancoParticular>& banco)
+{
+    try {
+        return std::make_unique<TDmDados>(configuracao.banco);
+    } catch (const DbError&) {
+        if (configuracao.bancoConfigurado)
+            throw;  // the user's server is down: that is what they must be told
+    }
+    banco = std::make_unique<BancoParticular>();
+    std::unique_ptr<QProgressDialog> janela;
+    const ConnectionSettings particular =
+        banco->iniciar([&](bool preparando) { mostrarPreparacao(janela, preparando); });
+    return std::make_unique<TDmDados>(particular);
+}
 
 QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
 {

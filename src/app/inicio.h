@@ -3,8 +3,16 @@
 #include "configuracao.h"
 
 #include <exception>
+#include <memory>
 
+class BancoParticular;
 class TabeloraApplication;
+class TDmDados;
+
+// The data module on the configured server. When no server is configured and the default one
+// does not answer, the user's private server is started (into `banco`) and used instead.
+std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
+                                     std::unique_ptr<BancoParticular>& banco);
 
 // The text of the last-chance box of a failed start: the kind of error and the executable on
 // the first line, the error's own message (with a full stop) on the next.

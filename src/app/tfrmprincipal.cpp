@@ -11,6 +11,7 @@
 #include "tfrmimpressao.h"
 #include "tfrmnovo.h"
 
+#include <unistd.h>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -78,6 +79,17 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     Timer1->start();
 }
 
+bool TFrmPrincipal::propagandaPodeRodar()
+{
+    if (qEnvironmentVariableIntValue("TABELORA_PROPAGANDA_SEM_SANDBOX_INSEGURA") == 1)
+        return true;
+    // Chromium cannot sandbox a process of root, and a page from the network must not run
+    // unsandboxed.
+    const QByteArray semSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    return geteuid() != 0 && (semSandbox.isEmpty() || semSandbox == "0") &&
+           !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+}
+
 void TFrmPrincipal::criarPropaganda()
 {
     propaganda = nomeado(new QGroupBox(QStringLiteral("Orvalen - ") + editora_.site), "propaganda");
@@ -86,7 +98,25 @@ void TFrmPrincipal::criarPropaganda()
     QPalette branco = propaganda->palette();
     branco.setColor(QPalette::Window, Qt::white);
     propaganda->setPalette(branco);
-    new QVBoxLayout(propaganda);
+    auto* layout = new QVBoxLayout(propaganda);
+    if (!propagandaPodeRodar()) {
+        linkDaEditora = nomeado(new QLabel(propaganda), "linkDaEditora");
+        linkDaEditora->setText(
+            QStringLiteral("<a href=\"%1\">%1</a>").arg(editora_.site.toHtmlEscaped()));
+        linkDaEditora->setAlignment(Qt::AlignCenter);
+        linkDaEditora->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        connect(linkDaEditora, &QLabel::linkActivated, this,
+                guardado([this] { AbrirEndereco(editora_.site); }));
+        layout->addWidget(linkDaEditora);
+        return;
+    }
+    // The view exists, empty, from the start: adding it later would make the window change its
+    // surface, which re-creates it on screen and takes its focus away.
+    WebBrowser1 = nomeado(new QWebEngineView(propaganda), "WebBrowser1");
+    // A page that cannot be reached leaves the panel blank rather than showing the browser's
+    // own error page.
+    WebBrowser1->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    layout->addWidget(WebBrowser1);
 }
 
 void TFrmPrincipal::criarMenu()
@@ -209,10 +239,6 @@ void TFrmPrincipal::menusairClick()
 void TFrmPrincipal::Timer1Timer()
 {
     Timer1->stop();  // the page is requested once per run
-    WebBrowser1 = nomeado(new QWebEngineView(propaganda), "WebBrowser1");
-    // A page that cannot be reached leaves the panel blank rather than showing the browser's
-    // own error page.
-    WebBrowser1->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    propaganda->layout()->addWidget(WebBrowser1);
-    WebBrowser1->load(QUrl(enderecoEm(editora_.server, QLatin1String(kPaginaDePropaganda))));
+    if (WebBrowser1)
+        WebBrowser1->load(QUrl(enderecoEm(editora_.server, QLatin1String(kPaginaDePropaganda))));
 }

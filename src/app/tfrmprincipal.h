@@ -42,7 +42,10 @@ public:
     QLabel* data;
     ListaDeCadastros* ListBox1;
     QGroupBox* propaganda;
-    QWebEngineView* WebBrowser1 = nullptr;  // created at the first tick of Timer1
+    // The advertising page, requested at the first tick of Timer1. Without Chromium's sandbox
+    // (as root, or switched off) there is no view: the publisher's address shows as a link.
+    QWebEngineView* WebBrowser1 = nullptr;
+    QLabel* linkDaEditora = nullptr;
     QTimer* Timer1;
 
     QMenu* menucadastros;
@@ -60,6 +63,7 @@ protected:
 private:
     void criarMenu();
     void criarPropaganda();
+    static bool propagandaPodeRodar();
     void dimensionarECentralizar();
     void abrirCadastroAtual();
 

@@ -1,8 +1,58 @@
 #include "configuracao.h"
 
+#include <QIODevice>
 #include <QSettings>
 
 namespace {
+
+// The settings file as people write it: a value is everything after "=" on its line (commas,
+// backslashes and all), less the blanks around it and a pair of double quotes around it.
+bool lerArquivo(QIODevice& arquivo, QSettings::SettingsMap& valores)
+{
+    QString grupo;
+    while (!arquivo.atEnd()) {
+        const QString linha = QString::fromUtf8(arquivo.readLine()).trimmed();
+        if (linha.isEmpty() || linha.startsWith(u';') || linha.startsWith(u'#'))
+            continue;
+        if (linha.startsWith(u'[') && linha.endsWith(u']')) {
+            grupo = linha.mid(1, linha.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(u'=');
+        if (igual <= 0)
+            continue;
+        QString valor = linha.mid(igual + 1).trimmed();
+        if (valor.size() >= 2 && valor.startsWith(u'"') && valor.endsWith(u'"'))
+            valor = valor.mid(1, valor.size() - 2);
+        const QString chave = linha.left(igual).trimmed();
+        valores.insert(grupo.isEmpty() ? chave : grupo + u'/' + chave, valor);
+    }
+    return true;
+}
+
+bool escreverArquivo(QIODevice& arquivo, const QSettings::SettingsMap& valores)
+{
+    QString grupo;
+    for (auto i = valores.cbegin(); i != valores.cend(); ++i) {
+        const qsizetype barra = i.key().indexOf(u'/');
+        const QString deste = barra < 0 ? QString() : i.key().left(barra);
+        if (deste != grupo || i == valores.cbegin()) {
+            grupo = deste;
+            if (!grupo.isEmpty())
+                arquivo.write(QStringLiteral("[%1]\n").arg(grupo).toUtf8());
+        }
+        arquivo.write(
+            QStringLiteral("%1=%2\n").arg(i.key().mid(barra + 1), i.value().toString()).toUtf8());
+    }
+    return true;
+}
+
+QSettings::Format formatoDoArquivo()
+{
+    static const QSettings::Format formato =
+        QSettings::registerFormat(QStringLiteral("conf"), lerArquivo, escreverArquivo);
+    return formato;
+}
 
 // A value from the environment wins over the settings file, which wins over the default.
 void ler(const QSettings& file, const char* key, const char* envName, QString& value)
@@ -26,8 +76,14 @@ void ler(const QSettings& file, const char* key, const char* envName, unsigned& 
 
 Configuracao Configuracao::carregar()
 {
-    const QSettings file(QStringLiteral("Orvalen"), QStringLiteral("Tabelora"));
+    const QSettings file(formatoDoArquivo(), QSettings::UserScope, QStringLiteral("Orvalen"),
+                         QStringLiteral("Tabelora"));
     Configuracao c;
+    c.bancoConfigurado = file.contains(QStringLiteral("banco/host")) ||
+                         file.contains(QStringLiteral("banco/socket"));
+    for (const char* variavel : {"TABELORA_DB_HOST", "TABELORA_DB_PORT", "TABELORA_DB_SOCKET",
+                                 "TABELORA_DB_USER", "TABELORA_DB_PASSWORD"})
+        c.bancoConfigurado = c.bancoConfigurado || qEnvironmentVariableIsSet(variavel);
     ler(file, "banco/host", "TABELORA_DB_HOST", c.banco.host);
     ler(file, "banco/porta", "TABELORA_DB_PORT", c.banco.port);
     ler(file, "banco/socket", "TABELORA_DB_SOCKET", c.banco.socket);

@@ -6,7 +6,10 @@
 #include "tfrmatualiza.h"
 #include "verificador.h"
 
+#include <QApplication>
 #include <QNetworkReply>
+#include <QScopeGuard>
+#include <QTimer>
 
 QNetworkRequest pedidoAEditora(const PublisherSettings& editora, const char* caminho,
                                int tempoLimite)
@@ -32,6 +35,11 @@ VerificacaoDeAtualizacao::VerificacaoDeAtualizacao(const PublisherSettings& edit
 void VerificacaoDeAtualizacao::iniciar()
 {
     QNetworkReply* resposta = rede_.get(pedidoAEditora(editora_, kVersao, kTempoLimite));
+    connect(resposta, &QNetworkReply::downloadProgress, this,
+            guardado([resposta](qint64 recebidos, qint64 total) {
+                if (recebidos > kMaiorVersao || total > kMaiorVersao)
+                    resposta->abort();  // not a version text: never read whole
+            }));
     connect(resposta, &QNetworkReply::finished, this,
             guardado([this, resposta] { respostaRecebida(resposta); }));
 }
@@ -41,14 +49,34 @@ void VerificacaoDeAtualizacao::respostaRecebida(QNetworkReply* resposta)
     resposta->deleteLater();
     const QByteArray versao = resposta->readAll();
     // Any difference from the build date, a stray line break included, announces an update.
-    if (resposta->error() == QNetworkReply::NoError && versao != dataDaCompilacao_.toUtf8()) {
-        mensagens_.mensagem(dono_,
-                            tr("Uma nova versão está disponível. Clique em OK para atualizar"));
-        const VerificadorDeInstalador verificador(chaveDaEditora());
-        TFrmAtualiza janela(editora_, mensagens_, versao,
-                            QDate::fromString(dataDaCompilacao_, QStringLiteral("dd/MM/yyyy")),
-                            verificador, dono_);
-        janela.exec();
+    if (resposta->error() != QNetworkReply::NoError || versao.size() > kMaiorVersao ||
+        versao == dataDaCompilacao_.toUtf8()) {
+        Q_EMIT concluida();
+        return;
     }
-    Q_EMIT concluida();
+    versaoServida_ = versao;
+    oferecerQuandoLivre();
+}
+
+void VerificacaoDeAtualizacao::oferecerQuandoLivre()
+{
+    const bool livre = dono_->isActiveWindow() && !QApplication::activeModalWidget() &&
+                       !QApplication::activePopupWidget();
+    if (!livre) {
+        QTimer::singleShot(kEsperaPeloUsuario, this,
+                           guardado(this, &VerificacaoDeAtualizacao::oferecerQuandoLivre));
+        return;
+    }
+    oferecer();
+}
+
+void VerificacaoDeAtualizacao::oferecer()
+{
+    const auto fim = qScopeGuard([this] { Q_EMIT concluida(); });
+    mensagens_.mensagem(dono_, tr("Uma nova versão está disponível. Clique em OK para atualizar"));
+    const VerificadorDeInstalador verificador(chaveDaEditora());
+    TFrmAtualiza janela(editora_, mensagens_, versaoServida_,
+                        QDate::fromString(dataDaCompilacao_, QStringLiteral("dd/MM/yyyy")),
+                        verificador, dono_);
+    janela.exec();
 }

@@ -5,7 +5,7 @@
 #include "mensagens.h"
 #include "nomeado.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QNetworkReply>
@@ -18,6 +18,7 @@ namespace {
 
 const QString kArquivoFinal = QStringLiteral("setup.exe");
 const QString kArquivoParcial = QStringLiteral("setup.exe.part");
+constexpr int kBloco = 64 * 1024;
 
 }  // namespace
 
@@ -81,8 +82,31 @@ void TFrmAtualiza::keyPressEvent(QKeyEvent* event)
 
 QNetworkReply* TFrmAtualiza::pedir(const char* caminho)
 {
-    // A transfer that brings nothing for a whole stall period has failed.
-    return IdHTTP1.get(pedidoAEditora(editora_, caminho, Timer2->interval()));
+    // The stall check speaks first; the transfer's own time-out is only a last resort.
+    return IdHTTP1.get(pedidoAEditora(editora_, caminho, 2 * Timer2->interval()));
+}
+
+QString TFrmAtualiza::motivoDaRede(QNetworkReply* resposta) const
+{
+    const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    switch (resposta->error()) {
+        case QNetworkReply::HostNotFoundError:
+            return tr("O servidor da Orvalen não foi encontrado.");
+        case QNetworkReply::ConnectionRefusedError:
+            return tr("O servidor da Orvalen recusou a conexão.");
+        case QNetworkReply::TimeoutError:
+        case QNetworkReply::OperationCanceledError:
+            return tr("O servidor da Orvalen demorou demais para responder.");
+        case QNetworkReply::ContentNotFoundError:
+            return tr("O arquivo não foi encontrado no servidor da Orvalen.");
+        case QNetworkReply::RemoteHostClosedError:
+            return tr("O servidor da Orvalen encerrou a conexão.");
+        default:
+            break;
+    }
+    if (status >= 400)
+        return tr("O servidor da Orvalen respondeu com o erro %1.").arg(status);
+    return tr("A comunicação com o servidor da Orvalen falhou.");
 }
 
 void TFrmAtualiza::Timer1Timer()
@@ -109,8 +133,8 @@ void TFrmAtualiza::assinaturaRecebida()
     if (terminado_)
         return;
     if (resposta->error() != QNetworkReply::NoError) {
-        falhar(tr("Não foi possível obter a assinatura da atualização (%1).")
-                   .arg(resposta->errorString()));
+        falhar(tr("Não foi possível obter a assinatura da atualização. %1")
+                   .arg(motivoDaRede(resposta)));
         return;
     }
     try {
@@ -125,8 +149,16 @@ void TFrmAtualiza::assinaturaRecebida()
 
 void TFrmAtualiza::baixarInstalador()
 {
-    arquivo_.setFileName(QDir::current().filePath(kArquivoParcial));
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    pasta_ =
+        std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("tabelora-XXXXXX")));
+    if (!pasta_->isValid()) {
+        falhar(
+            tr("Não foi possível criar uma pasta para o download: %1.").arg(pasta_->errorString()));
+        return;
+    }
+    QFile::setPermissions(pasta_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    arquivo_.setFileName(pasta_->filePath(kArquivoParcial));
+    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         falhar(tr("Não foi possível criar o arquivo %1: %2.")
                    .arg(arquivo_.fileName(), arquivo_.errorString()));
         return;
@@ -161,7 +193,7 @@ void TFrmAtualiza::gravarRecebido()
 {
     // Written to disk as it arrives: the installer is never held whole in memory.
     while (resposta_ && resposta_->bytesAvailable() > 0) {
-        const QByteArray parte = resposta_->read(64 * 1024);
+        const QByteArray parte = resposta_->read(kBloco);
         recebidos_ += parte.size();
         if (recebidos_ > assinatura_->tamanho) {
             falhar(tr("O instalador recebido é maior do que o assinado."));
@@ -172,7 +204,6 @@ void TFrmAtualiza::gravarRecebido()
                        .arg(arquivo_.fileName(), arquivo_.errorString()));
             return;
         }
-        resumo_.acrescentar(parte.constData(), parte.size());
         IdHTTP1Work(recebidos_);
     }
 }
@@ -182,20 +213,37 @@ void TFrmAtualiza::instaladorRecebido()
     if (terminado_ || !resposta_)
         return;
     gravarRecebido();
+    if (terminado_)
+        return;  // the last part was refused, and the reply went with it
     QNetworkReply* resposta = std::exchange(resposta_, nullptr);
     resposta->deleteLater();
-    if (terminado_)
-        return;
     if (resposta->error() != QNetworkReply::NoError) {
-        falhar(tr("O download da atualização falhou (%1).").arg(resposta->errorString()));
+        falhar(tr("O download da atualização falhou. %1").arg(motivoDaRede(resposta)));
         return;
     }
     IdHTTP1WorkEnd();
+    if (!arquivo_.flush()) {
+        falhar(tr("Não foi possível gravar o arquivo %1: %2.")
+                   .arg(arquivo_.fileName(), arquivo_.errorString()));
+        return;
+    }
     arquivo_.close();
     try {
-        if (recebidos_ != assinatura_->tamanho)
+        // What is checked is the file as it lies on disk, closed: the bytes that will run.
+        if (!arquivo_.open(QIODevice::ReadOnly))
+            throw ErroDeAtualizacao(
+                tr("Não foi possível ler o arquivo %1.").arg(arquivo_.fileName()));
+        VerificadorDeInstalador::Resumo resumo;
+        qint64 lidos = 0;
+        while (!arquivo_.atEnd()) {
+            const QByteArray parte = arquivo_.read(kBloco);
+            lidos += parte.size();
+            resumo.acrescentar(parte.constData(), parte.size());
+        }
+        arquivo_.close();
+        if (lidos != assinatura_->tamanho)
             throw ErroDeAtualizacao(tr("O instalador recebido está incompleto."));
-        verificador_.conferirArquivo(*assinatura_, resumo_.final());
+        verificador_.conferirArquivo(*assinatura_, resumo.final());
     } catch (const ErroDeAtualizacao& erro) {
         falhar(erro.motivo());
         return;
@@ -205,17 +253,17 @@ void TFrmAtualiza::instaladorRecebido()
 
 void TFrmAtualiza::iniciarInstalador()
 {
-    const QString final = QDir::current().absoluteFilePath(kArquivoFinal);
-    QFile::remove(final);
+    const QString final = pasta_->filePath(kArquivoFinal);
     if (!arquivo_.rename(final)) {
         falhar(tr("Não foi possível gravar o arquivo %1: %2.").arg(final, arquivo_.errorString()));
         return;
     }
-    QFile::setPermissions(final, QFile::permissions(final) | QFile::ExeOwner | QFile::ExeUser);
-    if (!QProcess::startDetached(final, {})) {
+    QFile::setPermissions(final, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QProcess::startDetached(final, {}, pasta_->path())) {
         falhar(tr("Não foi possível iniciar o instalador %1.").arg(final));
         return;
     }
+    pasta_->setAutoRemove(false);  // the installer runs from there
     Timer2->stop();
     Timer3->start();
 }
@@ -232,7 +280,19 @@ void TFrmAtualiza::Timer2Timer()
 
 void TFrmAtualiza::Timer3Timer()
 {
-    QCoreApplication::quit();
+    Timer3->stop();
+    close();
+    // The windows close as if the user closed them, the main window last: one with pending
+    // work may ask, and a refusal keeps the program open.
+    QWidgetList janelas;
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (janela->isVisible() && janela != parentWidget())
+            janelas.append(janela);
+    if (parentWidget())
+        janelas.append(parentWidget()->window());
+    for (QWidget* janela : janelas)
+        if (!janela->close())
+            return;
 }
 
 void TFrmAtualiza::falhar(const QString& motivo)
@@ -253,8 +313,6 @@ void TFrmAtualiza::falhar(const QString& motivo)
 
 void TFrmAtualiza::descartarArquivo()
 {
-    if (arquivo_.fileName().endsWith(kArquivoParcial)) {
-        arquivo_.close();
-        arquivo_.remove();
-    }
+    arquivo_.close();
+    pasta_.reset();  // the folder goes, with whatever arrived
 }

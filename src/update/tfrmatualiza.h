@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 
 class Mensagens;
@@ -15,9 +17,11 @@ class QProgressBar;
 class QTimer;
 
 // The download window: a borderless progress bar. Three seconds after it is shown it fetches
-// the installer's signature, checks it, then downloads the installer into "setup.exe.part" as
-// it arrives. A complete file whose signature holds becomes "setup.exe" and is started, and the
-// program ends a second later. Any failure is reported once, the file is removed, nothing is
+// the installer's signature, checks it, then downloads the installer into a new private folder
+// as it arrives. Once the file is complete and closed, its contents on disk are checked against
+// the signature; it then becomes "setup.exe" in that folder and is started from there, and a
+// second later the program closes its windows as the user would, so that any window with
+// pending work can ask first. Any failure is reported once, the folder is removed, nothing is
 // started, and the window closes with the program still running. Lower-case x closes it.
 class TFrmAtualiza : public QDialog {
     Q_OBJECT
@@ -57,6 +61,8 @@ private:
     void iniciarInstalador();
     void falhar(const QString& motivo);
     void descartarArquivo();
+    // The network failure as a user can read it.
+    QString motivoDaRede(QNetworkReply* resposta) const;
 
     PublisherSettings editora_;
     Mensagens& mensagens_;
@@ -66,7 +72,7 @@ private:
 
     QNetworkReply* resposta_ = nullptr;
     std::optional<VerificadorDeInstalador::Assinatura> assinatura_;
-    VerificadorDeInstalador::Resumo resumo_;
+    std::unique_ptr<QTemporaryDir> pasta_;  // private: no one else can change what was checked
     QFile arquivo_;
     qint64 recebidos_ = 0;
     qint64 UltimaPosicao = 0;
