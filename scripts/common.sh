@@ -4,13 +4,15 @@ TABELORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 set -E
 # Whenever a script stops on a failed command, it says where and why.
-trap 'echo "$(basename "$0"): parou na linha $LINENO: \"$BASH_COMMAND\" falhou (código $?)" >&2' ERR
+trap 'codigo=$?; echo "$(basename "$0"): parou na linha $LINENO: \"$BASH_COMMAND\" falhou (código $codigo)" >&2' ERR
+# The server's programs live in sbin, which a normal user's PATH may lack.
+export PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-translations-l10n qt6-qpa-plugins
     libgl-dev libmariadb-dev libsodium-dev libqt6svg6
-    mariadb-server mariadb-client fonts-dejavu-core
+    mariadb-server mariadb-client fonts-dejavu-core fonts-liberation2
 )
 
 as_root() {
@@ -69,7 +71,7 @@ start_private_mariadb() {
     setsid mariadbd --no-defaults $user --datadir="$datadir" --socket="$socket" --skip-networking \
         --pid-file="$datadir/mariadb.pid" --log-error="$log" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-        --innodb-buffer-pool-size=256M ${MARIADB_EXTRA_ARGS:-} >/dev/null 2>&1 &
+        --innodb-buffer-pool-size=256M ${MARIADB_EXTRA_ARGS:-} >>"$log" 2>&1 &
     local i
     for i in $(seq 1 100); do
         mariadb-admin --no-defaults --socket="$socket" -uroot ping >/dev/null 2>&1 && break

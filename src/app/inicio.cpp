@@ -60,7 +60,8 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     objetos.dados = abrirDados(configuracao, objetos.banco);
     DmDados = objetos.dados.get();
     objetos.principal->setDados(DmDados);
-    objetos.impressao = std::make_unique<TFrmImpressao>();
+    objetos.impressao = std::make_unique<TFrmImpressao>(
+        DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());
     FrmImpressao = objetos.impressao.get();
     objetos.principal->setWindowTitle(objetos.principal->legendaCompleta());
 }

@@ -1,8 +1,129 @@
 #include "tfrmimpressao.h"
 
+#include "campo.h"
+#include "guarda.h"
+#include "mensagens.h"
+#include "nomeado.h"
+#include "relatorio.h"
+#include "tabledataset.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QToolButton>
+
 TFrmImpressao* FrmImpressao = nullptr;
 
-TFrmImpressao::TFrmImpressao(QWidget* parent) : QDialog(parent)
+TFrmImpressao::TFrmImpressao(TableDataset& dados, QString site, Mensagens& mensagens,
+                             QWidget* parent)
+    : QDialog(parent), TblDados(dados), site_(std::move(site)), mensagens_(mensagens)
 {
     setObjectName(QStringLiteral("FrmImpressao"));
+    setWindowTitle(tr("Impressão"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(472, 60);
+    QFont fonte;
+    fonte.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    fonte.setPixelSize(11);
+    setFont(fonte);
+    setAutoFillBackground(true);
+    QPalette branco = palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    setPalette(branco);
+
+    const auto botao = [this](const char* nome, const QString& texto, int esquerda) {
+        auto* b = nomeado(new QToolButton(this), nome);
+        b->setText(texto);
+        b->setAutoRaise(true);  // flat until the mouse is over it
+        b->setGeometry(esquerda, 19, 209, 22);
+        return b;
+    };
+    SpeedButton1 = botao("SpeedButton1", tr("Imprimir registro atual"), 16);
+    SpeedButton2 = botao("SpeedButton2", tr("Imprimir todos os registros filtrados"), 248);
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            guardado(this, &TFrmImpressao::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            guardado(this, &TFrmImpressao::SpeedButton2Click));
+}
+
+void TFrmImpressao::AdicionarRegistro()
+{
+    QRMemo1.append(QString());
+    QRMemo1.append(QStringLiteral("****Cadastro gerado pelo Tabelora - Orvalen / ") + site_ +
+                   QStringLiteral("****"));
+    for (int i = 0; i < TblDados.fieldCount(); ++i) {
+        Campo campo = TblDados.field(i);
+        if (campo.nome.toLower() == QLatin1String("index"))
+            continue;
+        campo.mascara.clear();  // the value as text, without the editor's masks
+        QRMemo1.append(campo.nomeExibido() + QStringLiteral(": ") +
+                       textoExibido(campo, TblDados.fieldText(i)));
+    }
+}
+
+void TFrmImpressao::SpeedButton1Click()
+{
+    QRMemo1.clear();
+    AdicionarRegistro();
+    mostrarVisualizacao();
+}
+
+void TFrmImpressao::SpeedButton2Click()
+{
+    QRMemo1.clear();
+    int registros = 0;
+    {
+        // Bound controls show the last record once the walk is over, not every one on the way.
+        const TableDataset::Pausa pausa(TblDados);
+        TblDados.first();
+        while (!TblDados.eof()) {
+            AdicionarRegistro();
+            ++registros;
+            TblDados.next();
+        }
+    }
+    if (registros > kRegistrosSemAviso && !confirmarTamanho(registros))
+        return;
+    mostrarVisualizacao();
+}
+
+bool TFrmImpressao::confirmarTamanho(int registros)
+{
+    QPrinter medida(QPrinter::HighResolution);
+    Relatorio relatorio(QRMemo1);
+    const int paginas = relatorio.paginar(medida);
+    return mensagens_.dialogo(this,
+                              tr("Serão impressos %1 registros, em cerca de %2 páginas. Deseja "
+                                 "continuar?")
+                                  .arg(registros)
+                                  .arg(paginas),
+                              Mensagens::Tipo::Confirmacao,
+                              Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
+}
+
+void TFrmImpressao::mostrarVisualizacao()
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    Relatorio relatorio(QRMemo1);
+    QPrintPreviewDialog visualizacao(&impressora, this);
+    visualizacao.setWindowTitle(tr("Visualizar impressão"));
+    connect(&visualizacao, &QPrintPreviewDialog::paintRequested, this,
+            guardado([&](QPrinter* destino) {
+                // A long printout shows its progress and can be stopped; the window keeps
+                // answering meanwhile.
+                QProgressDialog progresso(tr("Gerando as páginas…"), tr("Cancelar"), 0, 0,
+                                          &visualizacao);
+                progresso.setWindowModality(Qt::WindowModal);
+                progresso.setMinimumDuration(500);
+                relatorio.imprimir(*destino, [&](int pagina, int total) {
+                    progresso.setMaximum(total);
+                    progresso.setValue(pagina);
+                    QApplication::processEvents();
+                    return !progresso.wasCanceled();
+                });
+            }));
+    Q_EMIT visualizacaoAberta(&visualizacao);
+    visualizacao.exec();
 }

@@ -1,12 +1,46 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
-// The print dialog. It lives for the whole run and is shown by the record editor.
+class Mensagens;
+class QPrinter;
+class QToolButton;
+class TableDataset;
+
+// The print dialog, made once at start-up and shown by the record editor. Each press builds the
+// printout's lines, of the current record or of every record the dataset passes, and shows
+// them in a print preview, from which the user prints or saves a PDF.
 class TFrmImpressao : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmImpressao(QWidget* parent = nullptr);
+    // `site` is the publisher's web site, named in every record's banner.
+    TFrmImpressao(TableDataset& TblDados, QString site, Mensagens& mensagens,
+                  QWidget* parent = nullptr);
+
+    // Above this many records, the user is told the size of the printout first.
+    static constexpr int kRegistrosSemAviso = 500;
+
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QStringList QRMemo1;  // the printout's lines
+
+    // Appends the lines of the dataset's current record.
+    void AdicionarRegistro();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+Q_SIGNALS:
+    // The preview is about to open: tests look at it, and close it.
+    void visualizacaoAberta(QDialog* visualizacao);
+
+private:
+    void mostrarVisualizacao();
+    bool confirmarTamanho(int registros);
+
+    TableDataset& TblDados;
+    QString site_;
+    Mensagens& mensagens_;
 };
 
 extern TFrmImpressao* FrmImpressao;

@@ -1,0 +1,233 @@
+#include "bancodeteste.h"
+#include "mensagensroteirizadas.h"
+#include "relatorio.h"
+#include "tabledataset.h"
+#include "tfrmimpressao.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kSite = QStringLiteral("http://www.orvalen.example");
+const QString kFaixa = QStringLiteral("****Cadastro gerado pelo Tabelora - Orvalen / ") + kSite +
+                       QStringLiteral("****");
+
+QStringList bloco(const QStringList& campos)
+{
+    return QStringList{QString(), kFaixa} + campos;
+}
+
+QString executar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TesteImpressao : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { app()->setMensagens(mensagens); }
+    void init()
+    {
+        mensagens = {};
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Fichas (`InDeX` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(255), "
+            "Valor DECIMAL(18,2), Nascimento DATE, Entrada TIME)")));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Fichas (Nome, Valor, Nascimento, Entrada) VALUES "
+            "('Carla', 1234.50, '2014-12-25', '10:30:45'), (NULL, NULL, NULL, NULL), "
+            "('Ana', 0.10, '2001-01-31', '08:00:00'), ('Bia', -2.00, NULL, '23:59:59')")));
+        dados = std::make_unique<TableDataset>(conexao);
+        dados->setTableName(QStringLiteral("Fichas"));
+        VERIFICA_BD(dados->open());
+        dialogo = std::make_unique<TFrmImpressao>(*dados, kSite, mensagens);
+        previas = 0;
+        connect(dialogo.get(), &TFrmImpressao::visualizacaoAberta, [this](QDialog* previa) {
+            ++previas;
+            // Closed once its own event loop runs, after its pages were made.
+            auto* fechar = new QTimer(previa);
+            connect(fechar, &QTimer::timeout, previa, [previa] {
+                if (previa->isVisible())
+                    previa->reject();
+            });
+            fechar->start(20);
+        });
+    }
+    void cleanup() { QCOMPARE(app()->excecoesSemGuarda(), 0); }
+
+    void janela()
+    {
+        QCOMPARE(dialogo->windowTitle(), QStringLiteral("Impressão"));
+        QCOMPARE(dialogo->size(), QSize(472, 60));
+        QCOMPARE(dialogo->SpeedButton1->geometry(), QRect(16, 19, 209, 22));
+        QCOMPARE(dialogo->SpeedButton2->text(),
+                 QStringLiteral("Imprimir todos os registros filtrados"));
+    }
+
+    // The key in any case is left out; values in the plain Brazilian forms; no value ends
+    // after ": ". Each press prints the record once.
+    void registroAtual()
+    {
+        dialogo->SpeedButton1->click();
+        dialogo->SpeedButton1->click();
+        QCOMPARE(previas, 2);
+        QCOMPARE(dialogo->QRMemo1, bloco({"Nome: Carla", "Valor: 1234,50", "Nascimento: 25/12/2014",
+                                          "Entrada: 10:30:45"}));
+        dados->next();
+        dialogo->SpeedButton1->click();
+        QCOMPARE(dialogo->QRMemo1, bloco({"Nome: ", "Valor: ", "Nascimento: ", "Entrada: "}));
+    }
+
+    // The records the filter passes, in the sort order, one block each; the walk ends on the
+    // last of them and bound controls hear of it once.
+    void todosOsFiltrados()
+    {
+        VERIFICA_BD(dados->setSortedFields(QStringLiteral("Nome")));
+        VERIFICA_BD(
+            dados->setFilter(QStringLiteral("Entrada = '10:30:45' OR Entrada = "
+                                            "'08:00:00' OR Entrada = '23:59:59'")));
+        VERIFICA_BD(dados->setFiltered(true));
+        QSignalSpy avisos(dados.get(), &TableDataset::registroMudou);
+        dialogo->SpeedButton2->click();
+        QCOMPARE(previas, 1);
+        QCOMPARE(
+            dialogo->QRMemo1,
+            bloco({"Nome: Ana", "Valor: 0,10", "Nascimento: 31/01/2001", "Entrada: 08:00:00"}) +
+                bloco({"Nome: Bia", "Valor: -2,00", "Nascimento: ", "Entrada: 23:59:59"}) +
+                bloco({"Nome: Carla", "Valor: 1234,50", "Nascimento: 25/12/2014",
+                       "Entrada: 10:30:45"}));
+        QCOMPARE(dados->fieldText(1), QStringLiteral("Carla"));
+        QCOMPARE(avisos.size(), 1);
+    }
+
+    void semRegistros_data()
+    {
+        QTest::addColumn<bool>("todos");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("todos: texto vazio") << true << QStringList();
+        QTest::newRow("atual: valores vazios")
+            << false << bloco({"Nome: ", "Valor: ", "Nascimento: ", "Entrada: "});
+    }
+    void semRegistros()
+    {
+        QFETCH(bool, todos);
+        QFETCH(QStringList, linhas);
+        VERIFICA_BD(dados->setFilter(QStringLiteral("Valor = 99")));
+        VERIFICA_BD(dados->setFiltered(true));
+        (todos ? dialogo->SpeedButton2 : dialogo->SpeedButton1)->click();
+        QCOMPARE(dialogo->QRMemo1, linhas);
+        QPrinter pdf;
+        QTemporaryDir pasta;
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(pasta.filePath(QStringLiteral("vazio.pdf")));
+        QCOMPARE(Relatorio(QStringList()).imprimir(pdf), 1);  // one blank page
+    }
+
+    // The walk's first move ends a pending edit as any move does.
+    void edicaoPendente_data()
+    {
+        QTest::addColumn<bool>("mudou");
+        QTest::addColumn<int>("registros");
+        QTest::newRow("registro novo com valor é salvo") << true << 5;
+        QTest::newRow("registro novo intocado é abandonado") << false << 4;
+    }
+    void edicaoPendente()
+    {
+        QFETCH(bool, mudou);
+        QFETCH(int, registros);
+        VERIFICA_BD(dados->insert());
+        if (mudou)
+            dados->setFieldText(1, QStringLiteral("Nova"));
+        dialogo->SpeedButton2->click();
+        QCOMPARE(dados->recordCount(), registros);
+        QCOMPARE(dialogo->QRMemo1.size(), registros * 6);
+        QCOMPARE(console.select(QStringLiteral("SELECT COUNT(*) FROM Fichas"), {})[0][0],
+                 QByteArray::number(registros));
+    }
+
+    // A long printout says its size first; Não shows nothing.
+    void muitosRegistrosPerguntam()
+    {
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Fichas (Nome) SELECT CONCAT('n', seq) FROM seq_1_to_600")));
+        VERIFICA_BD(dados->refresh());
+        mensagens.respostas = {Mensagens::Nao};
+        dialogo->SpeedButton2->click();
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY2(mensagens.dialogos[0].texto.startsWith(QStringLiteral("Serão impressos 604 "
+                                                                       "registros, em cerca de ")),
+                 qPrintable(mensagens.dialogos[0].texto));
+        QCOMPARE(previas, 0);
+        mensagens.respostas = {Mensagens::Sim};
+        dialogo->SpeedButton2->click();
+        QCOMPARE(previas, 1);
+    }
+
+    // The pages as a PDF: every line in order, a long value wrapped, A4, several pages.
+    void pdf()
+    {
+        QStringList linhas;
+        const QString longo = QStringLiteral("inicio ") + QStringLiteral("palavra ").repeated(60) +
+                              QStringLiteral("fim");
+        for (int r = 0; r < 300; ++r)
+            linhas += bloco({QStringLiteral("Nome: pessoa %1").arg(r),
+                             QStringLiteral("Obs: ") + (r == 7 ? longo : QStringLiteral("curta"))});
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("fichas.pdf"));
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+        const int paginas = Relatorio(linhas).imprimir(impressora);
+        QVERIFY(paginas > 1);
+
+        const QString info = executar(QStringLiteral("pdfinfo"), {arquivo});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(paginas))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+        const QStringList texto =
+            executar(QStringLiteral("pdftotext"),
+                     {QStringLiteral("-layout"), arquivo, QStringLiteral("-")})
+                .split(QLatin1Char('\n'));
+        int desde = 0;
+        for (const QString& linha : linhas) {
+            if (linha.isEmpty() || linha == QStringLiteral("Obs: ") + longo)
+                continue;
+            const auto achada =
+                std::find_if(texto.begin() + desde, texto.end(),
+                             [&](const QString& t) { return t.trimmed() == linha; });
+            QVERIFY2(achada != texto.end(), qPrintable(linha));
+            desde = int(achada - texto.begin()) + 1;
+        }
+        const auto inicio = std::find_if(texto.begin(), texto.end(), [](const QString& t) {
+            return t.trimmed().startsWith(QStringLiteral("Obs: inicio palavra"));
+        });
+        QVERIFY(inicio != texto.end());
+        QVERIFY(!inicio->contains(QStringLiteral("fim")));  // wrapped: the end is further down
+        QVERIFY(std::any_of(inicio + 1, std::min(inicio + 10, texto.end()), [](const QString& t) {
+            return t.trimmed().endsWith(QStringLiteral("palavra fim"));
+        }));
+    }
+
+private:
+    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
+
+    MensagensRoteirizadas mensagens;
+    Connection console{configuracaoDeTeste()};
+    Connection conexao{configuracaoDeTeste()};
+    std::unique_ptr<TableDataset> dados;
+    std::unique_ptr<TFrmImpressao> dialogo;
+    int previas = 0;
+};
+
+TABELORA_TEST_MAIN(TesteImpressao)
+#include "tst_impressao.moc"
