@@ -9,8 +9,10 @@
 #include "identificador.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
+#include "relatorio.h"
 #include "tabledataset.h"
 #include "tfrmcadastros.h"
+#include "tfrmimpressao.h"
 
 #include <mysql.h>
 #include <QApplication>
@@ -20,6 +22,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -236,6 +241,50 @@ void medirEditor(TableDataset& dados, Connection& conexao, double abrir, double 
     linha("editor_sort_text", ordenar, ordenarNome);
 }
 
+// The printout of 10,000 records of six fields to a PDF through the report's one paint function,
+// against the same text printed by one plain QTextDocument.
+void medirImpressao(TableDataset& dados)
+{
+    MensagensMudas mensagens;
+    TFrmImpressao dialogo(dados, QStringLiteral("http://www.orvalen.example"), mensagens);
+    dados.setFiltered(false);
+    dados.setSortedFields(QStringLiteral("index"));
+    for (int i = 0; i < std::min(10000, dados.recordCount()); ++i) {
+        dados.moveTo(i);
+        dialogo.AdicionarRegistro();
+    }
+    QTemporaryDir pasta;
+    const auto impressora = [&](const char* nome) {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pasta.filePath(QLatin1String(nome)));
+        return p;
+    };
+    int paginas = 0;
+    zerarPicoDeMemoria();
+    const double nosso = medianaDe([&] {
+        auto p = impressora("nosso.pdf");
+        return cronometrar([&] { paginas = Relatorio(dialogo.QRMemo1).imprimir(*p); });
+    });
+    const long long pico = picoDeMemoria();
+    int paginasBase = 0;
+    const double base = medianaDe([&] {
+        auto p = impressora("base.pdf");
+        p->setPageSize(QPageSize(QPageSize::A4));
+        p->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        return cronometrar([&] {
+            QTextDocument documento;
+            documento.setDefaultFont(Relatorio::fonte());
+            documento.setPlainText(dialogo.QRMemo1.join(QLatin1Char('\n')));
+            documento.print(p.get());
+            paginasBase = documento.pageCount();
+        });
+    });
+    linha("print_pages", nosso, base);
+    std::printf("print_pages_detail pages %d (%.0f/s) baseline_pages %d (%.0f/s) peak_rss %lld\n",
+                paginas, paginas / nosso, paginasBase, paginasBase / base, pico);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -407,6 +456,7 @@ int main(int argc, char** argv)
     linha("delete", excluir, baseDelete);
     linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
     medirEditor(dados, conexao, abrir, baseBusca, ordenarNome);
+    medirImpressao(dados);
 
     std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));
     return 0;

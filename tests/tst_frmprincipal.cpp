@@ -30,11 +30,14 @@ private Q_SLOTS:
         Connection console(configuracaoDeTeste());
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
-        editora.server = anuncios.endereco();
+        // A server of each test's own: a page that an earlier window asked for late is not
+        // counted here.
+        servidorDeAnuncios = std::make_unique<ServidorHttp>();
+        editora.server = anuncios().endereco();
         editora.site = QStringLiteral("http://www.orvalen.example");
-        anuncios.rotas.insert(QLatin1String(TFrmPrincipal::kPaginaDePropaganda),
-                              {"<html><body>Anuncio</body></html>"});
-        anuncios.relogio.start();
+        anuncios().rotas.insert(QLatin1String(TFrmPrincipal::kPaginaDePropaganda),
+                                {"<html><body>Anuncio</body></html>"});
+        anuncios().relogio.start();
         janela = std::make_unique<TFrmPrincipal>(editora, mensagens);
         janela->setDados(dados.get());
     }
@@ -176,12 +179,12 @@ private Q_SLOTS:
         const QString pagina = QLatin1String(TFrmPrincipal::kPaginaDePropaganda);
         janela->show();
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
-        QTRY_COMPARE_WITH_TIMEOUT(anuncios.pedidosDe(pagina), 1, 20000);
-        const auto pedido = std::find_if(anuncios.pedidos.cbegin(), anuncios.pedidos.cend(),
+        QTRY_COMPARE_WITH_TIMEOUT(anuncios().pedidosDe(pagina), 1, 20000);
+        const auto pedido = std::find_if(anuncios().pedidos.cbegin(), anuncios().pedidos.cend(),
                                          [&](const auto& p) { return p.caminho == pagina; });
         QVERIFY(pedido->quando >= TFrmPrincipal::kIntervaloDaPropaganda);
         QTest::qWait(2500);
-        QCOMPARE(anuncios.pedidosDe(pagina), 1);
+        QCOMPARE(anuncios().pedidosDe(pagina), 1);
         QVERIFY(janela->findChild<QWidget*>(QStringLiteral("WebBrowser1")));
     }
 
@@ -192,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
         const WId antes = janela->winId();
         QTRY_COMPARE_WITH_TIMEOUT(
-            anuncios.pedidosDe(QLatin1String(TFrmPrincipal::kPaginaDePropaganda)), 1, 20000);
+            anuncios().pedidosDe(QLatin1String(TFrmPrincipal::kPaginaDePropaganda)), 1, 20000);
         QCOMPARE(janela->winId(), antes);
     }
 
@@ -202,7 +205,7 @@ private Q_SLOTS:
     {
         janela.reset();  // only this window may ask for the page
         const QString pagina = QLatin1String(TFrmPrincipal::kPaginaDePropaganda);
-        const int pedidos = anuncios.pedidosDe(pagina);
+        const int pedidos = anuncios().pedidosDe(pagina);
         const QByteArray optIn = qgetenv("TABELORA_PROPAGANDA_SEM_SANDBOX_INSEGURA");
         qunsetenv("TABELORA_PROPAGANDA_SEM_SANDBOX_INSEGURA");
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -216,12 +219,13 @@ private Q_SLOTS:
         QVERIFY(semSandbox.linkDaEditora);
         QVERIFY(semSandbox.linkDaEditora->text().contains(editora.site));
         QTest::qWait(TFrmPrincipal::kIntervaloDaPropaganda + 300);
-        QCOMPARE(anuncios.pedidosDe(pagina), pedidos);
+        QCOMPARE(anuncios().pedidosDe(pagina), pedidos);
     }
 
 private:
     MensagensRoteirizadas mensagens;
-    ServidorHttp anuncios;
+    std::unique_ptr<ServidorHttp> servidorDeAnuncios;
+    ServidorHttp& anuncios() { return *servidorDeAnuncios; }
     PublisherSettings editora;
     std::unique_ptr<TDmDados> dados;
     std::unique_ptr<TFrmPrincipal> janela;

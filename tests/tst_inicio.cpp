@@ -85,6 +85,49 @@ private Q_SLOTS:
         QVERIFY(!depois.anotherCopyRuns());
     }
 
+    // --help and --version answer on the standard output and end, touching neither the lock,
+    // the database nor the display.
+    void linhaDeComando_data()
+    {
+        QTest::addColumn<QString>("opcao");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("--version") << "--version"
+                                   << "Tabelora 0.1, compilação de 29/12/2014\n"
+                                   << 0;
+        QTest::newRow("-h") << "-h"
+                            << "Uso: " << 0;
+        QTest::newRow("--help") << "--help"
+                                << "Uso: " << 0;
+        QTest::newRow("desconhecida") << "--bla"
+                                      << "" << 1;
+    }
+    void linhaDeComando()
+    {
+        QFETCH(QString, opcao);
+        QFETCH(QString, resposta);
+        QFETCH(int, codigo);
+        QTemporaryDir tempo;
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), tempo.path());
+        ambiente.insert(QStringLiteral("TABELORA_DB_SOCKET"), QStringLiteral("/nonexistent.sock"));
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("sem-tela"));
+        ambiente.remove(QStringLiteral("DISPLAY"));
+        programa.setProcessEnvironment(ambiente);
+        programa.start(QStringLiteral(TABELORA_EXECUTAVEL), {opcao});
+        QVERIFY(programa.waitForFinished(10000));
+        QCOMPARE(programa.exitCode(), codigo);
+        const QString saida = QString::fromUtf8(programa.readAllStandardOutput());
+        QVERIFY2(resposta.isEmpty() ? saida.isEmpty() : saida.startsWith(resposta),
+                 qPrintable(saida));
+        if (resposta.isEmpty())
+            QVERIFY(programa.readAllStandardError().contains("bla"));
+        if (opcao.contains(u'h'))
+            QVERIFY(saida.contains(QStringLiteral("--version")));
+        QVERIFY(!QFile::exists(tempo.filePath(QStringLiteral("InstanciaIniciada.lock"))));
+    }
+
     void travaInacessivelRodaSemGuarda()
     {
         const InstanceGuard semArquivo(QStringLiteral("/nonexistent/folder/trava.lock"));

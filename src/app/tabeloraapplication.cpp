@@ -1,5 +1,6 @@
 #include "tabeloraapplication.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <exception>
 
@@ -9,11 +10,23 @@ void TabeloraApplication::prepararAmbiente()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvalen"));
     QCoreApplication::setApplicationName(QStringLiteral("Tabelora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TABELORA_VERSAO));
+}
+
+// The icon lives in this static library; nothing else would pull it in.
+static void carregarIcone()
+{
+    Q_INIT_RESOURCE(icones);
 }
 
 TabeloraApplication::TabeloraApplication(int& argc, char** argv)
     : QApplication(argc, argv), relatorio_(naTela_, tituloDaAplicacao(applicationFilePath()))
 {
+    carregarIcone();
+    // Every window carries the program's icon, and task bars group them under its desktop entry.
+    setWindowIcon(QIcon(QStringLiteral(":/icones/tabelora.svg")));
+    setApplicationDisplayName(QStringLiteral("Tabelora"));
+    setDesktopFileName(QStringLiteral("example.orvalen.Tabelora"));
     // Numbers, dates and times follow the Brazilian conventions the program speaks in.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     carregarTraducoes();

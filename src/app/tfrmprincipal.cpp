@@ -3,6 +3,7 @@
 #include "atualizacao.h"
 #include "cadastroatual.h"
 #include "guarda.h"
+#include "linhadecomando.h"
 #include "listacadastros.h"
 #include "nomeado.h"
 #include "tdmdados.h"
@@ -56,7 +57,7 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     cadastros = nomeado(new QGroupBox(tr("Seus cadastros (duplo clique para abrir)"), central),
                         "cadastros");
     versao = nomeado(new QLabel(tr("Versão BETA"), cadastros), "versao");
-    data = nomeado(new QLabel(QStringLiteral("29/12/2014"), cadastros), "data");
+    data = nomeado(new QLabel(kDataDaCompilacao, cadastros), "data");
     versao->hide();
     data->hide();
 
@@ -75,6 +76,7 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     // Counts from the window's creation, however late the window is shown.
     Timer1 = nomeado(new QTimer(this), "Timer1");
     Timer1->setInterval(kIntervaloDaPropaganda);
+    Timer1->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire a little early
     connect(Timer1, &QTimer::timeout, this, guardado(this, &TFrmPrincipal::Timer1Timer));
     Timer1->start();
 }

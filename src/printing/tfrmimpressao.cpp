@@ -109,6 +109,7 @@ void TFrmImpressao::mostrarVisualizacao()
     Relatorio relatorio(QRMemo1);
     QPrintPreviewDialog visualizacao(&impressora, this);
     visualizacao.setWindowTitle(tr("Visualizar impressão"));
+    visualizacao.resize(900, 720);
     connect(&visualizacao, &QPrintPreviewDialog::paintRequested, this,
             guardado([&](QPrinter* destino) {
                 // A long printout shows its progress and can be stopped; the window keeps
