@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
 #include <numeric>
@@ -870,6 +871,14 @@ void TableDataset::aplicarOrdem()
     std::vector<Chaves> lidas(chaves.size());
     QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
     collator.setCaseSensitivity(Qt::CaseSensitive);
+    // Each text is decoded into one buffer that the next reuses: only its sort key is kept.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    std::vector<QChar> decodificado;
+    const auto textoEm = [&](QByteArrayView bytes) {
+        decodificado.resize(std::max<size_t>(decodificado.size(), size_t(bytes.size())));
+        const QChar* fim = utf8.appendToBuffer(decodificado.data(), bytes);
+        return QString::fromRawData(decodificado.data(), fim - decodificado.data());
+    };
     for (size_t k = 0; k < chaves.size(); ++k) {
         const Coluna& coluna = colunas_[chaves[k].campo];
         Chaves& chave = lidas[k];
@@ -892,7 +901,7 @@ void TableDataset::aplicarOrdem()
                 chave.numeros[i] = nulo ? INT64_MIN : coluna.numero(linha);
             else if (coluna.tipo() != TipoDeCampo::Decimal)
                 chave.textos.push_back(
-                    collator.sortKey(nulo ? QString() : QString::fromUtf8(coluna.bytes(linha))));
+                    collator.sortKey(nulo ? QString() : textoEm(coluna.bytes(linha))));
         }
     }
     const auto compara = [&](uint32_t a, uint32_t b) {
