@@ -192,6 +192,11 @@ void medirEditor(TableDataset& dados, Connection& conexao, double abrir, double 
     MensagensMudas mensagens;
     CadastroAtual = kTabela;
     std::unique_ptr<TFrmCadastros> janela;
+    // The dataset's own opening again, in the memory state that the editor meets.
+    abrir = medianaDe([&] {
+        dados.close();
+        return cronometrar([&] { dados.open(); });
+    });
     const double abrirEditor = medianaDe([&] {
         janela.reset();
         dados.close();
@@ -267,7 +272,6 @@ void medirImpressao(TableDataset& dados)
         return cronometrar([&] { paginas = Relatorio(dialogo.QRMemo1).imprimir(*p); });
     });
     const long long pico = picoDeMemoria();
-    int paginasBase = 0;
     const double base = medianaDe([&] {
         auto p = impressora("base.pdf");
         p->setPageSize(QPageSize(QPageSize::A4));
@@ -277,12 +281,11 @@ void medirImpressao(TableDataset& dados)
             documento.setDefaultFont(Relatorio::fonte());
             documento.setPlainText(dialogo.QRMemo1.join(QLatin1Char('\n')));
             documento.print(p.get());
-            paginasBase = documento.pageCount();
         });
     });
     linha("print_pages", nosso, base);
-    std::printf("print_pages_detail pages %d (%.0f/s) baseline_pages %d (%.0f/s) peak_rss %lld\n",
-                paginas, paginas / nosso, paginasBase, paginasBase / base, pico);
+    std::printf("print_pages_detail pages %d, %.0f pages/s, baseline %.0f pages/s, peak_rss %lld\n",
+                paginas, paginas / nosso, paginas / base, pico);
 }
 
 }  // namespace

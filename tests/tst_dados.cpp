@@ -124,6 +124,24 @@ private Q_SLOTS:
         QVERIFY(conexao.tableNames().isEmpty());
     }
 
+    // Values of every length come back whole, NULL and empty kept apart.
+    void selecaoDeValores()
+    {
+        std::vector<BoundRow> linhas;
+        const QByteArray medio(300, 'm');
+        const QByteArray grande(100000, 'g');
+        VERIFICA_BD(linhas = conexao.select(QStringLiteral("SELECT ?, ?, NULL, '', 'á', ?"),
+                                            {QByteArray("curto"), medio, grande}));
+        QCOMPARE(linhas.size(), size_t(1));
+        const BoundRow& l = linhas.front();
+        QCOMPARE(*l[0], QByteArray("curto"));
+        QCOMPARE(*l[1], medio);
+        QVERIFY(!l[2].has_value());
+        QVERIFY(l[3].has_value() && l[3]->isEmpty());
+        QCOMPARE(*l[4], QByteArray("á"));
+        QCOMPARE(*l[5], grande);
+    }
+
     void erroDoServidorLevaMensagemEComando()
     {
         const QString comando = QStringLiteral("DROP TABLE `nao_existe`");

@@ -170,13 +170,18 @@ std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<B
         if (mysql_stmt_store_result(statement.get()) != 0)
             throw fail();
         const unsigned columns = mysql_stmt_field_count(statement.get());
-        // Values are fetched as text in two steps: first their lengths, then their bytes.
+        // Each value lands in a small buffer of its column; only a longer one is fetched again
+        // whole, so that a result of many short values costs one call per row.
+        constexpr unsigned long kBuffer = 256;
+        std::vector<char> buffers(size_t(columns) * kBuffer);
         std::vector<MYSQL_BIND> binds(columns);
         std::vector<unsigned long> lengths(columns);
         std::vector<my_bool> nulls(columns);
         for (unsigned c = 0; c < columns; ++c) {
             binds[c] = {};
             binds[c].buffer_type = MYSQL_TYPE_STRING;
+            binds[c].buffer = buffers.data() + size_t(c) * kBuffer;
+            binds[c].buffer_length = kBuffer;
             binds[c].length = &lengths[c];
             binds[c].is_null = &nulls[c];
         }
@@ -192,12 +197,17 @@ std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<B
             for (unsigned c = 0; c < columns; ++c) {
                 if (nulls[c])
                     continue;
+                if (lengths[c] <= kBuffer) {
+                    row[c] = QByteArray(static_cast<const char*>(binds[c].buffer),
+                                        qsizetype(lengths[c]));
+                    continue;
+                }
                 QByteArray value(qsizetype(lengths[c]), Qt::Uninitialized);
                 MYSQL_BIND column = {};
                 column.buffer_type = MYSQL_TYPE_STRING;
                 column.buffer = value.data();
                 column.buffer_length = lengths[c];
-                if (lengths[c] > 0 && mysql_stmt_fetch_column(statement.get(), &column, c, 0))
+                if (mysql_stmt_fetch_column(statement.get(), &column, c, 0))
                     throw fail();
                 row[c] = std::move(value);
             }
