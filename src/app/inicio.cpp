@@ -50,6 +50,7 @@ void mostrarPreparacao(std::unique_ptr<QProgressDialog>& janela, bool preparando
     janela->setWindowTitle(QStringLiteral("Tabelora"));
     janela->setMinimumDuration(0);
     janela->setCancelButton(nullptr);
+    janela->setMinimumWidth(360);
     janela->show();
 }
 
