@@ -176,8 +176,7 @@ public:
 
 // The record editor on the same register: opening it, a text search through its panel, the
 // navigator's next, and choosing a sort field, each against the dataset's own work.
-void medirEditor(TableDataset& dados, Connection& conexao, double abrir, double baseBusca,
-                 double ordenarNome)
+void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, double ordenarNome)
 {
     constexpr int kToques = 10000;
     // Before the window exists, so that no control follows the dataset.
@@ -193,7 +192,7 @@ void medirEditor(TableDataset& dados, Connection& conexao, double abrir, double 
     CadastroAtual = kTabela;
     std::unique_ptr<TFrmCadastros> janela;
     // The dataset's own opening again, in the memory state that the editor meets.
-    abrir = medianaDe([&] {
+    const double abrir = medianaDe([&] {
         dados.close();
         return cronometrar([&] { dados.open(); });
     });
@@ -458,7 +457,7 @@ int main(int argc, char** argv)
     });
     linha("delete", excluir, baseDelete);
     linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
-    medirEditor(dados, conexao, abrir, baseBusca, ordenarNome);
+    medirEditor(dados, conexao, baseBusca, ordenarNome);
     medirImpressao(dados);
 
     std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));

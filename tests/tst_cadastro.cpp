@@ -304,8 +304,6 @@ private Q_SLOTS:
     }
 
 private:
-    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
-
     void preencher(const QString& cadastro, const QList<Linha>& linhas)
     {
         novo->Edit1->setText(cadastro);

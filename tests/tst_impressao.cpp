@@ -219,8 +219,6 @@ private Q_SLOTS:
     }
 
 private:
-    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
-
     MensagensRoteirizadas mensagens;
     Connection console{configuracaoDeTeste()};
     Connection conexao{configuracaoDeTeste()};

@@ -197,7 +197,6 @@ private Q_SLOTS:
     }
 
 private:
-    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
     QString travaDoTeste() const { return pasta.filePath(QStringLiteral("deste-teste.lock")); }
 
     QTemporaryDir pasta;

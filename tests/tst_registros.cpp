@@ -486,7 +486,6 @@ private:
             textos.append(lista->itemText(i));
         return textos;
     }
-    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
 
     MensagensRoteirizadas mensagens;
     Connection console{configuracaoDeTeste()};

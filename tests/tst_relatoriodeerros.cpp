@@ -128,8 +128,6 @@ private Q_SLOTS:
     }
 
 private:
-    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
-
     MensagensRoteirizadas mensagens;
 };
 

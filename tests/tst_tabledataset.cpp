@@ -806,7 +806,6 @@ private:
             console.select(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE ") + condicao, {});
         return n[0][0]->toInt();
     }
-    static TabeloraApplication* app() { return static_cast<TabeloraApplication*>(qApp); }
 
     MensagensRoteirizadas mensagens;
     Connection console{configuracaoDeTeste()};

@@ -489,11 +489,9 @@ void TableDataset::inserirNoBanco()
             return !linha.empty() && mesmosValores(linha, valores) ? Desfecho::Gravou
                                                                    : Desfecho::NaoGravou;
         }
-        if (transacional_)  // no answer, no COMMIT: the server rolled it back
-            return Desfecho::NaoGravou;
-        // Our row, if it is there, lies above the highest key before the write and has every
-        // value we sent; another user's identical row written meanwhile cannot be told apart
-        // from it.
+        // Our row, if it is there, lies above the highest key before the write (read only where
+        // there are no transactions) and has every value we sent; another user's identical row
+        // written meanwhile cannot be told apart from it.
         const auto linhas = conexao_.select(
             QStringLiteral("SELECT * FROM %1 WHERE %2 > ? OR ? IS NULL")
                 .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),

@@ -43,6 +43,12 @@ public:
     std::function<void()> enquantoAberta;
 };
 
+// The program's own application object, which every test program makes.
+inline TabeloraApplication* app()
+{
+    return static_cast<TabeloraApplication*>(qApp);
+}
+
 // A test program whose application object is the program's own, with its error report. The
 // program fails when any exception unwound through Qt past the handlers' guard.
 #define TABELORA_TEST_MAIN(ClasseDeTeste)                                                  \
