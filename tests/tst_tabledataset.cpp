@@ -583,29 +583,42 @@ private Q_SLOTS:
         VERIFICA_BD(QCOMPARE(lendo.select(QStringLiteral("SELECT 1"), {}).size(), size_t(1)));
     }
 
-    // Controls are bound by field: a column changed by another client is reported at Atualizar,
-    // the records and fields stay as they were, and nothing can be written into the shifted
-    // columns.
+    // Controls are bound by field: a column changed by another client, or the table made again
+    // under the same name, is reported before any value is shown or written (at Salvar as at
+    // Atualizar); the records and fields stay as they were, and nothing is written.
     void estruturaAlteradaPorOutroUsuario_data()
     {
-        QTest::addColumn<QString>("alteracao");
+        QTest::addColumn<QStringList>("alteracao");
         QTest::newRow("coluna nova no meio")
-            << "ALTER TABLE Clientes ADD Cidade VARCHAR(40) AFTER `index`";
-        QTest::newRow("coluna excluída") << "ALTER TABLE Clientes DROP Idade";
-        QTest::newRow("tipo mudado") << "ALTER TABLE Clientes MODIFY Idade BIGINT";
-        QTest::newRow("coluna renomeada") << "ALTER TABLE Clientes CHANGE Idade Anos INT";
+            << QStringList{"ALTER TABLE Clientes ADD Cidade VARCHAR(40) AFTER `index`"};
+        QTest::newRow("coluna excluída") << QStringList{"ALTER TABLE Clientes DROP Idade"};
+        QTest::newRow("tipo mudado") << QStringList{"ALTER TABLE Clientes MODIFY Idade BIGINT"};
+        QTest::newRow("coluna renomeada")
+            << QStringList{"ALTER TABLE Clientes CHANGE Idade Anos INT"};
+        QTest::newRow("colunas reordenadas")
+            << QStringList{"ALTER TABLE Clientes MODIFY Nome VARCHAR(255) AFTER Entrada"};
+        QTest::newRow("tabela recriada igual")
+            << QStringList{"DROP TABLE Clientes", kClientes,
+                           "INSERT INTO Clientes (Nome) VALUES ('de outro usuário')"};
     }
     void estruturaAlteradaPorOutroUsuario()
     {
-        QFETCH(QString, alteracao);
-        VERIFICA_BD(console.execute(alteracao));
+        QFETCH(QStringList, alteracao);
+        const QString aviso = QStringLiteral(
+            "A estrutura do cadastro Clientes foi alterada por outro usuário. Feche e abra o "
+            "cadastro de novo.");
+        // The server keeps a table's creation time in whole seconds.
+        QTest::qWait(1100);
+        for (const QString& comando : alteracao)
+            VERIFICA_BD(console.execute(comando));
+        dados->setFieldText(1, QStringLiteral("deslocado"));
+        QVERIFY_THROWS_EXCEPTION(EstruturaAlterada, dados->post());
+        dados->cancel();
         try {
             dados->refresh();
             QFAIL("a changed structure went unnoticed");
         } catch (const DbError& erro) {
-            QCOMPARE(erro.userText(),
-                     QStringLiteral("A estrutura do cadastro Clientes foi alterada por outro "
-                                    "usuário. Feche e abra o cadastro de novo."));
+            QCOMPARE(erro.userText(), aviso);
         }
         QCOMPARE(dados->fieldCount(), 6);
         QCOMPARE(dados->field(1).nome, QStringLiteral("Nome"));
@@ -617,8 +630,7 @@ private Q_SLOTS:
         QCOMPARE(contar(QStringLiteral("Nome = 'deslocado'")), 0);
         dados->close();
         VERIFICA_BD(dados->open());  // opened again: the new structure is taken
-        QVERIFY(dados->fieldCount() != 6 || dados->field(2).nome != QStringLiteral("Idade") ||
-                dados->field(2).tipo != TipoDeCampo::Inteiro);
+        QVERIFY(contar(QStringLiteral("Nome = 'deslocado'")) == 0);
     }
 
     // Showing a value through a mask and reading back what was typed through it keep the value;

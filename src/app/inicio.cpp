@@ -2,6 +2,7 @@
 
 #include "bancoparticular.h"
 #include "dberror.h"
+#include "esperadobanco.h"
 #include "instanceguard.h"
 #include "tabeloraapplication.h"
 #include "tdmdados.h"
@@ -28,6 +29,7 @@ QString comPontoSeFaltar(const QString& texto)
 struct ObjetosDaExecucao {
     std::unique_ptr<TFrmPrincipal> principal;
     std::unique_ptr<BancoParticular> banco;  // ends after the connection to it
+    EsperaDoBanco espera;                    // where a save held on the server is waited for
     std::unique_ptr<TDmDados> dados;
     std::unique_ptr<TFrmImpressao> impressao;
 
@@ -60,6 +62,7 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     FrmPrincipal = objetos.principal.get();
     objetos.dados = abrirDados(configuracao, objetos.banco);
     DmDados = objetos.dados.get();
+    DmDados->TblDados.setEspera(&objetos.espera);
     objetos.principal->setDados(DmDados);
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());

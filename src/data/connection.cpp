@@ -3,6 +3,7 @@
 #include "dberror.h"
 
 #include <mysql.h>
+#include <poll.h>
 #include <QCoreApplication>
 #include <memory>
 
@@ -28,8 +29,18 @@ Connection::~Connection()
     close();
 }
 
+bool Connection::closedByServer() const
+{
+    pollfd link = {};
+    link.fd = static_cast<int>(mysql_get_socket(handle_));
+    link.events = POLLIN;
+    return link.fd >= 0 && poll(&link, 1, 0) > 0;
+}
+
 void Connection::open()
 {
+    if (handle_ && closedByServer())
+        close();
     if (handle_)
         return;
     MYSQL* mysql = mysql_init(nullptr);
@@ -58,6 +69,7 @@ void Connection::open()
         throw error;
     }
     handle_ = mysql;
+    ++links_;
     if (mysql_autocommit(handle_, 1) != 0)
         fail(tr("Não foi possível configurar a conexão com o banco de dados."), {});
 }
@@ -152,8 +164,8 @@ quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& v
 
 quint64 Connection::lastInsertId()
 {
-    open();
-    return mysql_insert_id(handle_);
+    // Of the link that ran the INSERT: a link opened since would know of none.
+    return handle_ ? mysql_insert_id(handle_) : 0;
 }
 
 std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<BoundValue>& values)

@@ -16,7 +16,8 @@ using BoundRow = std::vector<BoundValue>;
 // One connection to the server through the MariaDB client library: autocommit, utf8mb4, time-outs
 // on connect, read and write, no automatic reconnection and no multi-statements (a text holding
 // two statements is refused by the server). Every call that needs the server opens the
-// connection first if it is closed.
+// connection first if it is closed, or if the server has closed it while it lay idle (a restart,
+// a time-out, a KILL): nothing has been sent on it then, so opening a new one is safe.
 class Connection {
 public:
     explicit Connection(ConnectionSettings settings);
@@ -45,10 +46,16 @@ public:
 
     unsigned long serverThreadId();
     st_mysql* handle();
+    const ConnectionSettings& settings() const { return settings_; }
+    // Counts the links opened: a new number is a new link, perhaps to a restarted server.
+    quint64 linkNumber() const { return links_; }
 
 private:
+    // The server closed an idle link: it has something to read, where an idle link has nothing.
+    bool closedByServer() const;
     [[noreturn]] void fail(const QString& userText, const QString& statement);
 
     ConnectionSettings settings_;
     st_mysql* handle_ = nullptr;
+    quint64 links_ = 0;
 };

@@ -7,7 +7,6 @@
 #include <QCollator>
 #include <QCoreApplication>
 #include <QStringDecoder>
-#include <QThread>
 #include <algorithm>
 #include <numeric>
 
@@ -83,7 +82,9 @@ void TableDataset::close()
     visiveis_.clear();
     edicao_.clear();
     estrutura_.clear();
+    identidade_.clear();
     estruturaMudou_ = false;
+    pendente_.reset();  // a pending write stays with the Gravador, resolved at the next contact
     atual_ = -1;
     bof_ = eof_ = true;
     setEstado(Estado::Fechado);
@@ -93,10 +94,10 @@ void TableDataset::close()
     }
 }
 
-void TableDataset::lerTabela()
+std::vector<Campo> TableDataset::lerCampos(QStringList& estrutura)
 {
     std::vector<Campo> campos;
-    QStringList estrutura;
+    estrutura.clear();
     ResultSet colunas =
         conexao_.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela_));
     int chaves = 0;
@@ -107,42 +108,75 @@ void TableDataset::lerTabela()
         estrutura.append(colunas.text(0) + QLatin1Char(' ') + colunas.text(1));
         campos.push_back(std::move(campo));
     }
+    if (chaves > 1)  // a key of several columns cannot find a row by one value
+        for (Campo& campo : campos)
+            campo.chave = false;
+    return campos;
+}
+
+QString TableDataset::listaDeColunas(const std::vector<Campo>& campos) const
+{
+    QStringList nomes;
+    for (const Campo& campo : campos)
+        nomes.append(quoteIdentifier(campo.nome));
+    return nomes.join(QStringLiteral(", "));
+}
+
+void TableDataset::lerTabela()
+{
+    resolverPendente();  // before anything else reaches the server
+    QStringList estrutura;
+    std::vector<Campo> campos = lerCampos(estrutura);
     if (isActive() && estrutura != estrutura_) {
         // Controls are bound to the fields as they were: a shifted column would take the
         // values meant for another.
         estruturaMudou_ = true;
-        throw DbError(tr("A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra "
-                         "o cadastro de novo.")
-                          .arg(tabela_));
+        throw EstruturaAlterada(tabela_);
     }
-    if (chaves > 1)  // a key of several columns cannot find a row by one value
-        for (Campo& campo : campos)
-            campo.chave = false;
 
     // The server's estimate of the row count spares the columns most of their regrowth.
     const auto tabela =
-        conexao_.select(QStringLiteral("SELECT TABLE_ROWS, ENGINE FROM information_schema.TABLES "
+        conexao_.select(QStringLiteral("SELECT TABLE_ROWS FROM information_schema.TABLES "
                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
                         {tabela_.toUtf8()});
     const qulonglong linhasEstimadas =
         tabela.empty() || !tabela[0][0] ? 0 : tabela[0][0]->toULongLong();
-    const QByteArray motor = tabela.empty() ? QByteArray() : tabela[0][1].value_or(QByteArray());
     std::vector<Coluna> dados;
     dados.reserve(campos.size());
     for (const Campo& campo : campos) {
         dados.emplace_back(campo.tipo);
         dados.back().reservar(uint32_t(std::min<qulonglong>(linhasEstimadas * 11 / 10, 1u << 28)));
     }
-    const QString select = QStringLiteral("SELECT * FROM ") + quoteIdentifier(tabela_);
-    ResultSet linhas = conexao_.query(select);
-    if (linhas.columnCount() != int(campos.size()))
-        throw DbError(tr("A estrutura do cadastro mudou durante a leitura."), {}, 0, select);
-    while (linhas.next())
-        for (int c = 0; c < linhas.columnCount(); ++c) {
-            const QByteArrayView valor = linhas.bytes(c);
-            dados[c].acrescentar(linhas.isNull(c) ? nullptr : valor.data(),
-                                 static_cast<unsigned long>(valor.size()));
+    // Inside a transaction the rows hold the table's structure still until it is read again:
+    // what was read is then known to be what the fields describe.
+    QByteArray identidade;
+    conexao_.execute(QStringLiteral("START TRANSACTION"));
+    try {
+        {
+            ResultSet linhas =
+                conexao_.query(QStringLiteral("SELECT %1 FROM %2")
+                                   .arg(listaDeColunas(campos), quoteIdentifier(tabela_)));
+            while (linhas.next())
+                for (int c = 0; c < linhas.columnCount(); ++c) {
+                    const QByteArrayView valor = linhas.bytes(c);
+                    dados[c].acrescentar(linhas.isNull(c) ? nullptr : valor.data(),
+                                         static_cast<unsigned long>(valor.size()));
+                }
         }
+        QStringList lida;
+        lerCampos(lida);
+        identidade = Gravador::identidadeDaTabela(conexao_, tabela_);
+        conexao_.execute(QStringLiteral("COMMIT"));
+        if (lida != estrutura)
+            throw DbError(tr("A estrutura do cadastro mudou durante a leitura."));
+    } catch (...) {
+        conexao_.close();  // ends the transaction, and a result not read to its end
+        throw;
+    }
+    if (isActive() && !identidade_.isEmpty() && identidade != identidade_) {
+        estruturaMudou_ = true;  // made again under the same name: its rows are others
+        throw EstruturaAlterada(tabela_);
+    }
 
     const uint32_t total = dados.empty() ? 0 : dados.front().linhas();
     // Settings that callers made on the fields (labels, masks, alignment) outlive a reread.
@@ -154,7 +188,7 @@ void TableDataset::lerTabela()
             campo.alinhamento = campos_[antigo].alinhamento;
         }
     }
-    transacional_ = motor.compare("InnoDB", Qt::CaseInsensitive) == 0;
+    identidade_ = std::move(identidade);
     estrutura_ = std::move(estrutura);
     campos_ = std::move(campos);
     colunas_ = std::move(dados);
@@ -385,6 +419,14 @@ void TableDataset::insert()
 
 void TableDataset::cancel()
 {
+    if (estado_ == Estado::Inserindo || estado_ == Estado::Editando) {
+        if (pendente_ && pendente_->linha == *linhaAtual()) {
+            // The user gives the record up: what the server holds of it stays, and Atualizar
+            // shows it.
+            gravador_.esquecerPendente();
+            pendente_.reset();
+        }
+    }
     if (estado_ == Estado::Inserindo) {
         const uint32_t nova = *linhaAtual();
         setEstado(Estado::Navegando);
@@ -422,21 +464,21 @@ TableDataset::Valores TableDataset::valoresEditados() const
 void TableDataset::exigirEstruturaConhecida() const
 {
     if (estruturaMudou_)
-        throw DbError(tr("A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra "
-                         "o cadastro de novo.")
-                          .arg(tabela_));
+        throw EstruturaAlterada(tabela_);
 }
 
 void TableDataset::post()
 {
     exigirAberto();
     exigirEstruturaConhecida();
+    if (estado_ != Estado::Inserindo && estado_ != Estado::Editando)
+        throw DbError(tr("Não há registro em edição para salvar."));
+    if (resolverPendente() && estado_ == Estado::Navegando)
+        return;  // the pending write was this one, and it is on the server
     if (estado_ == Estado::Inserindo)
         inserirNoBanco();
     else if (estado_ == Estado::Editando)
         atualizarNoBanco();
-    else
-        throw DbError(tr("Não há registro em edição para salvar."));
     edicao_.assign(campos_.size(), {});
     setEstado(Estado::Navegando);
     avisarRegistroMudou();
@@ -444,11 +486,63 @@ void TableDataset::post()
 
 BoundRow TableDataset::linhaPelaChave(const QByteArray& chave)
 {
-    const auto linhas = conexao_.select(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[exigirChave()].nome)),
-        {chave});
+    const auto linhas = conexao_.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                            .arg(listaDeColunas(campos_), quoteIdentifier(tabela_),
+                                                 quoteIdentifier(campos_[exigirChave()].nome)),
+                                        {chave});
     return linhas.empty() ? BoundRow() : linhas.front();
+}
+
+Escrita TableDataset::novaEscrita(Escrita::Tipo tipo, const QString& comando) const
+{
+    Escrita escrita;
+    escrita.tipo = tipo;
+    escrita.tabela = tabela_;
+    escrita.comando = comando;
+    escrita.colunaChave = campos_[exigirChave()].nome;
+    escrita.identidade = identidade_;
+    return escrita;
+}
+
+ValorEsperado TableDataset::esperado(int campo, const BoundValue& valor) const
+{
+    using C = ValorEsperado::Comparacao;
+    C comparacao = C::Servidor;
+    switch (campos_[campo].tipo) {
+        case TipoDeCampo::Texto:
+            comparacao = C::Bytes;
+            break;
+        case TipoDeCampo::Inteiro:
+        case TipoDeCampo::Grande:
+            comparacao = C::Inteiro;
+            break;
+        case TipoDeCampo::Decimal:
+            comparacao = C::Decimal;
+            break;
+        case TipoDeCampo::Data:
+            comparacao = C::Data;
+            break;
+        case TipoDeCampo::Hora:
+            comparacao = C::Hora;
+            break;
+        case TipoDeCampo::Outro:
+            break;
+    }
+    return {campos_[campo].nome, valor, comparacao};
+}
+
+Gravacao TableDataset::gravar(const Escrita& escrita, uint32_t linha, const Valores& valores)
+{
+    try {
+        return gravador_.gravar(escrita);
+    } catch (const EstruturaAlterada&) {
+        estruturaMudou_ = true;
+        throw;
+    } catch (const DbError&) {
+        if (gravador_.temPendente())
+            pendente_ = Pendente{linha, escrita.tipo, valores};
+        throw;
+    }
 }
 
 void TableDataset::inserirNoBanco()
@@ -462,58 +556,30 @@ void TableDataset::inserirNoBanco()
         nomes.append(quoteIdentifier(campos_[campo].nome));
         parametros.push_back(valor);
     }
-    const QString comando =
+    Escrita escrita = novaEscrita(
+        Escrita::Tipo::Inclusao,
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(quoteIdentifier(tabela_), nomes.join(QStringLiteral(", ")),
-                 QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    const auto chaveDada = std::find_if(valores.begin(), valores.end(),
-                                        [&](const auto& v) { return v.first == chave; });
-    QByteArray chaveNova = chaveDada != valores.end() ? *chaveDada->second : QByteArray();
-    // Without transactions, a lost INSERT may have landed: its row would lie above the highest
-    // key that the table holds now.
-    BoundValue maiorAntes;
-    if (!transacional_)
-        maiorAntes =
-            conexao_
-                .select(QStringLiteral("SELECT MAX(%1) FROM %2")
-                            .arg(quoteIdentifier(campos_[chave].nome), quoteIdentifier(tabela_)),
-                        {})
-                .front()
-                .front();
-    quint64 gerada = 0;
-    const auto conferir = [&] {
-        if (!chaveNova.isEmpty() || gerada != 0) {  // the server had answered with the key
-            const QByteArray procurada =
-                chaveNova.isEmpty() ? QByteArray::number(gerada) : chaveNova;
-            const BoundRow linha = linhaPelaChave(procurada);
-            return !linha.empty() && mesmosValores(linha, valores) ? Desfecho::Gravou
-                                                                   : Desfecho::NaoGravou;
-        }
-        // Our row, if it is there, lies above the highest key before the write (read only where
-        // there are no transactions) and has every value we sent; another user's identical row
-        // written meanwhile cannot be told apart from it.
-        const auto linhas = conexao_.select(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 > ? OR ? IS NULL")
-                .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)),
-            {maiorAntes, maiorAntes});
-        const BoundRow* nossa = nullptr;
-        int iguais = 0;
-        for (const BoundRow& linha : linhas)
-            if (linha[chave] && mesmosValores(linha, valores)) {
-                nossa = &linha;
-                ++iguais;
-            }
-        if (iguais == 1)
-            chaveNova = *(*nossa)[chave];
-        return iguais == 0 ? Desfecho::NaoGravou
-                           : (iguais == 1 ? Desfecho::Gravou : Desfecho::Incerto);
-    };
-    gravar({comando, parametros, conferir}, chaveDada == valores.end() ? &gerada : nullptr);
-    if (chaveNova.isEmpty())
-        chaveNova = QByteArray::number(gerada);
+                 QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    escrita.parametros = std::move(parametros);
+    // The new row holds every value sent and, in the other columns, their defaults.
+    for (int campo = 0; campo < fieldCount(); ++campo) {
+        const auto enviado = std::find_if(valores.begin(), valores.end(),
+                                          [&](const auto& v) { return v.first == campo; });
+        if (campo == chave)
+            escrita.chave = enviado != valores.end() ? enviado->second : std::nullopt;
+        else if (enviado != valores.end())
+            escrita.depois.push_back(esperado(campo, enviado->second));
+        else
+            escrita.depois.push_back(
+                {campos_[campo].nome, std::nullopt, ValorEsperado::Comparacao::Padrao});
+    }
+    const uint32_t linha = *linhaAtual();
+    const Gravacao feita = gravar(escrita, linha, valores);
     // The server holds the record now: it leaves the insert state whatever the re-read says.
-    valores.emplace_back(chave, chaveNova);
-    relerDepoisDeGravar(*linhaAtual(), chaveNova, valores);
+    if (!escrita.chave)
+        valores.emplace_back(chave, feita.chave);
+    relerDepoisDeGravar(linha, feita.chave, valores);
 }
 
 void TableDataset::atualizarNoBanco()
@@ -531,33 +597,25 @@ void TableDataset::atualizarNoBanco()
         parametros.push_back(valor);
     }
     parametros.push_back(valorDaChave);
-    const QString comando =
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(quoteIdentifier(tabela_), atribuicoes.join(QStringLiteral(", ")),
-                 quoteIdentifier(campos_[chave].nome));
-    // The key itself may have been changed.
-    QByteArray chaveNova = valorDaChave;
-    for (const auto& [campo, valor] : valores)
+    Escrita escrita =
+        novaEscrita(Escrita::Tipo::Alteracao,
+                    QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                        .arg(quoteIdentifier(tabela_), atribuicoes.join(QStringLiteral(", ")),
+                             quoteIdentifier(campos_[chave].nome)));
+    escrita.parametros = std::move(parametros);
+    escrita.chave = valorDaChave;
+    for (const auto& [campo, valor] : valores) {
         if (campo == chave && valor)
-            chaveNova = *valor;
-    const auto conferir = [&] {
-        const BoundRow gravada = linhaPelaChave(chaveNova);
-        return !gravada.empty() && mesmosValores(gravada, valores) ? Desfecho::Gravou
-                                                                   : Desfecho::NaoGravou;
-    };
-    if (gravar({comando, parametros, conferir}) == 0)
+            escrita.chave = *valor;  // the key itself was changed
+        else if (campo != chave)
+            escrita.depois.push_back(esperado(campo, valor));
+    }
+    const Gravacao feita = gravar(escrita, linha, valores);
+    if (feita.linhas == 0)
         throw DbError(tr("O registro não existe mais no cadastro; outro usuário pode tê-lo "
                          "excluído. Use Atualizar para ler o cadastro de novo."),
-                      {}, 0, comando);
-    relerDepoisDeGravar(linha, chaveNova, valores);
-}
-
-bool TableDataset::mesmosValores(const BoundRow& linha, const Valores& valores) const
-{
-    return std::all_of(valores.begin(), valores.end(), [&](const auto& v) {
-        return size_t(v.first) < linha.size() &&
-               mesmoValor(campos_[v.first].tipo, linha[v.first], v.second);
-    });
+                      {}, 0, escrita.comando);
+    relerDepoisDeGravar(linha, feita.chave, valores);
 }
 
 void TableDataset::relerDepoisDeGravar(uint32_t linha, const QByteArray& chave,
@@ -586,88 +644,61 @@ void TableDataset::guardarLinha(uint32_t linha, const BoundRow& valores)
     }
 }
 
-quint64 TableDataset::gravar(const Escrita& escrita, quint64* chaveGerada)
+bool TableDataset::resolverPendente()
 {
-    const auto iniciar = [&] {
-        const unsigned long fio = conexao_.serverThreadId();
-        if (transacional_)
-            conexao_.execute(QStringLiteral("START TRANSACTION"));
-        return fio;
-    };
-    unsigned long fio = 0;
-    try {
-        fio = iniciar();
-    } catch (const DbError& erro) {
-        if (!erro.connectionLost())
-            throw;
-        // Nothing of the write has been sent: a link that the server dropped while it lay idle
-        // is simply opened again.
-        fio = iniciar();
-    }
-    bool respondido = false;  // the server answered the statement itself
-    try {
-        const quint64 linhas = conexao_.execute(escrita.comando, escrita.parametros);
-        if (chaveGerada)
-            *chaveGerada = conexao_.lastInsertId();  // before COMMIT, whose answer has none
-        respondido = true;
-        if (transacional_)
-            conexao_.execute(QStringLiteral("COMMIT"));
-        return linhas;
-    } catch (const DbError& erro) {
-        if (!erro.connectionLost()) {
-            if (transacional_)
-                try {
-                    conexao_.execute(QStringLiteral("ROLLBACK"));
-                } catch (const DbError&) {
-                    // A connection that cannot roll back is closed, which rolls back.
-                    conexao_.close();
-                }
-            throw;
-        }
-        Desfecho desfecho = Desfecho::Incerto;
-        try {
-            terminarNoServidor(fio);
-            // Uncommitted work dies with its connection: without the statement's answer there
-            // was no COMMIT.
-            desfecho = transacional_ && !respondido ? Desfecho::NaoGravou : escrita.conferir();
-        } catch (const DbError&) {
-            desfecho = Desfecho::Incerto;
-        }
-        if (desfecho == Desfecho::Gravou)
-            return 1;
-        if (desfecho == Desfecho::NaoGravou)
-            throw DbError(tr("A conexão com o banco de dados foi perdida; o registro não foi "
-                             "gravado. Tente de novo."),
-                          erro.serverMessage(), erro.serverCode(), erro.statement());
-        throw DbError(tr("A conexão com o banco de dados foi perdida e não foi possível saber se "
-                         "o registro foi gravado. Use Atualizar para conferir o cadastro antes "
-                         "de salvar de novo."),
-                      erro.serverMessage(), erro.serverCode(), erro.statement());
-    }
+    if (!gravador_.temPendente())
+        return false;
+    const std::optional<Gravacao> feita = gravador_.resolverPendente();
+    const std::optional<Pendente> pendente = std::exchange(pendente_, std::nullopt);
+    if (feita && pendente && isActive())
+        aplicarPendente(*pendente, *feita);
+    return true;
 }
 
-void TableDataset::terminarNoServidor(unsigned long fio)
+void TableDataset::aplicarPendente(const Pendente& pendente, const Gravacao& feita)
 {
-    // The statement may still wait on the server, behind a lock: if it were left there, it
-    // could land after we looked, and a retry would write the record twice.
-    constexpr unsigned kFioDesconhecido = 1094;
-    try {
-        conexao_.execute(QStringLiteral("KILL CONNECTION %1").arg(fio));
-    } catch (const DbError& erro) {
-        if (erro.serverCode() != kFioDesconhecido)
-            throw;
+    if (pendente.tipo == Escrita::Tipo::Exclusao) {
+        const bool emEdicao = estado_ != Estado::Navegando && linhaAtual() == pendente.linha;
+        if (emEdicao) {
+            edicao_.assign(campos_.size(), {});
+            setEstado(Estado::Navegando);
+        }
+        if (std::find(visiveis_.begin(), visiveis_.end(), pendente.linha) != visiveis_.end())
+            removerDaVista(pendente.linha);
+        if (emEdicao)
+            throw DbError(tr("O registro foi excluído; a alteração não foi gravada."));
+        return;
     }
-    constexpr int kEsperaMs = 50;
-    constexpr int kTentativas = 200;  // ten seconds
-    for (int i = 0; i < kTentativas; ++i) {
-        if (conexao_
-                .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
-                        {QByteArray::number(qulonglong(fio))})
-                .empty())
-            return;
-        QThread::msleep(kEsperaMs);
+    Valores escritos = pendente.valores;
+    const int chave = campoChave();
+    if (pendente.tipo == Escrita::Tipo::Inclusao && chave >= 0)
+        escritos.emplace_back(chave, feita.chave);
+    relerDepoisDeGravar(pendente.linha, feita.chave, escritos);
+    if (linhaAtual() != pendente.linha || estado_ == Estado::Navegando)
+        return;
+    // What the user typed since the write stays an edit of the record now stored.
+    bool resta = false;
+    for (size_t i = 0; i < campos_.size(); ++i) {
+        if (!edicao_[i].mudou)
+            continue;
+        bool igual = false;
+        try {
+            const BoundValue digitado = valorDigitado(campos_[i], edicao_[i].texto);
+            const BoundValue guardado =
+                colunas_[i].nulo(pendente.linha)
+                    ? std::nullopt
+                    : BoundValue(colunas_[i].textoDoServidor(pendente.linha));
+            igual = mesmoValor(campos_[i].tipo, digitado, guardado);
+        } catch (const DbError&) {
+            // A value that cannot be stored stays an edit, refused when it is saved.
+        }
+        edicao_[i].mudou = !igual;
+        resta = resta || !igual;
     }
-    throw DbError(tr("O servidor não encerrou o comando interrompido."));
+    setEstado(resta ? Estado::Editando : Estado::Navegando);
+    if (!resta)
+        edicao_.assign(campos_.size(), {});
+    avisarRegistroMudou();
 }
 
 void TableDataset::deleteRecord()
@@ -681,6 +712,7 @@ void TableDataset::deleteRecord()
     if (!linha)
         throw DbError(tr("Não há registro para excluir."));
     exigirEstruturaConhecida();
+    resolverPendente();
     excluirNoBanco(*linha);
     edicao_.assign(campos_.size(), {});
     setEstado(Estado::Navegando);
@@ -691,13 +723,13 @@ void TableDataset::excluirNoBanco(uint32_t linha)
 {
     const int chave = exigirChave();
     const QByteArray valorDaChave = colunas_[chave].textoDoServidor(linha);
-    const QString comando =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-            .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome));
-    gravar({comando, {valorDaChave}, [&] {
-                return linhaPelaChave(valorDaChave).empty() ? Desfecho::Gravou
-                                                            : Desfecho::NaoGravou;
-            }});
+    Escrita escrita =
+        novaEscrita(Escrita::Tipo::Exclusao,
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                        .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)));
+    escrita.parametros = {valorDaChave};
+    escrita.chave = valorDaChave;
+    gravar(escrita, linha, {});
 }
 
 void TableDataset::refresh()

@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "filtro.h"
+#include "gravador.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,9 +15,12 @@
 // The records of one table, held in memory for browsing and editing, with a filter and a sort
 // order applied on the client. Every change is written to the server at once: an INSERT of the
 // columns that have values, an UPDATE of the changed columns found by the key column alone, a
-// DELETE by key, each with its values bound apart from the statement text. A write is sent once:
-// when the link breaks, the statement is ended on the server and the server is asked what it
-// holds before anything is said to the caller.
+// DELETE by key, each with its values bound apart from the statement text, through one Gravador,
+// which sends each write at most once. A write whose outcome could not be learnt stays pending:
+// its record stays in editing, and the next contact with the server asks what became of it
+// before anything else is sent. Values are read by column name, and a table whose columns or
+// identity changed since its records were read is reported before any value is shown or
+// written.
 //
 // The dataset is closed, browsing, editing a record or inserting a new one. Commands that leave
 // a record ("save first") save it when a value was changed and drop it otherwise; a failed save
@@ -27,6 +31,11 @@ public:
     enum class Estado { Fechado, Navegando, Editando, Inserindo };
 
     explicit TableDataset(Connection& conexao, QObject* parent = nullptr);
+
+    // Where a write held on the server is waited for (and may be cancelled).
+    void setEspera(Espera* espera) { gravador_.setEspera(espera); }
+    // A write whose outcome is not known yet; it is resolved before anything else is written.
+    bool temGravacaoPendente() const { return gravador_.temPendente(); }
 
     // The same name changes nothing; another name closes the dataset and forgets the filter and
     // the sort order, which name the fields of the previous table.
@@ -87,7 +96,8 @@ public:
     void post();
     void cancel();
     void deleteRecord();
-    // Saves first, reads the table again and keeps the current record if it is still there.
+    // Saves first (a pending write is resolved, never sent again), reads the table again and
+    // keeps the current record if it is still there.
     // When another client changed the table's columns meanwhile, raises DbError and keeps the
     // records and fields as they were; nothing can then be written until the table is opened
     // again.
@@ -131,14 +141,6 @@ Q_SIGNALS:
     void dadosRecarregados();
 
 private:
-    // What a lost connection left of a write, asked once the server has ended the statement.
-    enum class Desfecho { Gravou, NaoGravou, Incerto };
-    struct Escrita {
-        QString comando;
-        std::vector<BoundValue> parametros;
-        std::function<Desfecho()> conferir;
-    };
-
     struct Edicao {
         bool mudou = false;
         QString texto;
@@ -147,11 +149,21 @@ private:
     // A value to write: the field's position and its server text (none: NULL).
     using Valores = std::vector<std::pair<int, std::optional<QByteArray>>>;
 
+    // The record whose write is pending, and what was sent for it.
+    struct Pendente {
+        uint32_t linha;
+        Escrita::Tipo tipo;
+        Valores valores;
+    };
+
     void exigirAberto() const;
     int campoChave() const;  // -1 when the table has no single-column key
     int exigirChave() const;
     void salvarAntes();
     void lerTabela();
+    std::vector<Campo> lerCampos(QStringList& estrutura);
+    // The columns' names, for a statement that reads them in the fields' order.
+    QString listaDeColunas(const std::vector<Campo>& campos) const;
     void aplicarOrdem();
     // Rebuilds the visible rows: all of them, or those the evaluator passes.
     void aplicarFiltro();
@@ -167,28 +179,30 @@ private:
     void inserirNoBanco();
     void atualizarNoBanco();
     void excluirNoBanco(uint32_t linha);
-    // Runs one write, inside a transaction where the table's engine has them, and returns the
-    // rows it matched; `chaveGerada` receives the key an INSERT got. On a lost connection the
-    // statement is ended on the server and `conferir` decides; raises DbError when the write
-    // did not happen or cannot be known to have happened.
-    quint64 gravar(const Escrita& escrita, quint64* chaveGerada = nullptr);
-    // Ends the statement that the connection with this server thread may still be running, and
-    // waits until the server has let it go.
-    void terminarNoServidor(unsigned long fio);
+    Escrita novaEscrita(Escrita::Tipo tipo, const QString& comando) const;
+    ValorEsperado esperado(int campo, const BoundValue& valor) const;
+    // Sends a write of the record at `linha`; when its outcome cannot be known, remembers it.
+    Gravacao gravar(const Escrita& escrita, uint32_t linha, const Valores& valores);
+    // Learns what became of a pending write and brings the record to it: a record found written
+    // takes its key and values, and keeps as edits only what the user typed since. Returns
+    // whether a pending write was resolved; raises DbError while it cannot be known.
+    bool resolverPendente();
+    void aplicarPendente(const Pendente& pendente, const Gravacao& feita);
     BoundRow linhaPelaChave(const QByteArray& chave);
     // Rereads the row whose key has this server text into `linha`; when that fails, keeps the
     // values that were written, which are what the server holds.
     void relerDepoisDeGravar(uint32_t linha, const QByteArray& chave, const Valores& escritos);
     void guardarLinha(uint32_t linha, const BoundRow& valores);
-    bool mesmosValores(const BoundRow& linha, const Valores& valores) const;
     void removerDaVista(uint32_t linha);
     void avisarRegistroMudou();
     void avisarDadosRecarregados();
     void exigirEstruturaConhecida() const;
 
     Connection& conexao_;
+    Gravador gravador_{conexao_};
+    std::optional<Pendente> pendente_;
     QString tabela_;
-    bool transacional_ = false;  // the table's engine rolls back what was not committed
+    QByteArray identidade_;  // the table's creation time as its records were read
     // The columns as the fields were built on them (name and declared type), to notice when
     // another client changes them.
     QStringList estrutura_;

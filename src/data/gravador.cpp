@@ -1,0 +1,315 @@
+#include "gravador.h"
+
+#include "espera.h"
+#include "identificador.h"
+
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+constexpr unsigned kFioDesconhecido = 1094;
+constexpr unsigned kTabelaInexistente = 1146;
+
+bool ehTransacional(const BoundValue& motor)
+{
+    return motor && motor->compare("InnoDB", Qt::CaseInsensitive) == 0;
+}
+
+// A condition true when the column holds the value, NULL-safe.
+QString comparacao(const ValorEsperado& valor)
+{
+    const QString coluna = quoteIdentifier(valor.coluna);
+    switch (valor.comparacao) {
+        case ValorEsperado::Comparacao::Bytes:
+            return QStringLiteral("BINARY %1 <=> BINARY ?").arg(coluna);
+        case ValorEsperado::Comparacao::Decimal:
+            return QStringLiteral("%1 <=> CAST(? AS DECIMAL(65,30))").arg(coluna);
+        case ValorEsperado::Comparacao::Inteiro:
+            return QStringLiteral("%1 <=> CAST(? AS SIGNED)").arg(coluna);
+        case ValorEsperado::Comparacao::Data:
+            return QStringLiteral("%1 <=> CAST(? AS DATE)").arg(coluna);
+        case ValorEsperado::Comparacao::Hora:
+            return QStringLiteral("%1 <=> CAST(? AS TIME)").arg(coluna);
+        case ValorEsperado::Comparacao::Servidor:
+            return QStringLiteral("%1 <=> ?").arg(coluna);
+        case ValorEsperado::Comparacao::Padrao:
+            return QStringLiteral("%1 <=> DEFAULT(%1)").arg(coluna);
+    }
+    return {};
+}
+
+}  // namespace
+
+EstruturaAlterada::EstruturaAlterada(const QString& tabela)
+    : DbError(QCoreApplication::translate("Gravador",
+                                          "A estrutura do cadastro %1 foi alterada por outro "
+                                          "usuário. Feche e abra o cadastro de novo.")
+                  .arg(tabela))
+{
+}
+
+Gravador::Gravador(Connection& conexao) : conexao_(conexao) {}
+
+Gravador::~Gravador() = default;
+
+QByteArray Gravador::identidadeDaTabela(Connection& conexao, const QString& tabela)
+{
+    const auto linhas =
+        conexao.select(QStringLiteral("SELECT CREATE_TIME FROM information_schema.TABLES "
+                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                       {tabela.toUtf8()});
+    return linhas.empty() ? QByteArray() : linhas[0][0].value_or(QByteArray("-"));
+}
+
+qint64 Gravador::inicioDoServidor()
+{
+    conexao_.open();
+    if (conexao_.linkNumber() != linkDoInicio_) {
+        const auto linhas = conexao_.select(
+            QStringLiteral("SELECT UNIX_TIMESTAMP() - VARIABLE_VALUE FROM "
+                           "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"),
+            {});
+        inicio_ = linhas.empty() || !linhas[0][0] ? 0 : linhas[0][0]->toLongLong();
+        linkDoInicio_ = conexao_.linkNumber();
+    }
+    return inicio_;
+}
+
+Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
+{
+    // Nothing of the write is sent before this round trip has succeeded: the link it runs on is
+    // alive, and the thread id read here is the one that will run the write.
+    const QString consulta = QStringLiteral(
+        "SELECT CONNECTION_ID(), ENGINE, CREATE_TIME FROM information_schema.TABLES "
+        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?");
+    std::vector<BoundRow> linhas;
+    try {
+        try {
+            linhas = conexao_.select(consulta, {escrita.tabela.toUtf8()});
+        } catch (const DbError& erro) {
+            if (!erro.connectionLost())
+                throw;
+            linhas = conexao_.select(consulta, {escrita.tabela.toUtf8()});
+        }
+    } catch (const DbError& erro) {
+        if (erro.serverCode() == kTabelaInexistente)
+            throw EstruturaAlterada(escrita.tabela);
+        throw;
+    }
+    if (linhas.empty())
+        throw EstruturaAlterada(escrita.tabela);
+    const BoundRow& tabela = linhas.front();
+    if (!escrita.identidade.isEmpty() && tabela[2].value_or(QByteArray("-")) != escrita.identidade)
+        throw EstruturaAlterada(escrita.tabela);
+
+    Pendencia pendencia;
+    pendencia.escrita = escrita;
+    pendencia.fio = tabela[0].value_or(QByteArray()).toULong();
+    pendencia.transacional = ehTransacional(tabela[1]);
+    pendencia.chave = escrita.chave.value_or(QByteArray());
+    if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave && !pendencia.transacional)
+        // Without transactions, a lost INSERT may have landed: its row would lie above the
+        // highest key that the table holds now.
+        pendencia.maiorChaveAntes = conexao_
+                                        .select(QStringLiteral("SELECT MAX(%1) FROM %2")
+                                                    .arg(quoteIdentifier(escrita.colunaChave),
+                                                         quoteIdentifier(escrita.tabela)),
+                                                {})
+                                        .front()
+                                        .front();
+    pendencia.inicioDoServidor = inicioDoServidor();
+    return pendencia;
+}
+
+Gravacao Gravador::gravar(const Escrita& escrita)
+{
+    if (pendente_)  // the caller resolves it first; nothing else may be sent meanwhile
+        throw DbError(textoIncerto(*pendente_, true));
+    Pendencia pendencia = prepararEnvio(escrita);
+    // Inside a transaction, a statement whose answer is lost was never committed.
+    if (pendencia.transacional)
+        conexao_.execute(QStringLiteral("START TRANSACTION"));
+
+    quint64 linhas = 0;
+    std::atomic<bool> cancelado = false;
+    const auto trabalho = [&] {
+        linhas = conexao_.execute(escrita.comando, escrita.parametros);
+        if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave)
+            pendencia.chave = QByteArray::number(conexao_.lastInsertId());  // before COMMIT
+        pendencia.respondido = true;
+        if (pendencia.transacional)
+            conexao_.execute(QStringLiteral("COMMIT"));
+    };
+    const unsigned long fio = pendencia.fio;
+    const ConnectionSettings configuracao = conexao_.settings();
+    const auto cancelar = [&cancelado, fio, configuracao] {
+        cancelado = true;
+        try {
+            Connection outra(configuracao);
+            outra.execute(QStringLiteral("KILL QUERY %1").arg(fio));
+        } catch (const DbError&) {
+            // The statement then ends with the link's read time-out.
+        }
+    };
+    try {
+        if (espera_)
+            espera_->aguardar(trabalho, cancelar);
+        else
+            trabalho();
+        return {linhas, pendencia.chave};
+    } catch (const DbError& erro) {
+        if (!erro.connectionLost() && !cancelado) {
+            desfazer(pendencia);
+            throw;
+        }
+        // Closing the link rolls back what it had not committed; the server is then asked.
+        conexao_.close();
+        Desfecho desfecho = Desfecho::Incerto;
+        try {
+            desfecho = desfechoDe(pendencia);
+        } catch (const DbError&) {
+            desfecho = Desfecho::Incerto;
+        }
+        if (desfecho == Desfecho::Gravou)
+            return {1, pendencia.chave};
+        if (desfecho == Desfecho::NaoGravou)
+            throw DbError(cancelado ? tr("A gravação foi cancelada; o registro não foi gravado.")
+                                    : tr("A conexão com o banco de dados foi perdida; o registro "
+                                         "não foi gravado. Tente de novo."),
+                          erro.serverMessage(), erro.serverCode(), erro.statement());
+        pendente_ = std::move(pendencia);
+        throw DbError(textoIncerto(*pendente_, false), erro.serverMessage(), erro.serverCode(),
+                      erro.statement());
+    }
+}
+
+void Gravador::desfazer(const Pendencia& pendencia)
+{
+    if (!pendencia.transacional)
+        return;
+    try {
+        conexao_.execute(QStringLiteral("ROLLBACK"));
+    } catch (const DbError&) {
+        conexao_.close();  // a connection that cannot roll back is closed, which rolls back
+    }
+}
+
+std::optional<Gravacao> Gravador::resolverPendente()
+{
+    if (!pendente_)
+        return std::nullopt;
+    Desfecho desfecho = Desfecho::Incerto;
+    try {
+        desfecho = desfechoDe(*pendente_);
+    } catch (const DbError& erro) {
+        throw DbError(textoIncerto(*pendente_, true), erro.serverMessage(), erro.serverCode(),
+                      erro.statement());
+    }
+    if (desfecho == Desfecho::Incerto)
+        throw DbError(textoIncerto(*pendente_, true));
+    const Pendencia pendencia = *std::exchange(pendente_, std::nullopt);
+    if (desfecho == Desfecho::NaoGravou)
+        return std::nullopt;
+    return Gravacao{1, pendencia.chave};
+}
+
+Gravador::Desfecho Gravador::desfechoDe(Pendencia& pendencia)
+{
+    encerrarNoServidor(pendencia);
+    // Uncommitted work dies with its connection: without the statement's answer there was no
+    // COMMIT.
+    if (pendencia.transacional && !pendencia.respondido)
+        return Desfecho::NaoGravou;
+    return conferirValores(pendencia);
+}
+
+void Gravador::encerrarNoServidor(const Pendencia& pendencia)
+{
+    // A restarted server ended every statement of the one before, and may have given the old
+    // thread id to another user's connection, which a KILL would end.
+    constexpr qint64 kFolgaDoRelogio = 1;  // the start is read in whole seconds
+    if (qAbs(inicioDoServidor() - pendencia.inicioDoServidor) > kFolgaDoRelogio)
+        return;
+    // The statement may still wait on the server, behind a lock: if it were left there, it
+    // could land after we looked, and a retry would write the record twice.
+    try {
+        conexao_.execute(QStringLiteral("KILL CONNECTION %1").arg(pendencia.fio));
+    } catch (const DbError& erro) {
+        if (erro.serverCode() != kFioDesconhecido)
+            throw;
+    }
+    constexpr int kEsperaMs = 50;
+    constexpr int kTentativas = 200;  // ten seconds
+    for (int i = 0; i < kTentativas; ++i) {
+        if (conexao_
+                .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
+                        {QByteArray::number(qulonglong(pendencia.fio))})
+                .empty())
+            return;
+        QThread::msleep(kEsperaMs);
+    }
+    throw DbError(tr("O servidor não encerrou o comando interrompido."));
+}
+
+Gravador::Desfecho Gravador::conferirValores(Pendencia& pendencia)
+{
+    const Escrita& escrita = pendencia.escrita;
+    const QString chave = quoteIdentifier(escrita.colunaChave);
+    const bool chaveConhecida = !pendencia.chave.isEmpty();
+    QStringList condicoes;
+    std::vector<BoundValue> valores;
+    if (chaveConhecida) {
+        condicoes.append(chave + QStringLiteral(" = ?"));
+        valores.push_back(pendencia.chave);
+    } else {
+        // Our row, if it is there, lies above the highest key before the write.
+        condicoes.append(QStringLiteral("(%1 > ? OR ? IS NULL)").arg(chave));
+        valores.push_back(pendencia.maiorChaveAntes);
+        valores.push_back(pendencia.maiorChaveAntes);
+    }
+    if (escrita.tipo != Escrita::Tipo::Exclusao)
+        for (const ValorEsperado& valor : escrita.depois) {
+            condicoes.append(comparacao(valor));
+            if (valor.comparacao != ValorEsperado::Comparacao::Padrao)
+                valores.push_back(valor.valor);
+        }
+    const auto linhas = conexao_.select(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+            .arg(quoteIdentifier(escrita.tabela), condicoes.join(QStringLiteral(" AND "))),
+        valores);
+    const qulonglong iguais = linhas.front().front().value_or("0").toULongLong();
+    if (escrita.tipo == Escrita::Tipo::Exclusao)
+        return iguais == 0 ? Desfecho::Gravou : Desfecho::NaoGravou;
+    if (chaveConhecida)
+        return iguais > 0 ? Desfecho::Gravou : Desfecho::NaoGravou;
+    // Without transactions and without the key, another user's row with the same values cannot
+    // be told apart from ours.
+    pendencia.ambiguo = iguais > 0;
+    return iguais == 0 ? Desfecho::NaoGravou : Desfecho::Incerto;
+}
+
+QString Gravador::textoIncerto(const Pendencia& pendencia, bool aindaSemResposta) const
+{
+    if (pendencia.ambiguo)
+        return tr("Não é possível saber se o registro foi gravado: o cadastro %1 não usa "
+                  "transações e já tem um registro com os mesmos valores, que pode ser de outro "
+                  "usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o "
+                  "cadastro.")
+            .arg(pendencia.escrita.tabela);
+    const bool exclusao = pendencia.escrita.tipo == Escrita::Tipo::Exclusao;
+    if (aindaSemResposta)
+        return exclusao ? tr("Ainda não foi possível saber se o registro foi excluído: o banco de "
+                             "dados não respondeu. Nada foi enviado de novo; o programa confere "
+                             "de novo na próxima ação.")
+                        : tr("Ainda não foi possível saber se o registro foi gravado: o banco de "
+                             "dados não respondeu. Nada foi enviado de novo; o programa confere "
+                             "de novo na próxima ação.");
+    return exclusao ? tr("A conexão com o banco de dados foi perdida e não foi possível saber se "
+                         "o registro foi excluído. Antes de qualquer outra gravação, o programa "
+                         "confere no banco de dados o que aconteceu; nada é enviado duas vezes.")
+                    : tr("A conexão com o banco de dados foi perdida e não foi possível saber se "
+                         "o registro foi gravado. Ele continua na tela, em edição: antes de "
+                         "qualquer outra gravação, o programa confere no banco de dados o que "
+                         "aconteceu, e o registro nunca é gravado duas vezes.");
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "connection.h"
+#include "dberror.h"
+
+#include <QCoreApplication>
+#include <optional>
+#include <vector>
+
+class Espera;
+
+// Raised when the table is no longer the one whose records were read: another client changed
+// its columns, or dropped it and made another under the same name.
+class EstruturaAlterada : public DbError {
+public:
+    explicit EstruturaAlterada(const QString& tabela);
+};
+
+// A value that a row holds once written, and how the server compares it with what it stores.
+struct ValorEsperado {
+    enum class Comparacao {
+        Bytes,    // byte for byte: texts, whose collation would take "Ana" for "ana"
+        Decimal,  // as exact decimals
+        Inteiro,
+        Data,
+        Hora,
+        Servidor,  // as the server compares the column's type with a text
+        Padrao,    // the column's default: a column that an INSERT left out
+    };
+    QString coluna;
+    BoundValue valor;  // none: NULL
+    Comparacao comparacao = Comparacao::Bytes;
+};
+
+// One INSERT, UPDATE or DELETE of one row of one table, the row found by a one-column key.
+struct Escrita {
+    enum class Tipo { Inclusao, Alteracao, Exclusao };
+    Tipo tipo = Tipo::Alteracao;
+    QString tabela;
+    QString comando;  // with a `?` for each of `parametros`
+    std::vector<BoundValue> parametros;
+    QString colunaChave;
+    // The key the row has once written: of the row changed (the new one, if the user changed
+    // it) or deleted; of a new row when the user typed it.
+    BoundValue chave;
+    // What the row holds once written, compared to learn whether it was (the key aside).
+    std::vector<ValorEsperado> depois;
+    // The table's identity as its records were read; empty: not compared.
+    QByteArray identidade;
+};
+
+// What a write did: the rows it matched and the key of its row (a new row's key included).
+struct Gravacao {
+    quint64 linhas = 0;
+    QByteArray chave;
+};
+
+// Sends writes so that each lands at most once and is never reported saved when it is not,
+// whatever happens to the link. A write whose answer is lost is ended on the server (KILL of
+// the connection that ran it, and only while that server still runs: after a restart the id
+// may be another user's) and the server is asked what it holds. When that cannot be learnt,
+// the write is kept pending: no other write is sent until it is resolved, and resolving it
+// asks the server again instead of sending it again.
+class Gravador {
+    Q_DECLARE_TR_FUNCTIONS(Gravador)
+public:
+    explicit Gravador(Connection& conexao);
+    ~Gravador();
+    Gravador(const Gravador&) = delete;
+    Gravador& operator=(const Gravador&) = delete;
+
+    // Where a held statement is waited for; none: on the caller's thread.
+    void setEspera(Espera* espera) { espera_ = espera; }
+
+    // Sends one write. Raises EstruturaAlterada (nothing sent) when the table is not the one
+    // read, DbError when the server refused it or it was not written, and DbError that names
+    // the pending write when it cannot be known whether it was written.
+    Gravacao gravar(const Escrita& escrita);
+
+    bool temPendente() const { return pendente_.has_value(); }
+    const Escrita& escritaPendente() const { return pendente_->escrita; }
+    // Learns what became of the pending write: what it did when it was written, nothing when
+    // it was not; either way it is no longer pending. Raises DbError while it still cannot be
+    // known, and it stays pending.
+    std::optional<Gravacao> resolverPendente();
+    // The user gave up the record whose write is pending: whatever the server holds stays.
+    void esquecerPendente() { pendente_.reset(); }
+
+    // The identity of a table as it stands: its creation time, which a change of its columns
+    // or its making again under the same name renews. Empty when the table does not exist.
+    static QByteArray identidadeDaTabela(Connection& conexao, const QString& tabela);
+
+private:
+    enum class Desfecho { Gravou, NaoGravou, Incerto };
+
+    // What is known of a write whose answer was lost.
+    struct Pendencia {
+        Escrita escrita;
+        unsigned long fio = 0;  // the server thread that ran it
+        qint64 inicioDoServidor = 0;
+        bool transacional = false;
+        bool respondido = false;  // the server answered the statement (not its COMMIT)
+        BoundValue maiorChaveAntes;
+        QByteArray chave;      // the row's key, when known
+        bool ambiguo = false;  // another row holds the same values
+    };
+
+    // Reads, in one round trip on a live link, what the write needs to know first.
+    Pendencia prepararEnvio(const Escrita& escrita);
+    void desfazer(const Pendencia& pendencia);
+    Desfecho desfechoDe(Pendencia& pendencia);
+    void encerrarNoServidor(const Pendencia& pendencia);
+    Desfecho conferirValores(Pendencia& pendencia);
+    qint64 inicioDoServidor();
+    QString textoIncerto(const Pendencia& pendencia, bool aindaSemResposta) const;
+
+    Connection& conexao_;
+    Espera* espera_ = nullptr;
+    std::optional<Pendencia> pendente_;
+    // The start of the server that the link reaches, read once per link.
+    quint64 linkDoInicio_ = 0;
+    qint64 inicio_ = 0;
+};

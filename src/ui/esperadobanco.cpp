@@ -1,0 +1,90 @@
+#include "esperadobanco.h"
+
+#include "nomeado.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The window shown while the statement waits. It stays until the statement has ended; Escape
+// cancels, as its button does.
+class JanelaDeEspera : public QDialog {
+public:
+    explicit JanelaDeEspera(std::function<void()> cancelar)
+        : QDialog(QApplication::activeWindow()), cancelar_(std::move(cancelar))
+    {
+        setObjectName(QStringLiteral("EsperaDoBanco"));
+        setWindowTitle(EsperaDoBanco::tr("Aguardando"));
+        setWindowModality(Qt::ApplicationModal);
+        auto* barra = nomeado(new QProgressBar, "Barra");
+        barra->setRange(0, 0);  // no end is known
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(texto_);
+        layout->addWidget(barra);
+        layout->addWidget(botao_, 0, Qt::AlignRight);
+        connect(botao_, &QPushButton::clicked, this, &JanelaDeEspera::reject);
+    }
+
+    void reject() override
+    {
+        if (!botao_->isEnabled())
+            return;
+        botao_->setEnabled(false);
+        texto_->setText(EsperaDoBanco::tr("Cancelando…"));
+        cancelar_();
+    }
+
+private:
+    std::function<void()> cancelar_;
+    QLabel* texto_ =
+        nomeado(new QLabel(EsperaDoBanco::tr("Aguardando o banco de dados…")), "Texto");
+    QPushButton* botao_ = nomeado(new QPushButton(EsperaDoBanco::tr("Cancelar")), "BtnCancelar");
+};
+
+}  // namespace
+
+void EsperaDoBanco::aguardar(const std::function<void()>& trabalho,
+                             const std::function<void()>& cancelar)
+{
+    QEventLoop laco;
+    std::atomic<bool> terminou = false;
+    std::exception_ptr erro;
+    std::thread executor([&] {
+        try {
+            trabalho();
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        terminou = true;
+        QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::unique_ptr<JanelaDeEspera> janela;
+    QTimer aviso;
+    aviso.setSingleShot(true);
+    QObject::connect(&aviso, &QTimer::timeout, &laco, [&] {
+        janela = std::make_unique<JanelaDeEspera>(cancelar);
+        janela->show();
+        laco.quit();  // from now on the window takes the user's input
+    });
+    aviso.start(kAntesDoAvisoMs);
+    laco.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!terminou)
+        laco.exec();
+    executor.join();
+    janela.reset();
+    QApplication::restoreOverrideCursor();
+    if (erro)
+        std::rethrow_exception(erro);
+}

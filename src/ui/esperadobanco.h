@@ -1,0 +1,18 @@
+#pragma once
+
+#include "espera.h"
+
+#include <QCoreApplication>
+
+// Waits for a statement held on the server with the windows painted: a wait cursor at once and,
+// after a moment, a small window "Aguardando o banco de dados…" whose Cancelar asks the server
+// to end the statement. Meanwhile the user's input reaches no other window, so nothing else can
+// be started on the busy connection.
+class EsperaDoBanco : public Espera {
+    Q_DECLARE_TR_FUNCTIONS(EsperaDoBanco)
+public:
+    static constexpr int kAntesDoAvisoMs = 2000;
+
+    void aguardar(const std::function<void()>& trabalho,
+                  const std::function<void()>& cancelar) override;
+};

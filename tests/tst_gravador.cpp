@@ -1,0 +1,393 @@
+#include "bancodeteste.h"
+#include "esperadobanco.h"
+#include "mensagensroteirizadas.h"
+#include "servidordescartavel.h"
+#include "tabledataset.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QString kRegistros = QStringLiteral(
+    "CREATE TABLE Registros (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+    "Nome VARCHAR(255), Valor DECIMAL(18,2)) ENGINE=%1");
+
+// Plays a fault around the statement that the dataset sends: `falha` receives the work and
+// decides whether and when it runs.
+class EsperaComFalha : public Espera {
+public:
+    std::function<void(const std::function<void()>&)> falha;
+    void aguardar(const std::function<void()>& trabalho, const std::function<void()>&) override
+    {
+        falha(trabalho);
+    }
+};
+
+DbError linkPerdido()
+{
+    return DbError(QStringLiteral("link perdido"),
+                   QStringLiteral("Lost connection to server during query"), 2013);
+}
+
+QString textoDoErro(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const DbError& erro) {
+        return erro.userText();
+    }
+    return {};
+}
+
+}  // namespace
+
+class TesteGravador : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(QStringLiteral("DROP USER IF EXISTS tst_gravador@localhost")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE USER tst_gravador@localhost IDENTIFIED BY 'Senha-1'")));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("GRANT ALL ON tabelora.* TO tst_gravador@localhost")));
+    }
+    void cleanupTestCase()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral("DROP USER IF EXISTS tst_gravador@localhost")));
+    }
+
+    // The server committed the INSERT but its answer was lost: the key it gave is known, the
+    // server is asked by it, and the record is saved once.
+    void commitSemResposta()
+    {
+        abrir(QStringLiteral("InnoDB"));
+        espera.falha = [](const std::function<void()>& trabalho) {
+            trabalho();
+            throw linkPerdido();
+        };
+        VERIFICA_BD(dados->insert());
+        dados->setFieldText(1, QStringLiteral("uma vez"));
+        VERIFICA_BD(dados->post());
+        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(dados->fieldText(0).toUtf8(), *linhasCom("uma vez")[0][0]);
+        espera.falha = [](const std::function<void()>& trabalho) { trabalho(); };
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(linhasCom("uma vez").size(), size_t(1));
+    }
+
+    // When the outcome cannot be learnt, the user is told so and, following the message,
+    // presses Atualizar: while the server cannot answer nothing is sent again; once it can, it
+    // is asked, and the record is on the server once.
+    void atualizarDepoisDeIncertoNaoRepete_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("InnoDB") << "InnoDB";
+        QTest::newRow("MyISAM") << "MyISAM";
+    }
+    void atualizarDepoisDeIncertoNaoRepete()
+    {
+        QFETCH(QString, motor);
+        abrir(motor);
+        espera.falha = [this](const std::function<void()>& trabalho) {
+            trabalho();
+            // The server answered, then could no longer be reached by this user.
+            console.execute(QStringLiteral("ALTER USER tst_gravador@localhost ACCOUNT LOCK"));
+            throw linkPerdido();
+        };
+        VERIFICA_BD(dados->insert());
+        dados->setFieldText(1, QStringLiteral("incerto"));
+        const QString aviso = textoDoErro([&] { dados->post(); });
+        QVERIFY2(aviso.contains(QStringLiteral("não foi possível saber")), qPrintable(aviso));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Inserindo);
+        QCOMPARE(dados->fieldText(1), QStringLiteral("incerto"));
+
+        espera.falha = [](const std::function<void()>& trabalho) { trabalho(); };
+        const QString deNovo = textoDoErro([&] { dados->refresh(); });
+        QVERIFY2(deNovo.contains(QStringLiteral("Ainda não foi possível")), qPrintable(deNovo));
+        QVERIFY(!textoDoErro([&] { dados->next(); }).isEmpty());
+        QCOMPARE(linhasCom("incerto").size(), size_t(1));
+
+        VERIFICA_BD(
+            console.execute(QStringLiteral("ALTER USER tst_gravador@localhost ACCOUNT UNLOCK")));
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(dados->fieldText(1), QStringLiteral("incerto"));
+        const auto linhas = linhasCom("incerto");
+        QCOMPARE(linhas.size(), size_t(1));
+        QCOMPARE(dados->fieldText(0).toUtf8(), *linhas[0][0]);
+        QCOMPARE(dados->recordCount(), 1);
+    }
+
+    // What the user types after the uncertain answer is kept: once the write is found on the
+    // server, the rest is saved as a change of that record, not as a second record.
+    void digitadoDepoisDoIncertoViraAlteracao()
+    {
+        abrir(QStringLiteral("InnoDB"));
+        espera.falha = [this](const std::function<void()>& trabalho) {
+            trabalho();
+            console.execute(QStringLiteral("ALTER USER tst_gravador@localhost ACCOUNT LOCK"));
+            throw linkPerdido();
+        };
+        VERIFICA_BD(dados->insert());
+        dados->setFieldText(1, QStringLiteral("Ana"));
+        QVERIFY(!textoDoErro([&] { dados->post(); }).isEmpty());
+        dados->setFieldText(2, QStringLiteral("12,50"));
+        espera.falha = [](const std::function<void()>& trabalho) { trabalho(); };
+        VERIFICA_BD(
+            console.execute(QStringLiteral("ALTER USER tst_gravador@localhost ACCOUNT UNLOCK")));
+        VERIFICA_BD(dados->post());
+        const auto linhas = console.select(QStringLiteral("SELECT Nome, Valor FROM Registros"), {});
+        QCOMPARE(linhas.size(), size_t(1));
+        QCOMPARE(*linhas[0][0], QByteArray("Ana"));
+        QCOMPARE(*linhas[0][1], QByteArray("12.50"));
+    }
+
+    // Without transactions and without the key, a row of another user with the same values
+    // cannot be told from ours: the answer is "cannot be known", never another user's row
+    // taken for ours, and nothing is sent again until the user drops the record.
+    void linhaIgualDeOutroUsuarioSemTransacoes()
+    {
+        abrir(QStringLiteral("MyISAM"));
+        espera.falha = [this](const std::function<void()>&) {
+            console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('igual')"));
+            throw linkPerdido();  // ours never reached the server
+        };
+        VERIFICA_BD(dados->insert());
+        dados->setFieldText(1, QStringLiteral("igual"));
+        const QString aviso = textoDoErro([&] { dados->post(); });
+        QVERIFY2(aviso.contains(QStringLiteral("não usa transações")), qPrintable(aviso));
+        espera.falha = [](const std::function<void()>& trabalho) { trabalho(); };
+        QVERIFY(!textoDoErro([&] { dados->refresh(); }).isEmpty());
+        QCOMPARE(linhasCom("igual").size(), size_t(1));
+        dados->cancel();
+        VERIFICA_BD(dados->refresh());
+        QCOMPARE(dados->recordCount(), 1);
+        QCOMPARE(linhasCom("igual").size(), size_t(1));
+    }
+
+    // Another user turned the table into one without transactions after it was opened; the
+    // INSERT lands and its answer is lost. It is never reported unsaved.
+    void motorTrocadoDepoisDeAbrir()
+    {
+        abrir(QStringLiteral("InnoDB"));
+        VERIFICA_BD(console.execute(QStringLiteral("ALTER TABLE Registros ENGINE=MyISAM")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TRIGGER demora AFTER INSERT ON Registros FOR EACH ROW "
+                           "SET @x = SLEEP(5)")));
+        dados->setEspera(nullptr);
+        std::jthread derrubador([] {
+            Connection outra(configuracaoDeTeste());
+            for (int i = 0; i < 100; ++i) {
+                QThread::msleep(50);
+                const auto fios =
+                    outra.select(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST "
+                                                "WHERE INFO LIKE 'INSERT INTO `Registros`%'"),
+                                 {});
+                if (!fios.empty()) {
+                    outra.execute(QStringLiteral("KILL CONNECTION ") + *fios[0][0]);
+                    return;
+                }
+            }
+        });
+        VERIFICA_BD(dados->insert());
+        dados->setFieldText(1, QStringLiteral("gravado"));
+        const QString aviso = textoDoErro([&] { dados->post(); });
+        derrubador.join();
+        QCOMPARE(linhasCom("gravado").size(), size_t(1));
+        QVERIFY2(!aviso.contains(QStringLiteral("não foi gravado")), qPrintable(aviso));
+        QVERIFY2(aviso.isEmpty() || dados->temGravacaoPendente(), qPrintable(aviso));
+    }
+
+    // A save held behind another user's lock shows the waiting window; its Cancelar ends the
+    // statement on the server, and the record stays in editing, not written.
+    void esperaPorTravaCancelada()
+    {
+        abrir(QStringLiteral("InnoDB"));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('livre')")));
+        VERIFICA_BD(dados->refresh());
+        EsperaDoBanco esperaReal;
+        dados->setEspera(&esperaReal);
+        Connection travando(configuracaoDeTeste());
+        VERIFICA_BD(travando.execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(travando.select(QStringLiteral("SELECT * FROM Registros FOR UPDATE"), {}));
+
+        bool viuAJanela = false;
+        QTimer procura;
+        connect(&procura, &QTimer::timeout, this, [&] {
+            for (QWidget* janela : QApplication::topLevelWidgets())
+                if (janela->objectName() == QStringLiteral("EsperaDoBanco") &&
+                    janela->isVisible()) {
+                    auto* botao = janela->findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
+                    if (botao && botao->isEnabled()) {
+                        viuAJanela = true;
+                        botao->click();
+                    }
+                }
+        });
+        procura.start(100);
+        dados->setFieldText(1, QStringLiteral("preso"));
+        const QString aviso = textoDoErro([&] { dados->post(); });
+        procura.stop();
+        QVERIFY(viuAJanela);
+        QCOMPARE(aviso, QStringLiteral("A gravação foi cancelada; o registro não foi gravado."));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
+        QCOMPARE(dados->fieldText(1), QStringLiteral("preso"));
+        VERIFICA_BD(travando.execute(QStringLiteral("ROLLBACK")));
+        QCOMPARE(linhasCom("preso").size(), size_t(0));
+        VERIFICA_BD(dados->post());
+        QCOMPARE(linhasCom("preso").size(), size_t(1));
+    }
+
+    // A stream of saves while the server is killed -9 and started again, some of them held
+    // behind a lock when it dies. The user follows every message: "não foi gravado" → Salvar
+    // again; "não foi possível saber…" → Atualizar. Every record reported saved is there
+    // exactly once.
+    void servidorDerrubadoDuranteGravacoes()
+    {
+        ServidorDescartavel servidor;
+        QString erro;
+        if (!servidor.iniciar(erro))
+            QFAIL(qPrintable(erro));
+        Connection proprio(servidor.configuracao());
+        VERIFICA_BD(proprio.execute(kRegistros.arg(QStringLiteral("InnoDB"))));
+        TableDataset fluxo(proprio);
+        fluxo.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(fluxo.open());
+
+        constexpr int kRegistrosNoFluxo = 24;
+        QStringList relatados;
+        int incertos = 0;
+        for (int i = 0; i < kRegistrosNoFluxo; ++i) {
+            const QString nome = QStringLiteral("r%1").arg(i);
+            VERIFICA_BD(fluxo.insert());
+            fluxo.setFieldText(1, nome);
+            fluxo.setFieldText(2, QStringLiteral("%1,25").arg(i));
+            std::jthread derrubada;
+            std::unique_ptr<Connection> trava;
+            if (i % 3 == 1) {
+                // Held behind a lock when the server dies: its answer is surely lost.
+                trava = std::make_unique<Connection>(servidor.configuracao());
+                VERIFICA_BD(trava->execute(QStringLiteral("LOCK TABLES Registros WRITE")));
+                derrubada = std::jthread([&servidor] {
+                    QThread::msleep(300 + QRandomGenerator::global()->bounded(200));
+                    servidor.derrubar();
+                });
+            }
+            bool salvo = false;
+            for (int tentativa = 0; tentativa < 200 && !salvo; ++tentativa) {
+                const QString aviso = textoDoErro([&] { fluxo.post(); });
+                if (derrubada.joinable()) {
+                    derrubada.join();
+                    trava.reset();
+                    QString falha;
+                    QVERIFY2(servidor.subir(falha), qPrintable(falha));
+                }
+                if (fluxo.estado() == TableDataset::Estado::Navegando) {
+                    salvo = true;
+                } else if (aviso.contains(QStringLiteral("possível saber"))) {
+                    ++incertos;
+                    textoDoErro([&] { fluxo.refresh(); });  // Atualizar, as the message says
+                    salvo = fluxo.estado() == TableDataset::Estado::Navegando;
+                } else {
+                    QTest::qWait(100);  // Salvar again, once the server answers
+                }
+                if (!salvo && !servidor.responde()) {
+                    QString falha;
+                    QVERIFY2(servidor.subir(falha), qPrintable(falha));
+                }
+            }
+            QVERIFY2(salvo, qPrintable(nome));
+            relatados.append(nome);
+        }
+        Connection conferencia(servidor.configuracao());
+        for (const QString& nome : relatados) {
+            const auto linhas = conferencia.select(
+                QStringLiteral("SELECT COUNT(*) FROM Registros WHERE Nome = ?"), {nome.toUtf8()});
+            QCOMPARE(*linhas[0][0], QByteArray("1"));
+        }
+        const auto total = conferencia.select(QStringLiteral("SELECT COUNT(*) FROM Registros"), {});
+        QCOMPARE(total[0][0]->toInt(), kRegistrosNoFluxo);
+        qInfo("respostas incertas no fluxo: %d", incertos);
+    }
+
+    // After a restart, the thread id of a dead link may belong to another user's connection:
+    // a save on a table without transactions goes through on a new link, and the other user's
+    // connection, with its unfinished transaction, survives.
+    void reinicioNaoEncerraConexaoDeOutro()
+    {
+        ServidorDescartavel servidor;
+        QString erro;
+        if (!servidor.iniciar(erro))
+            QFAIL(qPrintable(erro));
+        Connection proprio(servidor.configuracao());
+        VERIFICA_BD(proprio.execute(kRegistros.arg(QStringLiteral("MyISAM"))));
+        VERIFICA_BD(proprio.execute(QStringLiteral("CREATE TABLE Outro (x INT) ENGINE=InnoDB")));
+        TableDataset reaberto(proprio);
+        reaberto.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(reaberto.open());
+        const unsigned long antigo = proprio.serverThreadId();
+
+        servidor.parar();
+        QVERIFY2(servidor.subir(erro), qPrintable(erro));
+        // Other users connect until one has the id that the dead link had.
+        std::vector<std::unique_ptr<Connection>> outros;
+        Connection* vitima = nullptr;
+        for (int i = 0; i < 50 && !vitima; ++i) {
+            outros.push_back(std::make_unique<Connection>(servidor.configuracao()));
+            VERIFICA_BD(outros.back()->open());
+            if (outros.back()->serverThreadId() == antigo)
+                vitima = outros.back().get();
+        }
+        QVERIFY(vitima);
+        VERIFICA_BD(vitima->execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(vitima->execute(QStringLiteral("INSERT INTO Outro VALUES (1)")));
+
+        VERIFICA_BD(reaberto.insert());
+        reaberto.setFieldText(1, QStringLiteral("depois do reinício"));
+        VERIFICA_BD(reaberto.post());
+        VERIFICA_BD(vitima->execute(QStringLiteral("COMMIT")));
+        Connection conferencia(servidor.configuracao());
+        QCOMPARE(*conferencia.select(QStringLiteral("SELECT COUNT(*) FROM Outro"), {})[0][0],
+                 QByteArray("1"));
+        QCOMPARE(*conferencia.select(QStringLiteral("SELECT COUNT(*) FROM Registros"), {})[0][0],
+                 QByteArray("1"));
+    }
+
+private:
+    void abrir(const QString& motor)
+    {
+        VERIFICA_BD(console.execute(kRegistros.arg(motor)));
+        ConnectionSettings usuario = configuracaoDeTeste();
+        usuario.user = QStringLiteral("tst_gravador");
+        usuario.password = QStringLiteral("Senha-1");
+        conexao = std::make_unique<Connection>(usuario);
+        dados = std::make_unique<TableDataset>(*conexao);
+        espera.falha = [](const std::function<void()>& trabalho) { trabalho(); };
+        dados->setEspera(&espera);
+        dados->setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(dados->open());
+    }
+
+    std::vector<BoundRow> linhasCom(const char* nome)
+    {
+        return console.select(QStringLiteral("SELECT `index` FROM Registros WHERE Nome = ?"),
+                              {QByteArray(nome)});
+    }
+
+    Connection console{configuracaoDeTeste()};
+    EsperaComFalha espera;
+    std::unique_ptr<Connection> conexao;
+    std::unique_ptr<TableDataset> dados;
+};
+
+TABELORA_TEST_MAIN(TesteGravador)
+#include "tst_gravador.moc"
