@@ -5,7 +5,9 @@
 // Where the database is and how long to wait for it. The database name is fixed: every
 // cadastro is a table of `tabelora`.
 struct ConnectionSettings {
-    QString host;  // empty: the client library's default (the local server's socket)
+    // Empty: the client library's default (the local server's socket). Several names separated
+    // by commas are tried in order, as the nodes of a cluster.
+    QString host;
     unsigned port = 3306;
     QString socket;  // empty: the client library's default
     QString user = QStringLiteral("root");
@@ -15,6 +17,10 @@ struct ConnectionSettings {
     unsigned connectTimeout = 10;
     unsigned readTimeout = 60;
     unsigned writeTimeout = 60;
+    // Encrypted link whose server certificate is verified, against this CA file or, when it is
+    // empty, the system's store. A certificate that does not verify fails the connection.
+    bool tls = false;
+    QString caFile;
 };
 
 // The publisher's web server (advertising page, version text, installer) and web site.

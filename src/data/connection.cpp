@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <QCoreApplication>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,6 +44,27 @@ void Connection::open()
         close();
     if (handle_)
         return;
+    // The hosts are tried in order: a cluster's next node takes over from one that is down.
+    const QStringList hosts = settings_.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    std::optional<DbError> lastError;
+    for (const QString& host : hosts.isEmpty() ? QStringList{QString()} : hosts) {
+        try {
+            handle_ = connectTo(host.trimmed());
+            currentHost_ = host.trimmed();
+            break;
+        } catch (const DbError& error) {
+            lastError = error;
+        }
+    }
+    if (!handle_)
+        throw *lastError;
+    ++links_;
+    if (mysql_autocommit(handle_, 1) != 0)
+        fail(tr("Não foi possível configurar a conexão com o banco de dados."), {});
+}
+
+MYSQL* Connection::connectTo(const QString& hostName)
+{
     MYSQL* mysql = mysql_init(nullptr);
     if (!mysql)
         throw DbError(tr("Memória insuficiente para abrir a conexão com o banco de dados."));
@@ -53,8 +75,16 @@ void Connection::open()
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &settings_.writeTimeout);
     mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray caFile = settings_.caFile.toUtf8();
+    if (settings_.tls) {
+        const my_bool on = 1;
+        mysql_options(mysql, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_options(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        if (!caFile.isEmpty())
+            mysql_options(mysql, MYSQL_OPT_SSL_CA, caFile.constData());
+    }
 
-    const QByteArray host = settings_.host.toUtf8();
+    const QByteArray host = hostName.toUtf8();
     const QByteArray user = settings_.user.toUtf8();
     const QByteArray password = settings_.password.toUtf8();
     const QByteArray database = settings_.database.toUtf8();
@@ -68,10 +98,7 @@ void Connection::open()
         mysql_close(mysql);
         throw error;
     }
-    handle_ = mysql;
-    ++links_;
-    if (mysql_autocommit(handle_, 1) != 0)
-        fail(tr("Não foi possível configurar a conexão com o banco de dados."), {});
+    return mysql;
 }
 
 void Connection::close() noexcept

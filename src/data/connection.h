@@ -49,13 +49,17 @@ public:
     const ConnectionSettings& settings() const { return settings_; }
     // Counts the links opened: a new number is a new link, perhaps to a restarted server.
     quint64 linkNumber() const { return links_; }
+    // The host the open link reaches (one of the settings' list); empty for the local default.
+    const QString& currentHost() const { return currentHost_; }
 
 private:
     // The server closed an idle link: it has something to read, where an idle link has nothing.
     bool closedByServer() const;
+    st_mysql* connectTo(const QString& host);
     [[noreturn]] void fail(const QString& userText, const QString& statement);
 
     ConnectionSettings settings_;
     st_mysql* handle_ = nullptr;
     quint64 links_ = 0;
+    QString currentHost_;
 };
