@@ -157,19 +157,16 @@ private Q_SLOTS:
         }
     }
 
-    void conexaoPerdidaEReaberta()
+    // A link that the server closed while it lay idle (a KILL, a restart, a time-out) is
+    // noticed before anything is sent on it: the next call runs on a new link, with no error.
+    void conexaoOciosaDerrubadaEReaberta()
     {
+        const unsigned long antiga = conexao.serverThreadId();
         Connection outra(configuracaoDeTeste());
-        VERIFICA_BD(
-            outra.execute(QStringLiteral("KILL CONNECTION %1").arg(conexao.serverThreadId())));
-        try {
-            conexao.tableNames();
-            QFAIL("a killed connection answered");
-        } catch (const DbError& erro) {
-            QVERIFY2(erro.connectionLost(), qPrintable(erro.serverMessage()));
-        }
-        QVERIFY(!conexao.isOpen());
-        VERIFICA_BD(conexao.tableNames());  // the next call opens a new link
+        VERIFICA_BD(outra.execute(QStringLiteral("KILL CONNECTION %1").arg(antiga)));
+        QTest::qWait(100);  // the server closes its end
+        VERIFICA_BD(conexao.tableNames());
+        QVERIFY(conexao.serverThreadId() != antiga);
     }
 
     void servidorInalcancavel()

@@ -247,6 +247,145 @@ private Q_SLOTS:
         QCOMPARE(linhasCom("preso").size(), size_t(1));
     }
 
+    // Two users on one record: the save writes only while the fields still hold what this user
+    // read. Changes of different fields both stay; a change of the same field, or a record
+    // deleted meanwhile, is put to the user, and only the chosen outcome is written.
+    void alterarComOutroUsuario_data()
+    {
+        QTest::addColumn<QString>("valorInicial");
+        QTest::addColumn<QString>("doOutro");  // what the other user runs meanwhile
+        QTest::addColumn<int>("campo");        // what this user changes: 1 Nome, 2 Valor
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("decisao");
+        QTest::addColumn<QStringList>("conflito");  // lido, atual, digitado; empty: none asked
+        QTest::addColumn<QStringList>("final");     // Nome, Valor on the server; empty: no row
+        const auto d = [](Decisao decisao) { return int(decisao); };
+        const QString nomeBia = QStringLiteral("UPDATE Registros SET Nome = 'Bia'");
+        QTest::newRow("mesmo campo, manter as minhas")
+            << "1.00" << nomeBia << 1 << "Carla" << d(Decisao::ManterMinhas)
+            << QStringList{"Ana", "Bia", "Carla"} << QStringList{"Carla", "1.00"};
+        QTest::newRow("mesmo campo, usar os atuais")
+            << "1.00" << nomeBia << 1 << "Carla" << d(Decisao::UsarAtuais)
+            << QStringList{"Ana", "Bia", "Carla"} << QStringList{"Bia", "1.00"};
+        QTest::newRow("mesmo campo, cancelar")
+            << "1.00" << nomeBia << 1 << "Carla" << d(Decisao::Cancelar)
+            << QStringList{"Ana", "Bia", "Carla"} << QStringList{"Bia", "1.00"};
+        QTest::newRow("campos diferentes")
+            << "1.00"
+            << "UPDATE Registros SET Valor = 5" << 1 << "Carla" << d(Decisao::Cancelar)
+            << QStringList{} << QStringList{"Carla", "5.00"};
+        QTest::newRow("excluído, gravar como novo")
+            << "1.00"
+            << "DELETE FROM Registros" << 1 << "Carla" << d(Decisao::GravarComoNovo)
+            << QStringList{} << QStringList{"Carla", "1.00"};
+        QTest::newRow("excluído, descartar")
+            << "1.00"
+            << "DELETE FROM Registros" << 1 << "Carla" << d(Decisao::Descartar) << QStringList{}
+            << QStringList{};
+        QTest::newRow("salvo sem mudança")
+            << "1.00" << QString() << 1 << "Ana" << d(Decisao::Cancelar) << QStringList{}
+            << QStringList{"Ana", "1.00"};
+        QTest::newRow("nulo para valor")
+            << QString() << "UPDATE Registros SET Valor = 1" << 2 << "2,00"
+            << d(Decisao::ManterMinhas) << QStringList{"", "1,00", "2,00"}
+            << QStringList{"Ana", "2.00"};
+        QTest::newRow("decimal exato, outro campo")
+            << "1234567890123456.78" << QString() << 1 << "Carla" << d(Decisao::Cancelar)
+            << QStringList{} << QStringList{"Carla", "1234567890123456.78"};
+        QTest::newRow("decimal exato, último centavo")
+            << "1234567890123456.78"
+            << "UPDATE Registros SET Valor = 1234567890123456.79" << 2 << "1,00"
+            << d(Decisao::UsarAtuais)
+            << QStringList{"1234567890123456,78", "1234567890123456,79", "1,00"}
+            << QStringList{"Ana", "1234567890123456.79"};
+    }
+    void alterarComOutroUsuario()
+    {
+        QFETCH(QString, valorInicial);
+        QFETCH(QString, doOutro);
+        QFETCH(int, campo);
+        QFETCH(QString, digitado);
+        QFETCH(int, decisao);
+        QFETCH(QStringList, conflito);
+        QFETCH(QStringList, final);
+        abrir(QStringLiteral("InnoDB"));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome, Valor) VALUES "
+                                                   "('Ana', %1)")
+                                        .arg(valorInicial.isEmpty() ? "NULL" : valorInicial)));
+        VERIFICA_BD(dados->refresh());
+        QList<Conflito> perguntados;
+        dados->setResolvedorDeConflito([&](const Conflito& c) {
+            perguntados.append(c);
+            return Decisao(decisao);
+        });
+        dados->setFieldText(campo, digitado);
+        if (!doOutro.isEmpty())
+            VERIFICA_BD(console.execute(doOutro));
+        const QString aviso = textoDoErro([&] { dados->post(); });
+
+        if (conflito.isEmpty()) {
+            QVERIFY(perguntados.isEmpty() || perguntados[0].tipo == Conflito::Tipo::Excluido);
+        } else {
+            QCOMPARE(perguntados.size(), 1);
+            QCOMPARE(perguntados[0].campos.size(), size_t(1));
+            const Conflito::Campo& c = perguntados[0].campos[0];
+            QCOMPARE((QStringList{c.lido, c.atual, c.digitado}), conflito);
+        }
+        if (Decisao(decisao) == Decisao::Cancelar && !conflito.isEmpty()) {
+            QCOMPARE(aviso,
+                     QStringLiteral("A gravação foi cancelada; o registro continua em edição."));
+            QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
+        } else {
+            QVERIFY2(aviso.isEmpty(), qPrintable(aviso));
+            QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
+        }
+        const auto linhas = console.select(QStringLiteral("SELECT Nome, Valor FROM Registros"), {});
+        if (final.isEmpty()) {
+            QCOMPARE(linhas.size(), size_t(0));
+            QCOMPARE(dados->recordCount(), 0);
+            return;
+        }
+        QCOMPARE(linhas.size(), size_t(1));
+        QCOMPARE((QStringList{QString::fromUtf8(linhas[0][0].value_or("")),
+                              QString::fromUtf8(linhas[0][1].value_or(""))}),
+                 final);
+        if (dados->estado() == TableDataset::Estado::Navegando)  // the screen shows the server
+            QCOMPARE(dados->fieldText(1), final[0]);
+    }
+
+    // Deleting a record that another user changed meanwhile asks first.
+    void excluirAlteradoPorOutro_data()
+    {
+        QTest::addColumn<int>("decisao");
+        QTest::addColumn<int>("restam");
+        QTest::newRow("excluir mesmo assim") << int(Decisao::ManterMinhas) << 0;
+        QTest::newRow("não excluir") << int(Decisao::Cancelar) << 1;
+    }
+    void excluirAlteradoPorOutro()
+    {
+        QFETCH(int, decisao);
+        QFETCH(int, restam);
+        abrir(QStringLiteral("InnoDB"));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
+        VERIFICA_BD(dados->refresh());
+        QList<Conflito> perguntados;
+        dados->setResolvedorDeConflito([&](const Conflito& c) {
+            perguntados.append(c);
+            return Decisao(decisao);
+        });
+        VERIFICA_BD(console.execute(QStringLiteral("UPDATE Registros SET Nome = 'Bia'")));
+        textoDoErro([&] { dados->deleteRecord(); });
+        QCOMPARE(perguntados.size(), 1);
+        QCOMPARE(perguntados[0].tipo, Conflito::Tipo::AlteradoAntesDeExcluir);
+        QCOMPARE(perguntados[0].campos[0].atual, QStringLiteral("Bia"));
+        QCOMPARE(
+            console.select(QStringLiteral("SELECT COUNT(*) FROM Registros"), {})[0][0]->toInt(),
+            restam);
+        QCOMPARE(dados->recordCount(), restam);
+        if (restam)
+            QCOMPARE(dados->fieldText(1), QStringLiteral("Bia"));
+    }
+
     // A stream of saves while the server is killed -9 and started again, some of them held
     // behind a lock when it dies. The user follows every message: "não foi gravado" → Salvar
     // again; "não foi possível saber…" → Atualizar. Every record reported saved is there

@@ -2,6 +2,7 @@
 
 #include "bancoparticular.h"
 #include "dberror.h"
+#include "dialogodeconflito.h"
 #include "esperadobanco.h"
 #include "instanceguard.h"
 #include "tabeloraapplication.h"
@@ -63,6 +64,7 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     objetos.dados = abrirDados(configuracao, objetos.banco);
     DmDados = objetos.dados.get();
     DmDados->TblDados.setEspera(&objetos.espera);
+    DmDados->TblDados.setResolvedorDeConflito(DialogoDeConflito::resolvedor());
     objetos.principal->setDados(DmDados);
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());

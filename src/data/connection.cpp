@@ -151,7 +151,7 @@ StatementHandle runPrepared(MYSQL* mysql, const QString& sql, const std::vector<
                       QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql), sql);
     const QByteArray text = sql.toUtf8();
     if (mysql_stmt_prepare(statement.get(), text.constData(), text.size()) != 0)
-        throw fail(statement.get());
+        throw fail(statement.get()).markNotExecuted();
 
     std::vector<MYSQL_BIND> binds(values.size());
     std::vector<my_bool> nulls(values.size());

@@ -19,10 +19,19 @@ public:
     // The server went away, the link broke or the server killed the connection (2006, 2013,
     // 1927).
     bool connectionLost() const;
+    // The statement failed before the server ran it (while it was prepared): nothing of it
+    // happened, whatever became of the link.
+    bool notExecuted() const { return notExecuted_; }
+    DbError& markNotExecuted()
+    {
+        notExecuted_ = true;
+        return *this;
+    }
 
 private:
     QString userText_;
     QString serverMessage_;
     unsigned serverCode_;
     QString statement_;
+    bool notExecuted_ = false;
 };

@@ -9,15 +9,15 @@
 namespace {
 
 constexpr unsigned kFioDesconhecido = 1094;
-constexpr unsigned kTabelaInexistente = 1146;
 
 bool ehTransacional(const BoundValue& motor)
 {
     return motor && motor->compare("InnoDB", Qt::CaseInsensitive) == 0;
 }
 
-// A condition true when the column holds the value, NULL-safe.
-QString comparacao(const ValorEsperado& valor)
+}  // namespace
+
+QString Gravador::condicao(const ValorEsperado& valor)
 {
     const QString coluna = quoteIdentifier(valor.coluna);
     switch (valor.comparacao) {
@@ -38,8 +38,6 @@ QString comparacao(const ValorEsperado& valor)
     }
     return {};
 }
-
-}  // namespace
 
 EstruturaAlterada::EstruturaAlterada(const QString& tabela)
     : DbError(QCoreApplication::translate("Gravador",
@@ -78,37 +76,14 @@ qint64 Gravador::inicioDoServidor()
 
 Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
 {
-    // Nothing of the write is sent before this round trip has succeeded: the link it runs on is
-    // alive, and the thread id read here is the one that will run the write.
-    const QString consulta = QStringLiteral(
-        "SELECT CONNECTION_ID(), ENGINE, CREATE_TIME FROM information_schema.TABLES "
-        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?");
-    std::vector<BoundRow> linhas;
-    try {
-        try {
-            linhas = conexao_.select(consulta, {escrita.tabela.toUtf8()});
-        } catch (const DbError& erro) {
-            if (!erro.connectionLost())
-                throw;
-            linhas = conexao_.select(consulta, {escrita.tabela.toUtf8()});
-        }
-    } catch (const DbError& erro) {
-        if (erro.serverCode() == kTabelaInexistente)
-            throw EstruturaAlterada(escrita.tabela);
-        throw;
-    }
-    if (linhas.empty())
-        throw EstruturaAlterada(escrita.tabela);
-    const BoundRow& tabela = linhas.front();
-    if (!escrita.identidade.isEmpty() && tabela[2].value_or(QByteArray("-")) != escrita.identidade)
-        throw EstruturaAlterada(escrita.tabela);
-
     Pendencia pendencia;
     pendencia.escrita = escrita;
-    pendencia.fio = tabela[0].value_or(QByteArray()).toULong();
-    pendencia.transacional = ehTransacional(tabela[1]);
     pendencia.chave = escrita.chave.value_or(QByteArray());
-    if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave && !pendencia.transacional)
+    pendencia.emTransacao = escrita.tipo == Escrita::Tipo::Inclusao && escrita.transacional;
+    // The server's start is read on the link that runs the write, so that a KILL after a lost
+    // answer can tell this server run from a later one.
+    pendencia.inicioDoServidor = inicioDoServidor();
+    if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave && !escrita.transacional)
         // Without transactions, a lost INSERT may have landed: its row would lie above the
         // highest key that the table holds now.
         pendencia.maiorChaveAntes = conexao_
@@ -118,27 +93,27 @@ Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
                                                 {})
                                         .front()
                                         .front();
-    pendencia.inicioDoServidor = inicioDoServidor();
+    if (pendencia.emTransacao)
+        conexao_.execute(QStringLiteral("START TRANSACTION"));
+    pendencia.fio = conexao_.serverThreadId();  // of the link just used, alive
+    if (conexao_.linkNumber() != linkDoInicio_) {
+        // The link was opened again meanwhile: its server run is read again. A transaction
+        // started on the old link died with it, and is started anew.
+        conexao_.close();
+        return prepararEnvio(escrita);
+    }
     return pendencia;
 }
 
-Gravacao Gravador::gravar(const Escrita& escrita)
+void Gravador::enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint64& linhas)
 {
-    if (pendente_)  // the caller resolves it first; nothing else may be sent meanwhile
-        throw DbError(textoIncerto(*pendente_, true));
-    Pendencia pendencia = prepararEnvio(escrita);
-    // Inside a transaction, a statement whose answer is lost was never committed.
-    if (pendencia.transacional)
-        conexao_.execute(QStringLiteral("START TRANSACTION"));
-
-    quint64 linhas = 0;
-    std::atomic<bool> cancelado = false;
+    const Escrita& escrita = pendencia.escrita;
     const auto trabalho = [&] {
         linhas = conexao_.execute(escrita.comando, escrita.parametros);
         if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave)
             pendencia.chave = QByteArray::number(conexao_.lastInsertId());  // before COMMIT
         pendencia.respondido = true;
-        if (pendencia.transacional)
+        if (pendencia.emTransacao)
             conexao_.execute(QStringLiteral("COMMIT"));
     };
     const unsigned long fio = pendencia.fio;
@@ -152,11 +127,30 @@ Gravacao Gravador::gravar(const Escrita& escrita)
             // The statement then ends with the link's read time-out.
         }
     };
+    if (espera_)
+        espera_->aguardar(trabalho, cancelar);
+    else
+        trabalho();
+}
+
+Gravacao Gravador::gravar(const Escrita& escrita)
+{
+    if (pendente_)  // the caller resolves it first; nothing else may be sent meanwhile
+        throw DbError(textoIncerto(*pendente_, true));
+    Pendencia pendencia = prepararEnvio(escrita);
+    quint64 linhas = 0;
+    std::atomic<bool> cancelado = false;
     try {
-        if (espera_)
-            espera_->aguardar(trabalho, cancelar);
-        else
-            trabalho();
+        try {
+            enviar(pendencia, cancelado, linhas);
+        } catch (const DbError& erro) {
+            // A link found dead before the server ran anything is opened again, once.
+            if (!erro.connectionLost() || !erro.notExecuted() || pendencia.emTransacao || cancelado)
+                throw;
+            conexao_.close();
+            pendencia = prepararEnvio(escrita);
+            enviar(pendencia, cancelado, linhas);
+        }
         return {linhas, pendencia.chave};
     } catch (const DbError& erro) {
         if (!erro.connectionLost() && !cancelado) {
@@ -186,7 +180,7 @@ Gravacao Gravador::gravar(const Escrita& escrita)
 
 void Gravador::desfazer(const Pendencia& pendencia)
 {
-    if (!pendencia.transacional)
+    if (!pendencia.emTransacao)
         return;
     try {
         conexao_.execute(QStringLiteral("ROLLBACK"));
@@ -218,10 +212,21 @@ Gravador::Desfecho Gravador::desfechoDe(Pendencia& pendencia)
 {
     encerrarNoServidor(pendencia);
     // Uncommitted work dies with its connection: without the statement's answer there was no
-    // COMMIT.
-    if (pendencia.transacional && !pendencia.respondido)
+    // COMMIT. The engine is asked now: another user may have changed it since the table was
+    // read, and a table without transactions kept what the statement did.
+    if (pendencia.emTransacao && !pendencia.respondido &&
+        tabelaTransacional(pendencia.escrita.tabela))
         return Desfecho::NaoGravou;
     return conferirValores(pendencia);
+}
+
+bool Gravador::tabelaTransacional(const QString& tabela)
+{
+    const auto linhas =
+        conexao_.select(QStringLiteral("SELECT ENGINE FROM information_schema.TABLES "
+                                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                        {tabela.toUtf8()});
+    return !linhas.empty() && ehTransacional(linhas[0][0]);
 }
 
 void Gravador::encerrarNoServidor(const Pendencia& pendencia)
@@ -270,7 +275,7 @@ Gravador::Desfecho Gravador::conferirValores(Pendencia& pendencia)
     }
     if (escrita.tipo != Escrita::Tipo::Exclusao)
         for (const ValorEsperado& valor : escrita.depois) {
-            condicoes.append(comparacao(valor));
+            condicoes.append(condicao(valor));
             if (valor.comparacao != ValorEsperado::Comparacao::Padrao)
                 valores.push_back(valor.valor);
         }

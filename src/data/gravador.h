@@ -4,6 +4,7 @@
 #include "dberror.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,10 @@ struct Escrita {
     BoundValue chave;
     // What the row holds once written, compared to learn whether it was (the key aside).
     std::vector<ValorEsperado> depois;
-    // The table's identity as its records were read; empty: not compared.
-    QByteArray identidade;
+    // The table's engine had transactions when it was read: an INSERT then runs inside one, and
+    // otherwise the highest key is read first. Which engine it really was is asked only when
+    // an answer is lost.
+    bool transacional = true;
 };
 
 // What a write did: the rows it matched and the key of its row (a new row's key included).
@@ -72,9 +75,8 @@ public:
     // Where a held statement is waited for; none: on the caller's thread.
     void setEspera(Espera* espera) { espera_ = espera; }
 
-    // Sends one write. Raises EstruturaAlterada (nothing sent) when the table is not the one
-    // read, DbError when the server refused it or it was not written, and DbError that names
-    // the pending write when it cannot be known whether it was written.
+    // Sends one write. Raises DbError when the server refused it or it was not written, and
+    // DbError that names the pending write when it cannot be known whether it was written.
     Gravacao gravar(const Escrita& escrita);
 
     bool temPendente() const { return pendente_.has_value(); }
@@ -89,6 +91,9 @@ public:
     // The identity of a table as it stands: its creation time, which a change of its columns
     // or its making again under the same name renews. Empty when the table does not exist.
     static QByteArray identidadeDaTabela(Connection& conexao, const QString& tabela);
+    // A condition, for a statement's WHERE, true when the row holds the value (NULL-safe); it
+    // takes the value as a `?`, but for Padrao.
+    static QString condicao(const ValorEsperado& valor);
 
 private:
     enum class Desfecho { Gravou, NaoGravou, Incerto };
@@ -98,19 +103,21 @@ private:
         Escrita escrita;
         unsigned long fio = 0;  // the server thread that ran it
         qint64 inicioDoServidor = 0;
-        bool transacional = false;
+        bool emTransacao = false;
         bool respondido = false;  // the server answered the statement (not its COMMIT)
         BoundValue maiorChaveAntes;
         QByteArray chave;      // the row's key, when known
         bool ambiguo = false;  // another row holds the same values
     };
 
-    // Reads, in one round trip on a live link, what the write needs to know first.
+    // What the write needs to know first, on the link it will run on.
     Pendencia prepararEnvio(const Escrita& escrita);
+    void enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint64& linhas);
     void desfazer(const Pendencia& pendencia);
     Desfecho desfechoDe(Pendencia& pendencia);
     void encerrarNoServidor(const Pendencia& pendencia);
     Desfecho conferirValores(Pendencia& pendencia);
+    bool tabelaTransacional(const QString& tabela);
     qint64 inicioDoServidor();
     QString textoIncerto(const Pendencia& pendencia, bool aindaSemResposta) const;
 

@@ -136,11 +136,12 @@ void TableDataset::lerTabela()
 
     // The server's estimate of the row count spares the columns most of their regrowth.
     const auto tabela =
-        conexao_.select(QStringLiteral("SELECT TABLE_ROWS FROM information_schema.TABLES "
+        conexao_.select(QStringLiteral("SELECT TABLE_ROWS, ENGINE FROM information_schema.TABLES "
                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
                         {tabela_.toUtf8()});
     const qulonglong linhasEstimadas =
         tabela.empty() || !tabela[0][0] ? 0 : tabela[0][0]->toULongLong();
+    const QByteArray motor = tabela.empty() ? QByteArray() : tabela[0][1].value_or(QByteArray());
     std::vector<Coluna> dados;
     dados.reserve(campos.size());
     for (const Campo& campo : campos) {
@@ -189,6 +190,7 @@ void TableDataset::lerTabela()
         }
     }
     identidade_ = std::move(identidade);
+    transacional_ = motor.compare("InnoDB", Qt::CaseInsensitive) == 0;
     estrutura_ = std::move(estrutura);
     campos_ = std::move(campos);
     colunas_ = std::move(dados);
@@ -500,7 +502,7 @@ Escrita TableDataset::novaEscrita(Escrita::Tipo tipo, const QString& comando) co
     escrita.tabela = tabela_;
     escrita.comando = comando;
     escrita.colunaChave = campos_[exigirChave()].nome;
-    escrita.identidade = identidade_;
+    escrita.transacional = transacional_;
     return escrita;
 }
 
@@ -582,40 +584,178 @@ void TableDataset::inserirNoBanco()
     relerDepoisDeGravar(linha, feita.chave, valores);
 }
 
+BoundValue TableDataset::valorGuardado(uint32_t linha, int campo) const
+{
+    return colunas_[campo].nulo(linha) ? std::nullopt
+                                       : BoundValue(colunas_[campo].textoDoServidor(linha));
+}
+
+QString TableDataset::condicaoDaLinha(uint32_t linha, std::vector<BoundValue>& parametros) const
+{
+    const int chave = exigirChave();
+    QStringList condicoes{quoteIdentifier(campos_[chave].nome) + QStringLiteral(" = ?")};
+    parametros.push_back(colunas_[chave].textoDoServidor(linha));
+    for (int campo = 0; campo < fieldCount(); ++campo) {
+        // A type the program does not know may not compare equal to its own text (a FLOAT).
+        if (campo == chave || campos_[campo].tipo == TipoDeCampo::Outro)
+            continue;
+        const ValorEsperado lido = esperado(campo, valorGuardado(linha, campo));
+        condicoes.append(Gravador::condicao(lido));
+        parametros.push_back(lido.valor);
+    }
+    return condicoes.join(QStringLiteral(" AND "));
+}
+
 void TableDataset::atualizarNoBanco()
 {
     const int chave = exigirChave();
-    const Valores valores = valoresEditados();
     const uint32_t linha = *linhaAtual();
-    const QByteArray valorDaChave = colunas_[chave].textoDoServidor(linha);
-    if (valores.empty())
+    // Another user's change of other fields is taken in and the save sent again; a few rounds
+    // are enough unless someone keeps changing the record.
+    constexpr int kRodadas = 5;
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+        const Valores valores = valoresEditados();
+        if (valores.empty())
+            return;
+        const QByteArray chaveLida = colunas_[chave].textoDoServidor(linha);
+        QStringList atribuicoes;
+        std::vector<BoundValue> parametros;
+        for (const auto& [campo, valor] : valores) {
+            atribuicoes.append(quoteIdentifier(campos_[campo].nome) + QStringLiteral(" = ?"));
+            parametros.push_back(valor);
+        }
+        const QString onde = condicaoDaLinha(linha, parametros);
+        Escrita escrita = novaEscrita(
+            Escrita::Tipo::Alteracao,
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(quoteIdentifier(tabela_), atribuicoes.join(QStringLiteral(", ")), onde));
+        escrita.parametros = std::move(parametros);
+        escrita.chave = chaveLida;
+        for (const auto& [campo, valor] : valores) {
+            if (campo == chave && valor)
+                escrita.chave = *valor;  // the key itself was changed
+            else if (campo != chave)
+                escrita.depois.push_back(esperado(campo, valor));
+        }
+        Gravacao feita;
+        try {
+            feita = gravar(escrita, linha, valores);
+        } catch (const DbError& erro) {
+            // A cluster refuses at once a change that crossed another node's: as a conflict.
+            constexpr unsigned kConflitoDeCertificacao = 1213;
+            if (erro.serverCode() != kConflitoDeCertificacao)
+                throw;
+        }
+        if (feita.linhas > 0) {
+            guardarGravados(linha, feita.chave, valores);
+            return;
+        }
+        if (!conflitoAoAlterar(linha, chaveLida))
+            return;
+    }
+    throw DbError(
+        tr("Outro usuário alterou este registro várias vezes enquanto ele era gravado; "
+           "nada foi gravado. Tente de novo."));
+}
+
+BoundRow TableDataset::linhaNoServidor(const QByteArray& chave)
+{
+    if (Gravador::identidadeDaTabela(conexao_, tabela_) != identidade_) {
+        estruturaMudou_ = true;  // another table under the same name, or other columns
+        throw EstruturaAlterada(tabela_);
+    }
+    return linhaPelaChave(chave);
+}
+
+Decisao TableDataset::perguntar(const Conflito& conflito, const QString& texto)
+{
+    if (!resolvedor_)
+        throw ConflitoDeEdicao(texto, conflito);
+    return resolvedor_(conflito);
+}
+
+QString TableDataset::textoParaExibir(int campo, const BoundValue& valor) const
+{
+    Coluna uma(campos_[campo].tipo);
+    uma.acrescentar(valor ? valor->constData() : nullptr,
+                    valor ? static_cast<unsigned long>(valor->size()) : 0);
+    return textoExibido(campos_[campo], uma.texto(0));
+}
+
+bool TableDataset::conflitoAoAlterar(uint32_t linha, const QByteArray& chaveLida)
+{
+    const int chave = exigirChave();
+    const BoundRow atual = linhaNoServidor(chaveLida);
+    if (atual.empty()) {
+        const Decisao decisao = perguntar({Conflito::Tipo::Excluido, {}},
+                                          tr("Este registro foi excluído por outro usuário."));
+        if (decisao == Decisao::GravarComoNovo) {
+            // Every value shown becomes a value typed for a new record, numbered anew.
+            for (int campo = 0; campo < fieldCount(); ++campo)
+                if (campo != chave && !edicao_[campo].mudou)
+                    edicao_[campo] = {true,
+                                      textoExibido(campos_[campo], colunas_[campo].texto(linha))};
+            edicao_[chave] = {};
+            colunas_[chave].substituir(linha, nullptr, 0);
+            setEstado(Estado::Inserindo);
+            inserirNoBanco();
+            return false;
+        }
+        if (decisao == Decisao::Descartar) {
+            edicao_.assign(campos_.size(), {});
+            setEstado(Estado::Navegando);
+            removerDaVista(linha);
+            return false;
+        }
+        throw DbError(tr("A gravação foi cancelada; o registro continua em edição."));
+    }
+    Conflito conflito;
+    std::vector<int> conflitantes;
+    for (int campo = 0; campo < fieldCount(); ++campo) {
+        const BoundValue lido = valorGuardado(linha, campo);
+        if (campo == chave || !edicao_[campo].mudou ||
+            mesmoValor(campos_[campo].tipo, lido, atual[campo]))
+            continue;
+        conflito.campos.push_back({campos_[campo].nomeExibido(), textoParaExibir(campo, lido),
+                                   textoParaExibir(campo, atual[campo]), edicao_[campo].texto});
+        conflitantes.push_back(campo);
+    }
+    Decisao decisao = Decisao::ManterMinhas;  // only other fields changed: both changes stay
+    if (!conflito.campos.empty())
+        decisao = perguntar(conflito, tr("Outro usuário alterou este registro enquanto você o "
+                                         "editava."));
+    if (decisao == Decisao::Cancelar)
+        throw DbError(tr("A gravação foi cancelada; o registro continua em edição."));
+    // The record now holds what the server holds; what the user typed stays typed.
+    guardarLinha(linha, atual);
+    if (decisao == Decisao::UsarAtuais)
+        for (int campo : conflitantes)
+            edicao_[campo] = {};
+    avisarRegistroMudou();
+    return modified();
+}
+
+void TableDataset::guardarGravados(uint32_t linha, const QByteArray& chave, const Valores& valores)
+{
+    const bool outroTipo = std::any_of(valores.begin(), valores.end(), [&](const auto& v) {
+        return campos_[v.first].tipo == TipoDeCampo::Outro;
+    });
+    if (outroTipo) {  // only the server knows how it renders a type the program does not
+        relerDepoisDeGravar(linha, chave, valores);
         return;
-    QStringList atribuicoes;
-    std::vector<BoundValue> parametros;
-    for (const auto& [campo, valor] : valores) {
-        atribuicoes.append(quoteIdentifier(campos_[campo].nome) + QStringLiteral(" = ?"));
-        parametros.push_back(valor);
     }
-    parametros.push_back(valorDaChave);
-    Escrita escrita =
-        novaEscrita(Escrita::Tipo::Alteracao,
-                    QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                        .arg(quoteIdentifier(tabela_), atribuicoes.join(QStringLiteral(", ")),
-                             quoteIdentifier(campos_[chave].nome)));
-    escrita.parametros = std::move(parametros);
-    escrita.chave = valorDaChave;
     for (const auto& [campo, valor] : valores) {
-        if (campo == chave && valor)
-            escrita.chave = *valor;  // the key itself was changed
-        else if (campo != chave)
-            escrita.depois.push_back(esperado(campo, valor));
+        QByteArray guardado = valor.value_or(QByteArray());
+        const int casas = campos_[campo].casasDecimais;
+        if (valor && campos_[campo].tipo == TipoDeCampo::Decimal && casas > 0) {
+            // The server keeps every decimal place of the column.
+            if (!guardado.contains('.'))
+                guardado += '.';
+            guardado += QByteArray(casas - (guardado.size() - guardado.indexOf('.') - 1), '0');
+        }
+        colunas_[campo].substituir(linha, valor ? guardado.constData() : nullptr,
+                                   valor ? static_cast<unsigned long>(guardado.size()) : 0);
     }
-    const Gravacao feita = gravar(escrita, linha, valores);
-    if (feita.linhas == 0)
-        throw DbError(tr("O registro não existe mais no cadastro; outro usuário pode tê-lo "
-                         "excluído. Use Atualizar para ler o cadastro de novo."),
-                      {}, 0, escrita.comando);
-    relerDepoisDeGravar(linha, feita.chave, valores);
 }
 
 void TableDataset::relerDepoisDeGravar(uint32_t linha, const QByteArray& chave,
@@ -723,13 +863,39 @@ void TableDataset::excluirNoBanco(uint32_t linha)
 {
     const int chave = exigirChave();
     const QByteArray valorDaChave = colunas_[chave].textoDoServidor(linha);
-    Escrita escrita =
-        novaEscrita(Escrita::Tipo::Exclusao,
-                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                        .arg(quoteIdentifier(tabela_), quoteIdentifier(campos_[chave].nome)));
-    escrita.parametros = {valorDaChave};
-    escrita.chave = valorDaChave;
-    gravar(escrita, linha, {});
+    constexpr int kRodadas = 5;
+    for (int rodada = 0; rodada < kRodadas; ++rodada) {
+        std::vector<BoundValue> parametros;
+        const QString onde = condicaoDaLinha(linha, parametros);
+        Escrita escrita = novaEscrita(
+            Escrita::Tipo::Exclusao,
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(tabela_), onde));
+        escrita.parametros = std::move(parametros);
+        escrita.chave = valorDaChave;
+        if (gravar(escrita, linha, {}).linhas > 0)
+            return;
+        const BoundRow atual = linhaNoServidor(valorDaChave);
+        if (atual.empty())
+            return;  // another user deleted it already: what was asked holds
+        Conflito conflito{Conflito::Tipo::AlteradoAntesDeExcluir, {}};
+        for (int campo = 0; campo < fieldCount(); ++campo) {
+            const BoundValue lido = valorGuardado(linha, campo);
+            if (campo != chave && !mesmoValor(campos_[campo].tipo, lido, atual[campo]))
+                conflito.campos.push_back({campos_[campo].nomeExibido(),
+                                           textoParaExibir(campo, lido),
+                                           textoParaExibir(campo, atual[campo]), QString()});
+        }
+        const Decisao decisao =
+            conflito.campos.empty()
+                ? Decisao::ManterMinhas
+                : perguntar(conflito,
+                            tr("Outro usuário alterou este registro depois que você o leu."));
+        guardarLinha(linha, atual);  // the record shows what the server holds
+        avisarRegistroMudou();
+        if (decisao != Decisao::ManterMinhas)
+            throw DbError(tr("O registro não foi excluído."));
+    }
+    throw DbError(tr("Outro usuário alterou este registro várias vezes; ele não foi excluído."));
 }
 
 void TableDataset::refresh()

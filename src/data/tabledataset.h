@@ -2,6 +2,7 @@
 
 #include "campo.h"
 #include "coluna.h"
+#include "conflito.h"
 #include "connection.h"
 #include "dberror.h"
 #include "filtro.h"
@@ -36,6 +37,12 @@ public:
     void setEspera(Espera* espera) { gravador_.setEspera(espera); }
     // A write whose outcome is not known yet; it is resolved before anything else is written.
     bool temGravacaoPendente() const { return gravador_.temPendente(); }
+    // Who is asked when another user changed or deleted the record being saved or deleted;
+    // without one, ConflitoDeEdicao is raised and nothing is written.
+    void setResolvedorDeConflito(ResolvedorDeConflito resolvedor)
+    {
+        resolvedor_ = std::move(resolvedor);
+    }
 
     // The same name changes nothing; another name closes the dataset and forgets the filter and
     // the sort order, which name the fields of the previous table.
@@ -181,6 +188,19 @@ private:
     void excluirNoBanco(uint32_t linha);
     Escrita novaEscrita(Escrita::Tipo tipo, const QString& comando) const;
     ValorEsperado esperado(int campo, const BoundValue& valor) const;
+    BoundValue valorGuardado(uint32_t linha, int campo) const;
+    // The WHERE of a write that applies only while the row holds what was read: its key and
+    // every value the server can compare exactly.
+    QString condicaoDaLinha(uint32_t linha, std::vector<BoundValue>& parametros) const;
+    // Why a write conditioned on what was read found no row: the table is another (raises), the
+    // record was deleted (empty), or values changed (the row as it stands).
+    BoundRow linhaNoServidor(const QByteArray& chave);
+    Decisao perguntar(const Conflito& conflito, const QString& texto);
+    QString textoParaExibir(int campo, const BoundValue& valor) const;
+    // Another user changed or deleted the record being saved. Returns whether to send it
+    // again; raises when the user cancels.
+    bool conflitoAoAlterar(uint32_t linha, const QByteArray& chaveLida);
+    void guardarGravados(uint32_t linha, const QByteArray& chave, const Valores& valores);
     // Sends a write of the record at `linha`; when its outcome cannot be known, remembers it.
     Gravacao gravar(const Escrita& escrita, uint32_t linha, const Valores& valores);
     // Learns what became of a pending write and brings the record to it: a record found written
@@ -201,6 +221,8 @@ private:
     Connection& conexao_;
     Gravador gravador_{conexao_};
     std::optional<Pendente> pendente_;
+    ResolvedorDeConflito resolvedor_;
+    bool transacional_ = true;  // the table's engine, as its records were read
     QString tabela_;
     QByteArray identidade_;  // the table's creation time as its records were read
     // The columns as the fields were built on them (name and declared type), to notice when
