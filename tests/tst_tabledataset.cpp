@@ -584,26 +584,37 @@ private Q_SLOTS:
     }
 
     // Controls are bound by field: a column changed by another client, or the table made again
-    // under the same name, is reported before any value is shown or written (at Salvar as at
-    // Atualizar); the records and fields stay as they were, and nothing is written.
+    // under the same name, is reported at Atualizar, and the records and fields stay as they
+    // were. A save before that writes by column name and only into the row that still holds
+    // what was read: it is refused when its columns or its row are gone, and otherwise lands in
+    // the field it was typed in, never in another.
     void estruturaAlteradaPorOutroUsuario_data()
     {
         QTest::addColumn<QStringList>("alteracao");
+        QTest::addColumn<bool>("salvarRecusado");
         QTest::newRow("coluna nova no meio")
-            << QStringList{"ALTER TABLE Clientes ADD Cidade VARCHAR(40) AFTER `index`"};
-        QTest::newRow("coluna excluída") << QStringList{"ALTER TABLE Clientes DROP Idade"};
-        QTest::newRow("tipo mudado") << QStringList{"ALTER TABLE Clientes MODIFY Idade BIGINT"};
+            << QStringList{"ALTER TABLE Clientes ADD Cidade VARCHAR(40) AFTER `index`"} << false;
+        QTest::newRow("coluna excluída") << QStringList{"ALTER TABLE Clientes DROP Idade"} << true;
+        QTest::newRow("tipo mudado")
+            << QStringList{"ALTER TABLE Clientes MODIFY Idade BIGINT"} << false;
         QTest::newRow("coluna renomeada")
-            << QStringList{"ALTER TABLE Clientes CHANGE Idade Anos INT"};
+            << QStringList{"ALTER TABLE Clientes CHANGE Idade Anos INT"} << true;
         QTest::newRow("colunas reordenadas")
-            << QStringList{"ALTER TABLE Clientes MODIFY Nome VARCHAR(255) AFTER Entrada"};
+            << QStringList{"ALTER TABLE Clientes MODIFY Nome VARCHAR(255) AFTER Entrada"} << false;
+        QTest::newRow("nomes trocados")
+            << QStringList{"ALTER TABLE Clientes CHANGE Nome Tmp VARCHAR(255)",
+                           "ALTER TABLE Clientes CHANGE Idade Nome VARCHAR(255)",
+                           "ALTER TABLE Clientes CHANGE Tmp Idade VARCHAR(255)"}
+            << true;
         QTest::newRow("tabela recriada igual")
             << QStringList{"DROP TABLE Clientes", kClientes,
-                           "INSERT INTO Clientes (Nome) VALUES ('de outro usuário')"};
+                           "INSERT INTO Clientes (Nome) VALUES ('de outro usuário')"}
+            << true;
     }
     void estruturaAlteradaPorOutroUsuario()
     {
         QFETCH(QStringList, alteracao);
+        QFETCH(bool, salvarRecusado);
         const QString aviso = QStringLiteral(
             "A estrutura do cadastro Clientes foi alterada por outro usuário. Feche e abra o "
             "cadastro de novo.");
@@ -611,9 +622,22 @@ private Q_SLOTS:
         QTest::qWait(1100);
         for (const QString& comando : alteracao)
             VERIFICA_BD(console.execute(comando));
-        dados->setFieldText(1, QStringLiteral("deslocado"));
-        QVERIFY_THROWS_EXCEPTION(EstruturaAlterada, dados->post());
-        dados->cancel();
+        dados->setFieldText(1, QStringLiteral("no lugar"));
+        if (salvarRecusado) {
+            QVERIFY_THROWS_EXCEPTION(EstruturaAlterada, dados->post());
+            dados->cancel();
+        } else {
+            VERIFICA_BD(dados->post());
+        }
+        // Where the typed text landed, whatever the columns are called now.
+        QStringList onde;
+        for (const QString& coluna : colunasDeClientes())
+            for (const BoundRow& linha : console.select(
+                     QStringLiteral("SELECT `index` FROM Clientes WHERE BINARY %1 = 'no lugar'")
+                         .arg(quoteIdentifier(coluna)),
+                     {}))
+                onde.append(coluna + QLatin1Char('/') + QString::fromUtf8(*linha[0]));
+        QCOMPARE(onde, salvarRecusado ? QStringList() : QStringList{QStringLiteral("Nome/1")});
         try {
             dados->refresh();
             QFAIL("a changed structure went unnoticed");
@@ -623,7 +647,8 @@ private Q_SLOTS:
         QCOMPARE(dados->fieldCount(), 6);
         QCOMPARE(dados->field(1).nome, QStringLiteral("Nome"));
         QCOMPARE(dados->recordCount(), 6);
-        QCOMPARE(dados->fieldText(1), QStringLiteral("beto"));
+        QCOMPARE(dados->fieldText(1),
+                 salvarRecusado ? QStringLiteral("beto") : QStringLiteral("no lugar"));
         dados->setFieldText(1, QStringLiteral("deslocado"));
         QVERIFY_THROWS_EXCEPTION(DbError, dados->post());
         QVERIFY_THROWS_EXCEPTION(DbError, dados->next());
@@ -812,6 +837,18 @@ private Q_SLOTS:
     }
 
 private:
+    QStringList colunasDeClientes()
+    {
+        QStringList nomes;
+        for (const BoundRow& coluna :
+             console.select(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS "
+                                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = "
+                                           "'Clientes'"),
+                            {}))
+            nomes.append(QString::fromUtf8(*coluna[0]));
+        return nomes;
+    }
+
     int contar(const QString& condicao)
     {
         const auto n =

@@ -537,13 +537,22 @@ Gravacao TableDataset::gravar(const Escrita& escrita, uint32_t linha, const Valo
 {
     try {
         return gravador_.gravar(escrita);
-    } catch (const EstruturaAlterada&) {
-        estruturaMudou_ = true;
-        throw;
-    } catch (const DbError&) {
+    } catch (const DbError& erro) {
         if (gravador_.temPendente())
             pendente_ = Pendente{linha, escrita.tipo, valores};
+        constexpr unsigned kColunaDesconhecida = 1054;
+        constexpr unsigned kTabelaInexistente = 1146;
+        if (erro.serverCode() == kColunaDesconhecida || erro.serverCode() == kTabelaInexistente)
+            exigirMesmaTabela();
         throw;
+    }
+}
+
+void TableDataset::exigirMesmaTabela()
+{
+    if (Gravador::identidadeDaTabela(conexao_, tabela_) != identidade_) {
+        estruturaMudou_ = true;  // another table under the same name, or other columns
+        throw EstruturaAlterada(tabela_);
     }
 }
 
@@ -660,10 +669,7 @@ void TableDataset::atualizarNoBanco()
 
 BoundRow TableDataset::linhaNoServidor(const QByteArray& chave)
 {
-    if (Gravador::identidadeDaTabela(conexao_, tabela_) != identidade_) {
-        estruturaMudou_ = true;  // another table under the same name, or other columns
-        throw EstruturaAlterada(tabela_);
-    }
+    exigirMesmaTabela();
     return linhaPelaChave(chave);
 }
 

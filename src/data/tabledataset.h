@@ -195,6 +195,8 @@ private:
     // Why a write conditioned on what was read found no row: the table is another (raises), the
     // record was deleted (empty), or values changed (the row as it stands).
     BoundRow linhaNoServidor(const QByteArray& chave);
+    // Raises EstruturaAlterada when the table is no longer the one whose records were read.
+    void exigirMesmaTabela();
     Decisao perguntar(const Conflito& conflito, const QString& texto);
     QString textoParaExibir(int campo, const BoundValue& valor) const;
     // Another user changed or deleted the record being saved. Returns whether to send it
