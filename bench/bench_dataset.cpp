@@ -416,7 +416,8 @@ int main(int argc, char** argv)
     linha("search_text", buscar, baseBusca);
     dados.setFiltered(false);
 
-    // Single writes, against the same statement sent directly.
+    // Single writes, against the same statement sent directly; a save applies only while the
+    // record holds what was read, against the plain UPDATE by key.
     const double baseUpdate = medianaDe([&] {
         return cronometrar([&] {
             outra.execute(QStringLiteral("UPDATE Bench SET Nome = ? WHERE `index` = ?"),
@@ -431,7 +432,7 @@ int main(int argc, char** argv)
             dados.post();
         });
     });
-    linha("post_update", update, baseUpdate);
+    linha("post_update_checked", update, baseUpdate);
     const double baseInsert = medianaDe([&] {
         return cronometrar([&] {
             outra.execute(QStringLiteral("INSERT INTO Bench (Nome) VALUES (?)"),
