@@ -5,6 +5,9 @@
 #include "tabledataset.h"
 #include "tdmdados.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +34,20 @@ bool vivo(qint64 pid)
 QStringList arquivosDe(const QString& pasta)
 {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+// A socket file that nobody listens on, as a server that died leaves behind.
+bool soqueteAbandonado(const QString& caminho)
+{
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    qstrncpy(endereco.sun_path, QFile::encodeName(caminho).constData(), sizeof(endereco.sun_path));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool feito =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof(endereco)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return feito;
 }
 
 }  // namespace
@@ -203,6 +220,56 @@ private Q_SLOTS:
         QVERIFY(dados->Conexao.tableNames().isEmpty());
         dados.reset();
         banco.reset();  // stops the server it started
+    }
+
+    // With nothing configured, the private database stands in only for a default server that is
+    // absent; one that is there and refuses is reported with the reason and the settings file.
+    void servidorPadraoAusenteOuQueRecusa_data()
+    {
+        QTest::addColumn<QString>("soquete");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<QString>("erro");
+        const QString doTeste = configuracaoDeTeste().socket;
+        QTest::newRow("soquete abandonado")
+            << pasta.filePath(QStringLiteral("abandonado.sock")) << "root"
+            << "tabelora"
+            << "";
+        QTest::newRow("acesso negado") << doTeste << "ninguem"
+                                       << "tabelora"
+                                       << "recusou a conexão: Access denied for user 'ninguem'";
+        QTest::newRow("banco inexistente") << doTeste << "root"
+                                           << "nao_existe"
+                                           << "Unknown database 'nao_existe'.\nCrie nele";
+    }
+    void servidorPadraoAusenteOuQueRecusa()
+    {
+        QFETCH(QString, soquete);
+        QFETCH(QString, usuario);
+        QFETCH(QString, banco);
+        QFETCH(QString, erro);
+        if (!QFile::exists(soquete))
+            QVERIFY(soqueteAbandonado(soquete));
+        Configuracao nada;
+        nada.banco.socket = soquete;
+        nada.banco.user = usuario;
+        nada.banco.database = banco;
+        std::unique_ptr<BancoParticular> particular;
+        std::unique_ptr<TDmDados> dados;
+        if (erro.isEmpty()) {
+            VERIFICA_BD(dados = abrirDados(nada, particular));
+            QVERIFY(particular);
+            return;
+        }
+        try {
+            dados = abrirDados(nada, particular);
+            QFAIL("a refusing default server was passed over");
+        } catch (const DbError& recusa) {
+            QVERIFY2(recusa.userText().contains(erro), qPrintable(recusa.userText()));
+            QVERIFY2(recusa.userText().contains(Configuracao::arquivo()),
+                     qPrintable(recusa.userText()));
+        }
+        QVERIFY(!particular);
     }
 
 private:

@@ -7,8 +7,10 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -166,6 +168,55 @@ private Q_SLOTS:
                 std::none_of(QApplication::topLevelWidgets().cbegin(),
                              QApplication::topLevelWidgets().cend(),
                              [](QWidget* w) { return w->isVisible(); }));
+    }
+
+    // Any key of the settings file's [banco] group, or any TABELORA_DB_* variable, names the
+    // server to use; only with none of them may the program bring its own.
+    void configuradoPorQualquerChaveDoBanco_data()
+    {
+        QTest::addColumn<QByteArray>("arquivo");
+        QTest::addColumn<QByteArray>("variavel");
+        QTest::addColumn<bool>("configurado");
+        QTest::newRow("nada") << QByteArray() << QByteArray() << false;
+        QTest::newRow("só o usuário no arquivo")
+            << QByteArray("[banco]\nusuario=ana\n") << QByteArray() << true;
+        QTest::newRow("só a senha no arquivo")
+            << QByteArray("[banco]\nsenha=x\n") << QByteArray() << true;
+        QTest::newRow("só a editora no arquivo")
+            << QByteArray("[editora]\nsite=http://a.example\n") << QByteArray() << false;
+        QTest::newRow("só um tempo no ambiente")
+            << QByteArray() << QByteArray("TABELORA_DB_CONNECT_TIMEOUT") << true;
+    }
+    void configuradoPorQualquerChaveDoBanco()
+    {
+        QFETCH(QByteArray, arquivo);
+        QFETCH(QByteArray, variavel);
+        QFETCH(bool, configurado);
+        QHash<QString, QByteArray> guardadas;
+        for (const QString& v : QProcessEnvironment::systemEnvironment().keys())
+            if (v.startsWith(QLatin1String("TABELORA_DB_")))
+                guardadas.insert(v, qgetenv(qPrintable(v)));
+        const auto restaurar = qScopeGuard([&] {
+            QFile::remove(Configuracao::arquivo());
+            if (!variavel.isEmpty())
+                qunsetenv(variavel.constData());
+            for (auto v = guardadas.cbegin(); v != guardadas.cend(); ++v)
+                qputenv(qPrintable(v.key()), v.value());
+        });
+        for (const QString& v : guardadas.keys())
+            qunsetenv(qPrintable(v));
+        QCOMPARE(Configuracao::arquivo(), qEnvironmentVariable("XDG_CONFIG_HOME") +
+                                              QStringLiteral("/Orvalen/Tabelora.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(Configuracao::arquivo()).path()));
+        QFile::remove(Configuracao::arquivo());
+        if (!arquivo.isEmpty()) {
+            QFile escrito(Configuracao::arquivo());
+            QVERIFY(escrito.open(QIODevice::WriteOnly));
+            escrito.write(arquivo);
+        }
+        if (!variavel.isEmpty())
+            qputenv(variavel.constData(), "5");
+        QCOMPARE(Configuracao::carregar().bancoConfigurado, configurado);
     }
 
     // A normal start: the caption carries version and build date, the list is filled when the

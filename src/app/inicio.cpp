@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -54,6 +56,41 @@ void mostrarPreparacao(std::unique_ptr<QProgressDialog>& janela, bool preparando
     janela->show();
 }
 
+// Nothing listens where the client library looked: no socket file, or one that nobody answers
+// on (over TCP, a refused connection). Any other failure means that a server is there.
+bool servidorAusente(const DbError& erro)
+{
+    constexpr unsigned kSemServidorLocal = 2002;
+    constexpr unsigned kSemServidorNaRede = 2003;
+    if (erro.serverCode() != kSemServidorLocal && erro.serverCode() != kSemServidorNaRede)
+        return false;
+    // The library ends these messages with the system's error number in parentheses.
+    static const QRegularExpression numero(QStringLiteral("\\((\\d+)\\)$"));
+    const QRegularExpressionMatch achado = numero.match(erro.serverMessage().trimmed());
+    const int sistema = achado.hasMatch() ? achado.captured(1).toInt() : 0;
+    return sistema == ENOENT || sistema == ECONNREFUSED;
+}
+
+// The default server is there and said no: switching to an empty private database would hide
+// the user's cadastros, so the user is told why and where to say which server to use.
+DbError recusaDoServidorPadrao(const DbError& erro)
+{
+    constexpr unsigned kBancoDesconhecido = 1049;
+    const QString motivo =
+        comPontoSeFaltar(erro.serverMessage().isEmpty() ? erro.userText() : erro.serverMessage());
+    const QString oQueFazer =
+        erro.serverCode() == kBancoDesconhecido
+            ? tr("Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de "
+                 "configurações %1 (seção [banco]).")
+            : tr("Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 "
+                 "(seção [banco]).");
+    return DbError(tr("O servidor de banco de dados local respondeu, mas recusou a conexão: "
+                      "%1")
+                           .arg(motivo) +
+                       QLatin1Char('\n') + oQueFazer.arg(Configuracao::arquivo()),
+                   {}, erro.serverCode());
+}
+
 void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
 {
     objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora, mensagens);
@@ -74,9 +111,11 @@ std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
 {
     try {
         return std::make_unique<TDmDados>(configuracao.banco);
-    } catch (const DbError&) {
+    } catch (const DbError& erro) {
         if (configuracao.bancoConfigurado)
             throw;  // the user's server is down: that is what they must be told
+        if (!servidorAusente(erro))
+            throw recusaDoServidorPadrao(erro);
     }
     banco = std::make_unique<BancoParticular>();
     std::unique_ptr<QProgressDialog> janela;

@@ -9,8 +9,10 @@ class BancoParticular;
 class TabeloraApplication;
 class TDmDados;
 
-// The data module on the configured server. When no server is configured and the default one
-// does not answer, the user's private server is started (into `banco`) and used instead.
+// The data module on the configured server. When no server is configured and the default one is
+// absent (no socket, connection refused), the user's private server is started (into `banco`)
+// and used instead; a default server that is there but refuses gives an error that names the
+// reason and the settings file.
 std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
                                      std::unique_ptr<BancoParticular>& banco);
 
