@@ -26,9 +26,14 @@ qint64 pidDoServidor(const BancoParticular& banco)
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll().trimmed().toLongLong() : 0;
 }
 
+// Running: neither gone nor ended and waiting to be reaped.
 bool vivo(qint64 pid)
 {
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !estado.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linha = estado.readAll();
+    return !linha.mid(linha.lastIndexOf(')')).startsWith(") Z");
 }
 
 QStringList arquivosDe(const QString& pasta)
@@ -71,13 +76,14 @@ private Q_SLOTS:
         VERIFICA_BD(conexao.execute(QStringLiteral("CREATE TABLE Fica (x INT)")));
         conexao.close();
 
+        const qint64 pid = pidDoServidor(banco);
         {
-            BancoParticular outro(pasta.path());  // a second copy finds it answering
-            VERIFICA_BD(outro.iniciar([&](bool p) { avisos.append(p); }));
+            BancoParticular outro(pasta.path());  // a second copy on the same data is refused
+            QVERIFY_THROWS_EXCEPTION(PastaEmUso, outro.iniciar([&](bool p) { avisos.append(p); }));
             QVERIFY(!outro.iniciadoAqui());
         }
-        const qint64 pid = pidDoServidor(banco);
-        QVERIFY(vivo(pid));  // left alone by the copy that did not start it
+        QCOMPARE(pidDoServidor(banco), pid);
+        QVERIFY(vivo(pid));  // left alone by the copy that was refused
         banco.parar();
         QVERIFY(!vivo(pid));
 
@@ -128,7 +134,7 @@ private Q_SLOTS:
         matador.join();
         QVERIFY(!gravadas.isEmpty());
         qInfo("%lld saves reported done before the server died", qlonglong(gravadas.size()));
-        banco.release();  // like the program, it finds the server gone; nothing to stop
+        banco.reset();  // like the program, it finds the server gone; nothing to stop
 
         BancoParticular denovo(pasta.path());
         VERIFICA_BD(onde = denovo.iniciar());

@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "dberror.h"
+#include "instanceguard.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -44,9 +44,19 @@ QStringList comoUsuario()
     return geteuid() == 0 ? QStringList{QStringLiteral("--user=root")} : QStringList{};
 }
 
+// The arguments a running process was started with; none for a process that has ended (a
+// zombie included).
+QList<QByteArray> argumentosDe(qint64 pid)
+{
+    QFile linha(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (pid <= 0 || !linha.open(QIODevice::ReadOnly))
+        return {};
+    return linha.readAll().split('\0');
+}
+
 bool vivo(qint64 pid)
 {
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    return argumentosDe(pid).size() > 1;
 }
 
 // Waits for `pronto`, letting the windows paint meanwhile; false when `prazo` ran out.
@@ -109,8 +119,20 @@ void BancoParticular::falhar(const QString& motivo) const
                       .arg(motivo, registro()));
 }
 
+void BancoParticular::travarPasta()
+{
+    if (trava_)
+        return;
+    auto trava = std::make_unique<InstanceGuard>(this->trava());
+    if (trava->anotherCopyRuns())
+        throw PastaEmUso("another copy of the program holds " + this->trava().toStdString());
+    trava_ = std::move(trava);
+}
+
 ConnectionSettings BancoParticular::iniciar(const std::function<void(bool)>& preparando)
 {
+    QDir().mkpath(pasta_);  // where the lock lives
+    travarPasta();
     if (!responde()) {
         const bool primeiraVez = !QDir(dados() + QStringLiteral("/mysql")).exists();
         if (primeiraVez && preparando)
@@ -175,14 +197,14 @@ void BancoParticular::iniciarServidor()
 
     QProcess processo;
     processo.setProgram(servidor);
-    processo.setArguments(
-        QStringList{QStringLiteral("--no-defaults")} + comoUsuario() +
-        QStringList{QStringLiteral("--datadir=") + dados(), QStringLiteral("--socket=") + soquete(),
-                    QStringLiteral("--skip-networking"),
-                    QStringLiteral("--pid-file=") + dados() + QStringLiteral("/mariadb.pid"),
-                    QStringLiteral("--log-error=") + registro(),
-                    QStringLiteral("--character-set-server=utf8mb4"),
-                    QStringLiteral("--collation-server=utf8mb4_unicode_ci")});
+    processo.setArguments(QStringList{QStringLiteral("--no-defaults")} + comoUsuario() +
+                          QStringList{QStringLiteral("--datadir=") + dados(),
+                                      QStringLiteral("--socket=") + soquete(),
+                                      QStringLiteral("--skip-networking"),
+                                      QStringLiteral("--pid-file=") + arquivoDoPid(),
+                                      QStringLiteral("--log-error=") + registro(),
+                                      QStringLiteral("--character-set-server=utf8mb4"),
+                                      QStringLiteral("--collation-server=utf8mb4_unicode_ci")});
     processo.setStandardOutputFile(QProcess::nullDevice());
     processo.setStandardErrorFile(registro(), QIODevice::Append);
     // Detached: a program that is killed leaves the server running for the next start.
@@ -206,16 +228,29 @@ void BancoParticular::criarBanco()
         "CREATE DATABASE IF NOT EXISTS tabelora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
 }
 
+qint64 BancoParticular::pidNoArquivo() const
+{
+    QFile arquivo(arquivoDoPid());
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll().trimmed().toLongLong() : 0;
+}
+
+bool BancoParticular::ehNossoServidor(qint64 pid) const
+{
+    return pid == pidNoArquivo() &&
+           argumentosDe(pid).contains(QFile::encodeName(QStringLiteral("--datadir=") + dados()));
+}
+
 void BancoParticular::parar()
 {
-    if (pid_ <= 0)
-        return;
-    try {
-        Connection conexao(this->conexao(false));
-        conexao.execute(QStringLiteral("SHUTDOWN"));
-    } catch (const DbError&) {
-        ::kill(pid_t(pid_), SIGTERM);  // the server ends as cleanly on a signal
+    // The server may have died since, and its number gone to another program.
+    if (const qint64 pid = std::exchange(pid_, 0); ehNossoServidor(pid)) {
+        try {
+            Connection conexao(this->conexao(false));
+            conexao.execute(QStringLiteral("SHUTDOWN"));
+        } catch (const DbError&) {
+            ::kill(pid_t(pid), SIGTERM);  // the server ends as cleanly on a signal
+        }
+        aguardar([pid] { return !vivo(pid); }, kEsperaPeloServidorMs);
     }
-    const qint64 pid = std::exchange(pid_, 0);
-    aguardar([pid] { return !vivo(pid); }, kEsperaPeloServidorMs);
+    trava_.reset();
 }

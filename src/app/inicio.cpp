@@ -140,16 +140,20 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
 int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
                      const QString& arquivoDeTrava)
 {
-    const InstanceGuard trava(arquivoDeTrava);
-    if (trava.anotherCopyRuns()) {
+    const auto recusar = [&app] {
         app.mensagens().caixa(nullptr, tr("Atenção! O software já está em execução!"),
                               tr("Atenção"), Mensagens::Icone::Informacao);
         return 0;
-    }
+    };
+    const InstanceGuard trava(arquivoDeTrava);
+    if (trava.anotherCopyRuns())
+        return recusar();
 
     ObjetosDaExecucao objetos;
     try {
         criar(objetos, configuracao, app.mensagens());
+    } catch (const PastaEmUso&) {
+        return recusar();  // a copy on another display works on the same private data
     } catch (const std::exception& erro) {
         app.mensagens().caixa(nullptr, textoDoErroFatal(erro, app.applicationFilePath()),
                               QStringLiteral("Application Error"), Mensagens::Icone::Pare);
