@@ -386,6 +386,29 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
     }
 
+    // A private server that fails to start ends the start with its reason and the lines it
+    // wrote to its log, as written.
+    void servidorParticularQueNaoIniciaMostraORegistro()
+    {
+        QTemporaryDir comum;
+        QFile programa(comum.filePath(QStringLiteral("instalador")));
+        QVERIFY(programa.open(QIODevice::WriteOnly));
+        programa.write("#!/bin/sh\necho 'linha um' >&2\necho '[ERROR] sem espaco' >&2\nexit 1\n");
+        programa.close();
+        QVERIFY(programa.setPermissions(programa.permissions() | QFile::ExeOwner));
+        const VariavelTemporaria dados("XDG_DATA_HOME", QFile::encodeName(comum.path()));
+        const VariavelTemporaria instalador("TABELORA_MARIADB_INSTALL_DB",
+                                            QFile::encodeName(programa.fileName()));
+        QCOMPARE(executarTabelora(*app(), nadaConfigurado(), travaDoTeste()), 1);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        const QString texto = mensagens.caixas[0].texto;
+        QVERIFY2(texto.contains(QStringLiteral("a preparação dos dados falhou")),
+                 qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral("\n\nÚltimas linhas do registro do servidor:\n"
+                                               "linha um\n[ERROR] sem espaco")),
+                 qPrintable(texto));
+    }
+
     // A normal start: the caption carries version and build date, the list is filled when the
     // window is shown, and "Sair" ends the run with exit code 0.
     void inicioNormal()

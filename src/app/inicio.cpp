@@ -130,8 +130,13 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
     if (const auto* doBanco = dynamic_cast<const DbError*>(&erro)) {
         const QString mensagem =
             doBanco->serverMessage().isEmpty() ? doBanco->userText() : doBanco->serverMessage();
-        return tr("Erro de banco de dados no programa %1.").arg(programa) + QLatin1Char('\n') +
-               comPontoSeFaltar(mensagem);
+        QString texto = tr("Erro de banco de dados no programa %1.").arg(programa) +
+                        QLatin1Char('\n') + comPontoSeFaltar(mensagem);
+        if (const auto* particular = dynamic_cast<const ErroDoBancoParticular*>(&erro);
+            particular && !particular->registroRecente().isEmpty())
+            texto += QLatin1String("\n\n") + tr("Últimas linhas do registro do servidor:") +
+                     QLatin1Char('\n') + particular->registroRecente();
+        return texto;
     }
     return tr("Erro no programa %1.").arg(programa) + QLatin1Char('\n') +
            comPontoSeFaltar(QString::fromUtf8(erro.what()));

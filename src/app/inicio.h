@@ -17,7 +17,8 @@ std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
                                      std::unique_ptr<BancoParticular>& banco);
 
 // The text of the last-chance box of a failed start: the kind of error and the executable on
-// the first line, the error's own message (with a full stop) on the next.
+// the first line, the error's own message (with a full stop) on the next, and the last lines of
+// the private server's log when it failed to start.
 QString textoDoErroFatal(const std::exception& erro, const QString& executavel);
 
 // Runs the program: refuses a second copy (on the same login, or on the same private data),
