@@ -5,9 +5,13 @@
 #include "tabledataset.h"
 #include "tdmdados.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,14 +27,44 @@ qint64 pidDoServidor(const BancoParticular& banco)
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll().trimmed().toLongLong() : 0;
 }
 
+// Running: neither gone nor ended and waiting to be reaped.
 bool vivo(qint64 pid)
 {
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !estado.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linha = estado.readAll();
+    return !linha.mid(linha.lastIndexOf(')')).startsWith(") Z");
 }
 
 QStringList arquivosDe(const QString& pasta)
 {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+// A program standing in for one of the server's, which writes a line to its log and fails.
+QString programaQueFalha(const QString& pasta, const QString& linha)
+{
+    QFile programa(pasta + QStringLiteral("/falha.sh"));
+    if (!programa.open(QIODevice::WriteOnly))
+        return {};
+    programa.write(QStringLiteral("#!/bin/sh\necho '%1' >&2\nexit 1\n").arg(linha).toUtf8());
+    programa.setPermissions(programa.permissions() | QFile::ExeOwner);
+    return programa.fileName();
+}
+
+// A socket file that nobody listens on, as a server that died leaves behind.
+bool soqueteAbandonado(const QString& caminho)
+{
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    qstrncpy(endereco.sun_path, QFile::encodeName(caminho).constData(), sizeof(endereco.sun_path));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool feito =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof(endereco)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return feito;
 }
 
 }  // namespace
@@ -54,13 +88,14 @@ private Q_SLOTS:
         VERIFICA_BD(conexao.execute(QStringLiteral("CREATE TABLE Fica (x INT)")));
         conexao.close();
 
+        const qint64 pid = pidDoServidor(banco);
         {
-            BancoParticular outro(pasta.path());  // a second copy finds it answering
-            VERIFICA_BD(outro.iniciar([&](bool p) { avisos.append(p); }));
+            BancoParticular outro(pasta.path());  // a second copy on the same data is refused
+            QVERIFY_THROWS_EXCEPTION(PastaEmUso, outro.iniciar([&](bool p) { avisos.append(p); }));
             QVERIFY(!outro.iniciadoAqui());
         }
-        const qint64 pid = pidDoServidor(banco);
-        QVERIFY(vivo(pid));  // left alone by the copy that did not start it
+        QCOMPARE(pidDoServidor(banco), pid);
+        QVERIFY(vivo(pid));  // left alone by the copy that was refused
         banco.parar();
         QVERIFY(!vivo(pid));
 
@@ -111,7 +146,7 @@ private Q_SLOTS:
         matador.join();
         QVERIFY(!gravadas.isEmpty());
         qInfo("%lld saves reported done before the server died", qlonglong(gravadas.size()));
-        banco.release();  // like the program, it finds the server gone; nothing to stop
+        banco.reset();  // like the program, it finds the server gone; nothing to stop
 
         BancoParticular denovo(pasta.path());
         VERIFICA_BD(onde = denovo.iniciar());
@@ -125,54 +160,160 @@ private Q_SLOTS:
             QVERIFY2(achadas.contains(n), qPrintable(QString::number(n)));
     }
 
-    // A server that cannot start says why and where its log is, and leaves the data as it was.
+    // A server that cannot start says why and, once one of the server's programs ran, where its
+    // log is and what they wrote there while they tried (nothing older); the data is left as it
+    // was.
     void servidorQueNaoInicia_data()
     {
         QTest::addColumn<QString>("variavel");
         QTest::addColumn<QString>("valor");
-        QTest::addColumn<bool>("pastaNova");
+        QTest::addColumn<QString>("onde");
         QTest::addColumn<QString>("motivo");
+        QTest::addColumn<bool>("programaRodou");
+        QTest::addColumn<QString>("registro");
+        const QString linha = QStringLiteral("[ERROR] o servidor de teste falhou");
+        const QString queFalha = programaQueFalha(pasta.path(), linha);
         QTest::newRow("mariadbd ausente") << "TABELORA_MARIADBD"
-                                          << "/nonexistent/mariadbd" << false << "mariadbd";
-        QTest::newRow("instalador ausente")
-            << "TABELORA_MARIADB_INSTALL_DB"
-            << "/nonexistent/mariadb-install-db" << true << "mariadb-install-db";
+                                          << "/nonexistent/mariadbd"
+                                          << "preparada"
+                                          << "mariadbd" << false << "";
+        QTest::newRow("instalador ausente") << "TABELORA_MARIADB_INSTALL_DB"
+                                            << "/nonexistent/mariadb-install-db"
+                                            << "nova"
+                                            << "mariadb-install-db" << false << "";
         QTest::newRow("servidor que para") << "TABELORA_MARIADBD"
-                                           << "/bin/false" << false << "parou ao iniciar";
+                                           << "/bin/false"
+                                           << "preparada"
+                                           << "parou ao iniciar" << true << "";
+        QTest::newRow("servidor que para e diz por quê")
+            << "TABELORA_MARIADBD" << queFalha << "preparada"
+            << "parou ao iniciar" << true << linha;
+        QTest::newRow("instalação que falha e diz por quê")
+            << "TABELORA_MARIADB_INSTALL_DB" << queFalha << "nova"
+            << "preparação dos dados falhou" << true << linha;
         QTest::newRow("pasta impossível") << ""
-                                          << "" << true << "não pode ser criada";
+                                          << ""
+                                          << "arquivo no caminho"
+                                          << "não pode ser criada" << false << "";
+        QTest::newRow("pasta de dados pela metade")
+            << ""
+            << ""
+            << "pela metade"
+            << "está incompleta: tem arquivos, mas não a subpasta mysql. Mova-a" << false << "";
+        QTest::newRow("soquete longo demais")
+            << ""
+            << ""
+            << "funda"
+            << "bytes, mais que os 107 que o sistema aceita" << false << "";
     }
     void servidorQueNaoInicia()
     {
         QFETCH(QString, variavel);
         QFETCH(QString, valor);
-        QFETCH(bool, pastaNova);
+        QFETCH(QString, onde);
         QFETCH(QString, motivo);
-        QString onde = pasta.path();
-        if (pastaNova && variavel.isEmpty()) {
+        QFETCH(bool, programaRodou);
+        QFETCH(QString, registro);
+        QString pastaDoBanco = pasta.path();
+        QString pastaDeExecucao = pasta.path();
+        if (onde == QLatin1String("nova")) {
+            pastaDoBanco = pasta.filePath(QStringLiteral("nova"));
+        } else if (onde == QLatin1String("arquivo no caminho")) {
             QFile arquivo(pasta.filePath(QStringLiteral("arquivo")));
             QVERIFY(arquivo.open(QIODevice::WriteOnly));
-            onde = arquivo.fileName();  // a folder cannot be made inside a file
-        } else if (pastaNova) {
-            onde = pasta.filePath(QStringLiteral("nova"));
+            pastaDoBanco = arquivo.fileName() + QStringLiteral("/tabelora");
+        } else if (onde == QLatin1String("pela metade")) {
+            pastaDoBanco = pasta.filePath(QStringLiteral("metade"));
+            QVERIFY(QDir().mkpath(pastaDoBanco + QStringLiteral("/mariadb")));
+            QFile tabela(pastaDoBanco + QStringLiteral("/mariadb/ibdata1"));
+            QVERIFY(tabela.open(QIODevice::WriteOnly));
+        } else if (onde == QLatin1String("funda")) {
+            pastaDeExecucao = pasta.filePath(QString(100, u'f'));
+            pastaDoBanco = pastaDeExecucao + QStringLiteral("/tabelora");
         }
-        const QStringList antes = arquivosDe(onde + QStringLiteral("/mariadb"));
+        const QStringList antes = arquivosDe(pastaDoBanco + QStringLiteral("/mariadb"));
         if (!variavel.isEmpty())
             qputenv(qPrintable(variavel), valor.toUtf8());
         const auto restaurar = qScopeGuard([&] {
             if (!variavel.isEmpty())
                 qunsetenv(qPrintable(variavel));
         });
-        BancoParticular banco(onde);
+        BancoParticular banco(pastaDoBanco, pastaDeExecucao);
         try {
             banco.iniciar();
             QFAIL("a server that cannot start was reported as started");
-        } catch (const DbError& erro) {
+        } catch (const ErroDoBancoParticular& erro) {
             QVERIFY2(erro.userText().contains(motivo), qPrintable(erro.userText()));
-            QVERIFY2(erro.userText().contains(banco.registro()), qPrintable(erro.userText()));
+            QCOMPARE(erro.userText().contains(banco.registro()), programaRodou);
+            if (registro.isEmpty())
+                QVERIFY2(erro.registroRecente().isEmpty(), qPrintable(erro.registroRecente()));
+            else
+                QVERIFY2(erro.registroRecente().endsWith(registro),
+                         qPrintable(erro.registroRecente()));
         }
-        QCOMPARE(arquivosDe(onde + QStringLiteral("/mariadb")), antes);
+        QCOMPARE(arquivosDe(pastaDoBanco + QStringLiteral("/mariadb")), antes);
         QVERIFY(!banco.iniciadoAqui());
+    }
+
+    // A data folder too deep for a socket address gets its socket in a short folder of the
+    // user's runtime folder, which only the user can enter.
+    void soqueteForaDeUmaPastaFunda()
+    {
+        const QString pastaDoBanco = pasta.filePath(QString(100, u'f') + QStringLiteral("/ok"));
+        QTemporaryDir execucao;
+        BancoParticular banco(pastaDoBanco, execucao.path());
+        ConnectionSettings onde;
+        VERIFICA_BD(onde = banco.iniciar());
+        QVERIFY2(onde.socket.startsWith(execucao.path() + QStringLiteral("/tabelora-")),
+                 qPrintable(onde.socket));
+        QCOMPARE(QFileInfo(QFileInfo(onde.socket).path()).permissions() & 0x0077, 0);
+        Connection conexao(onde);
+        VERIFICA_BD(conexao.execute(QStringLiteral("CREATE TABLE Funda (x INT)")));
+    }
+
+    // A folder the program may not write in is named as such, before any server program runs.
+    // Root writes anywhere, so as root each case runs again as the user nobody.
+    void pastaSemGravacao_data()
+    {
+        QTest::addColumn<QString>("dentro");
+        QTest::newRow("pasta de dados do usuário") << "tabelora";
+        QTest::newRow("pasta do programa") << "";
+    }
+    void pastaSemGravacao()
+    {
+        QFETCH(QString, dentro);
+        if (geteuid() == 0) {
+            QProcess comoNobody;
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+            ambiente.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            comoNobody.setProcessEnvironment(ambiente);
+            comoNobody.setProcessChannelMode(QProcess::MergedChannels);
+            comoNobody.start(
+                QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("pastaSemGravacao:") + QString::fromUtf8(QTest::currentDataTag())});
+            QVERIFY(comoNobody.waitForFinished(60000));
+            QVERIFY2(comoNobody.exitCode() == 0, comoNobody.readAll().constData());
+            return;
+        }
+        QTemporaryDir propria;
+        const QString fechada = propria.filePath(QStringLiteral("fechada"));
+        QVERIFY(QDir().mkpath(fechada));
+        QVERIFY(QFile::setPermissions(fechada, QFile::ReadOwner | QFile::ExeOwner));
+        const auto reabrir = qScopeGuard([&] {
+            QFile::setPermissions(fechada, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        BancoParticular banco(dentro.isEmpty() ? fechada : fechada + u'/' + dentro, propria.path());
+        try {
+            banco.iniciar();
+            QFAIL("a folder without write permission was reported as usable");
+        } catch (const ErroDoBancoParticular& erro) {
+            QVERIFY2(erro.userText().contains(
+                         QStringLiteral("não é possível gravar na pasta %1 (").arg(fechada)),
+                     qPrintable(erro.userText()));
+        }
     }
 
     // The program's choice: the configured server, or its own only when none is configured.
@@ -203,6 +344,56 @@ private Q_SLOTS:
         QVERIFY(dados->Conexao.tableNames().isEmpty());
         dados.reset();
         banco.reset();  // stops the server it started
+    }
+
+    // With nothing configured, the private database stands in only for a default server that is
+    // absent; one that is there and refuses is reported with the reason and the settings file.
+    void servidorPadraoAusenteOuQueRecusa_data()
+    {
+        QTest::addColumn<QString>("soquete");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<QString>("erro");
+        const QString doTeste = configuracaoDeTeste().socket;
+        QTest::newRow("soquete abandonado")
+            << pasta.filePath(QStringLiteral("abandonado.sock")) << "root"
+            << "tabelora"
+            << "";
+        QTest::newRow("acesso negado") << doTeste << "ninguem"
+                                       << "tabelora"
+                                       << "recusou a conexão: Access denied for user 'ninguem'";
+        QTest::newRow("banco inexistente") << doTeste << "root"
+                                           << "nao_existe"
+                                           << "Unknown database 'nao_existe'.\nCrie nele";
+    }
+    void servidorPadraoAusenteOuQueRecusa()
+    {
+        QFETCH(QString, soquete);
+        QFETCH(QString, usuario);
+        QFETCH(QString, banco);
+        QFETCH(QString, erro);
+        if (!QFile::exists(soquete))
+            QVERIFY(soqueteAbandonado(soquete));
+        Configuracao nada;
+        nada.banco.socket = soquete;
+        nada.banco.user = usuario;
+        nada.banco.database = banco;
+        std::unique_ptr<BancoParticular> particular;
+        std::unique_ptr<TDmDados> dados;
+        if (erro.isEmpty()) {
+            VERIFICA_BD(dados = abrirDados(nada, particular));
+            QVERIFY(particular);
+            return;
+        }
+        try {
+            dados = abrirDados(nada, particular);
+            QFAIL("a refusing default server was passed over");
+        } catch (const DbError& recusa) {
+            QVERIFY2(recusa.userText().contains(erro), qPrintable(recusa.userText()));
+            QVERIFY2(recusa.userText().contains(Configuracao::arquivo()),
+                     qPrintable(recusa.userText()));
+        }
+        QVERIFY(!particular);
     }
 
 private:

@@ -3,13 +3,18 @@
 #include "instanceguard.h"
 #include "listacadastros.h"
 #include "mensagensroteirizadas.h"
+#include "resultset.h"
+#include "tdmdados.h"
 #include "tfrmprincipal.h"
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -33,6 +38,84 @@ bool travadoPor(const QString& path, qint64 pid)
     }
     return false;
 }
+
+// The mariadbd processes that work on the data folder `dados`.
+int servidoresSobre(const QString& dados)
+{
+    const QByteArray argumento = QFile::encodeName(QStringLiteral("--datadir=") + dados);
+    int servidores = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile linha(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (linha.open(QIODevice::ReadOnly) && linha.readAll().split('\0').contains(argumento))
+            ++servidores;
+    }
+    return servidores;
+}
+
+bool responde(const ConnectionSettings& onde)
+{
+    try {
+        Connection teste(onde);
+        teste.open();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+int contar(Connection& conexao, const QString& tabela)
+{
+    ResultSet r = conexao.query(QStringLiteral("SELECT COUNT(*) FROM ") + tabela);
+    return r.next() ? r.text(0).toInt() : -1;
+}
+
+// Nothing configured, and no server where the client library looks by default.
+Configuracao nadaConfigurado()
+{
+    Configuracao c;
+    c.banco.socket = QStringLiteral("/nonexistent/mysqld.sock");
+    return c;
+}
+
+// The environment of a copy of the program with nothing configured, its private data in
+// `dados` and its own runtime folder.
+QProcessEnvironment ambienteSemConfiguracao(const QString& dados, const QString& execucao,
+                                            const QString& configuracao)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const QString& variavel : ambiente.keys())
+        if (variavel.startsWith(QLatin1String("TABELORA_DB_")))
+            ambiente.remove(variavel);
+    ambiente.insert(QStringLiteral("MYSQL_UNIX_PORT"), QStringLiteral("/nonexistent/mysqld.sock"));
+    ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dados);
+    ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), execucao);
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), configuracao);
+    return ambiente;
+}
+
+// Sets an environment variable until the object ends.
+class VariavelTemporaria {
+public:
+    VariavelTemporaria(const char* nome, const QByteArray& valor)
+        : nome_(nome), antes_(qgetenv(nome)), existia_(qEnvironmentVariableIsSet(nome))
+    {
+        qputenv(nome, valor);
+    }
+    ~VariavelTemporaria()
+    {
+        if (existia_)
+            qputenv(nome_, antes_);
+        else
+            qunsetenv(nome_);
+    }
+    VariavelTemporaria(const VariavelTemporaria&) = delete;
+    VariavelTemporaria& operator=(const VariavelTemporaria&) = delete;
+
+private:
+    const char* nome_;
+    QByteArray antes_;
+    bool existia_;
+};
 
 Configuracao semServidor()
 {
@@ -166,6 +249,164 @@ private Q_SLOTS:
                 std::none_of(QApplication::topLevelWidgets().cbegin(),
                              QApplication::topLevelWidgets().cend(),
                              [](QWidget* w) { return w->isVisible(); }));
+    }
+
+    // Any key of the settings file's [banco] group, or any TABELORA_DB_* variable, names the
+    // server to use; only with none of them may the program bring its own.
+    void configuradoPorQualquerChaveDoBanco_data()
+    {
+        QTest::addColumn<QByteArray>("arquivo");
+        QTest::addColumn<QByteArray>("variavel");
+        QTest::addColumn<bool>("configurado");
+        QTest::newRow("nada") << QByteArray() << QByteArray() << false;
+        QTest::newRow("só o usuário no arquivo")
+            << QByteArray("[banco]\nusuario=ana\n") << QByteArray() << true;
+        QTest::newRow("só a senha no arquivo")
+            << QByteArray("[banco]\nsenha=x\n") << QByteArray() << true;
+        QTest::newRow("só a editora no arquivo")
+            << QByteArray("[editora]\nsite=http://a.example\n") << QByteArray() << false;
+        QTest::newRow("só um tempo no ambiente")
+            << QByteArray() << QByteArray("TABELORA_DB_CONNECT_TIMEOUT") << true;
+    }
+    void configuradoPorQualquerChaveDoBanco()
+    {
+        QFETCH(QByteArray, arquivo);
+        QFETCH(QByteArray, variavel);
+        QFETCH(bool, configurado);
+        QHash<QString, QByteArray> guardadas;
+        for (const QString& v : QProcessEnvironment::systemEnvironment().keys())
+            if (v.startsWith(QLatin1String("TABELORA_DB_")))
+                guardadas.insert(v, qgetenv(qPrintable(v)));
+        const auto restaurar = qScopeGuard([&] {
+            QFile::remove(Configuracao::arquivo());
+            if (!variavel.isEmpty())
+                qunsetenv(variavel.constData());
+            for (auto v = guardadas.cbegin(); v != guardadas.cend(); ++v)
+                qputenv(qPrintable(v.key()), v.value());
+        });
+        for (const QString& v : guardadas.keys())
+            qunsetenv(qPrintable(v));
+        QCOMPARE(Configuracao::arquivo(), qEnvironmentVariable("XDG_CONFIG_HOME") +
+                                              QStringLiteral("/Orvalen/Tabelora.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(Configuracao::arquivo()).path()));
+        QFile::remove(Configuracao::arquivo());
+        if (!arquivo.isEmpty()) {
+            QFile escrito(Configuracao::arquivo());
+            QVERIFY(escrito.open(QIODevice::WriteOnly));
+            escrito.write(arquivo);
+        }
+        if (!variavel.isEmpty())
+            qputenv(variavel.constData(), "5");
+        QCOMPARE(Configuracao::carregar().bancoConfigurado, configurado);
+    }
+
+    // Two copies on one private data folder, each with its own runtime folder (another display,
+    // another machine sharing the home folder). A copy that arrives while another prepares the
+    // empty folder, or while it runs, is refused as a second copy and touches nothing; after a
+    // copy is killed, the next one uses the server it left, leaves it running, and every write
+    // of both is there.
+    void duasCopiasNumaPastaDeDados()
+    {
+        QTemporaryDir comum;
+        QTemporaryDir execucaoDaPrimeira;
+        QTemporaryDir configuracao;
+        const QString pastaDoBanco = comum.filePath(QStringLiteral("tabelora"));
+        const QString dados = pastaDoBanco + QStringLiteral("/mariadb");
+        ConnectionSettings particular;
+        particular.socket = pastaDoBanco + QStringLiteral("/run/mariadb.sock");
+        const VariavelTemporaria dadosComuns("XDG_DATA_HOME", QFile::encodeName(comum.path()));
+
+        QProcess primeira;
+        primeira.setProcessEnvironment(
+            ambienteSemConfiguracao(comum.path(), execucaoDaPrimeira.path(), configuracao.path()));
+        primeira.start(QStringLiteral(TABELORA_EXECUTAVEL));
+        QVERIFY(primeira.waitForStarted());
+        const auto encerrar = qScopeGuard([&] {
+            primeira.kill();
+            primeira.waitForFinished();
+            try {
+                Connection(particular).execute(QStringLiteral("SHUTDOWN"));
+            } catch (const DbError&) {
+            }
+            for (int i = 0; i < 600 && servidoresSobre(dados) > 0; ++i)
+                QThread::msleep(100);  // before its folder is removed
+        });
+        const QString trava = pastaDoBanco + QStringLiteral("/InstanciaIniciada.lock");
+        QTRY_VERIFY_WITH_TIMEOUT(travadoPor(trava, primeira.processId()), 60000);
+
+        // While the first one prepares the empty folder, and again once it runs.
+        for (int vez = 0; vez < 2; ++vez) {
+            mensagens = {};
+            QCOMPARE(executarTabelora(*app(), nadaConfigurado(), travaDoTeste()), 0);
+            QCOMPARE(mensagens.caixas.size(), 1);
+            QCOMPARE(mensagens.caixas[0].texto,
+                     QStringLiteral("Atenção! O software já está em execução!"));
+            QTRY_VERIFY_WITH_TIMEOUT(responde(particular), 120000);
+            QCOMPARE(servidoresSobre(dados), 1);
+            QVERIFY(!QFileInfo::exists(dados + QStringLiteral(".novo")));
+            Connection daPrimeira(particular);
+            VERIFICA_BD(
+                daPrimeira.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Primeira (x INT)")));
+            VERIFICA_BD(daPrimeira.execute(QStringLiteral("INSERT INTO Primeira VALUES (1)")));
+        }
+        QCOMPARE(primeira.state(), QProcess::Running);
+
+        ::kill(pid_t(primeira.processId()), SIGKILL);  // its server goes on
+        QVERIFY(primeira.waitForFinished());
+        QStringList vistos;
+        int linhasVistas = -1;
+        QTimer esperaAJanela;
+        QObject::connect(&esperaAJanela, &QTimer::timeout, [&] {
+            if (!FrmPrincipal || !FrmPrincipal->isVisible())
+                return;
+            esperaAJanela.stop();
+            for (int i = 0; i < FrmPrincipal->ListBox1->count(); ++i)
+                vistos.append(FrmPrincipal->ListBox1->item(i)->text());
+            try {
+                linhasVistas = contar(DmDados->Conexao, QStringLiteral("Primeira"));
+                DmDados->Conexao.execute(QStringLiteral("INSERT INTO Primeira VALUES (2)"));
+                DmDados->Conexao.execute(QStringLiteral("CREATE TABLE Segunda (x INT)"));
+            } catch (const DbError& erro) {
+                qWarning("%s", erro.what());
+            }
+            FrmPrincipal->menusair->trigger();
+        });
+        esperaAJanela.start(100);
+        mensagens = {};
+        QCOMPARE(executarTabelora(*app(), nadaConfigurado(), travaDoTeste()), 0);
+        QVERIFY2(mensagens.caixas.isEmpty(), qPrintable(mensagens.caixas.value(0).texto));
+        QCOMPARE(vistos, QStringList{QStringLiteral("Primeira")});
+        QCOMPARE(linhasVistas, 2);
+
+        QVERIFY(responde(particular));  // not its own: left running
+        QCOMPARE(servidoresSobre(dados), 1);
+        Connection depois(particular);
+        QCOMPARE(contar(depois, QStringLiteral("Primeira")), 3);
+        QCOMPARE(depois.tableNames(),
+                 (QStringList{QStringLiteral("Primeira"), QStringLiteral("Segunda")}));
+    }
+
+    // A private server that fails to start ends the start with its reason and the lines it
+    // wrote to its log, as written.
+    void servidorParticularQueNaoIniciaMostraORegistro()
+    {
+        QTemporaryDir comum;
+        QFile programa(comum.filePath(QStringLiteral("instalador")));
+        QVERIFY(programa.open(QIODevice::WriteOnly));
+        programa.write("#!/bin/sh\necho 'linha um' >&2\necho '[ERROR] sem espaco' >&2\nexit 1\n");
+        programa.close();
+        QVERIFY(programa.setPermissions(programa.permissions() | QFile::ExeOwner));
+        const VariavelTemporaria dados("XDG_DATA_HOME", QFile::encodeName(comum.path()));
+        const VariavelTemporaria instalador("TABELORA_MARIADB_INSTALL_DB",
+                                            QFile::encodeName(programa.fileName()));
+        QCOMPARE(executarTabelora(*app(), nadaConfigurado(), travaDoTeste()), 1);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        const QString texto = mensagens.caixas[0].texto;
+        QVERIFY2(texto.contains(QStringLiteral("a preparação dos dados falhou")),
+                 qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral("\n\nÚltimas linhas do registro do servidor:\n"
+                                               "linha um\n[ERROR] sem espaco")),
+                 qPrintable(texto));
     }
 
     // A normal start: the caption carries version and build date, the list is filled when the

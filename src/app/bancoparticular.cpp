@@ -1,11 +1,13 @@
 #include "bancoparticular.h"
 
 #include "connection.h"
-#include "dberror.h"
+#include "instanceguard.h"
 
 #include <signal.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -13,8 +15,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
+#include <cerrno>
 
 namespace {
 
@@ -24,6 +26,9 @@ QString tr(const char* texto)
 }
 
 constexpr int kEsperaPeloServidorMs = 60000;
+constexpr qsizetype kLinhasDoRegistro = 10;
+// The longest path a unix socket address holds, less its terminating zero (107 on Linux).
+constexpr qsizetype kLimiteDoSoquete = sizeof(sockaddr_un::sun_path) - 1;
 
 // A program of the server package, looked up where Debian puts it; the variable lets another
 // build (or a test) name it.
@@ -44,9 +49,47 @@ QStringList comoUsuario()
     return geteuid() == 0 ? QStringList{QStringLiteral("--user=root")} : QStringList{};
 }
 
+// The arguments a running process was started with; none for a process that has ended (a
+// zombie included).
+QList<QByteArray> argumentosDe(qint64 pid)
+{
+    QFile linha(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (pid <= 0 || !linha.open(QIODevice::ReadOnly))
+        return {};
+    return linha.readAll().split('\0');
+}
+
 bool vivo(qint64 pid)
 {
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    return argumentosDe(pid).size() > 1;
+}
+
+bool cabeNumSoquete(const QString& caminho)
+{
+    return QFile::encodeName(caminho).size() <= kLimiteDoSoquete;
+}
+
+// A short name that tells data folders apart, for a socket that cannot live beside its data.
+QString resumo(const QString& pasta)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(pasta), QCryptographicHash::Sha1)
+            .toHex()
+            .left(12));
+}
+
+// The nearest folder of `caminho` that exists.
+QString existente(QString caminho)
+{
+    while (!QFileInfo::exists(caminho) && caminho != QFileInfo(caminho).path())
+        caminho = QFileInfo(caminho).path();
+    return caminho;
+}
+
+// Why this process may not make files in `pasta`; 0 when it may.
+int erroDeGravacao(const QString& pasta)
+{
+    return ::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 // Waits for `pronto`, letting the windows paint meanwhile; false when `prazo` ran out.
@@ -65,7 +108,10 @@ bool aguardar(const std::function<bool()>& pronto, int prazoMs)
 
 }  // namespace
 
-BancoParticular::BancoParticular(QString pasta) : pasta_(std::move(pasta)) {}
+BancoParticular::BancoParticular(QString pasta, QString pastaDeExecucao)
+    : pasta_(std::move(pasta)), pastaDeExecucao_(std::move(pastaDeExecucao))
+{
+}
 
 BancoParticular::~BancoParticular()
 {
@@ -76,6 +122,21 @@ QString BancoParticular::pastaPadrao()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/tabelora");
+}
+
+QString BancoParticular::pastaDeExecucaoPadrao()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+QString BancoParticular::soquete() const
+{
+    const QString junto = pasta_ + QStringLiteral("/run/mariadb.sock");
+    if (cabeNumSoquete(junto) || pastaDeExecucao_.isEmpty())
+        return junto;
+    const QString aparte = pastaDeExecucao_ + QStringLiteral("/tabelora-") + resumo(pasta_) +
+                           QStringLiteral("/mariadb.sock");
+    return cabeNumSoquete(aparte) ? aparte : junto;
 }
 
 ConnectionSettings BancoParticular::conexao(bool comBanco) const
@@ -102,16 +163,82 @@ bool BancoParticular::responde() const
     }
 }
 
+QString BancoParticular::registroRecente() const
+{
+    QFile arquivo(registro());
+    if (inicioDoRegistro_ < 0 || !arquivo.open(QIODevice::ReadOnly))
+        return {};
+    if (arquivo.size() >= inicioDoRegistro_)
+        arquivo.seek(inicioDoRegistro_);
+    const QStringList linhas =
+        QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return linhas.mid(qMax(0, linhas.size() - kLinhasDoRegistro)).join(QLatin1Char('\n'));
+}
+
 void BancoParticular::falhar(const QString& motivo) const
 {
-    throw DbError(tr("Não foi possível iniciar o banco de dados particular: %1. Veja o registro "
-                     "do servidor em %2")
-                      .arg(motivo, registro()));
+    QString texto = tr("Não foi possível iniciar o banco de dados particular: %1.").arg(motivo);
+    // Before a program of the server ran, its log holds nothing about this start.
+    if (inicioDoRegistro_ >= 0)
+        texto += QLatin1Char(' ') + tr("Veja o registro do servidor em %1").arg(registro());
+    throw ErroDoBancoParticular(texto, registroRecente());
+}
+
+void BancoParticular::exigirPastaGravavel(const QString& pasta) const
+{
+    errno = 0;
+    const bool feita = QDir().mkpath(pasta);
+    const int erro = errno;
+    const QString bloqueio = existente(pasta);
+    if (const int negado = erroDeGravacao(bloqueio); negado != 0 && QFileInfo(bloqueio).isDir())
+        falhar(tr("não é possível gravar na pasta %1 (%2): ela precisa pertencer ao seu usuário, "
+                  "ou deixar que ele grave nela")
+                   .arg(bloqueio, qt_error_string(negado)));
+    if (!feita)
+        falhar(tr("a pasta %1 não pode ser criada (%2)").arg(pasta, qt_error_string(erro)));
+}
+
+void BancoParticular::travarPasta()
+{
+    if (trava_)
+        return;
+    auto trava = std::make_unique<InstanceGuard>(this->trava());
+    if (trava->anotherCopyRuns())
+        throw PastaEmUso("another copy of the program holds " + this->trava().toStdString());
+    trava_ = std::move(trava);
+}
+
+void BancoParticular::exigirSoqueteCurto() const
+{
+    const QString caminho = soquete();
+    const qsizetype tamanho = QFile::encodeName(caminho).size();
+    if (tamanho > kLimiteDoSoquete)
+        falhar(tr("o caminho do soquete do servidor, %1, tem %2 bytes, mais que os %3 que o "
+                  "sistema aceita: XDG_DATA_HOME ou XDG_RUNTIME_DIR deve indicar um caminho mais "
+                  "curto")
+                   .arg(caminho)
+                   .arg(tamanho)
+                   .arg(kLimiteDoSoquete));
+}
+
+void BancoParticular::exigirDadosInteirosOuAusentes() const
+{
+    // Files without the server's own tables are neither a database the server could open nor
+    // something to be overwritten: they may be the user's cadastros.
+    if (!QDir(dados()).isEmpty() && !QDir(dados() + QStringLiteral("/mysql")).exists())
+        falhar(tr("a pasta de dados %1 está incompleta: tem arquivos, mas não a subpasta mysql. "
+                  "Mova-a para outro lugar (ou apague-a, se nada nela tiver valor) e abra o "
+                  "programa de novo, que prepara uma pasta nova")
+                   .arg(dados()));
 }
 
 ConnectionSettings BancoParticular::iniciar(const std::function<void(bool)>& preparando)
 {
+    exigirPastaGravavel(pasta_);
+    travarPasta();
+    exigirSoqueteCurto();
     if (!responde()) {
+        exigirDadosInteirosOuAusentes();
         const bool primeiraVez = !QDir(dados() + QStringLiteral("/mysql")).exists();
         if (primeiraVez && preparando)
             preparando(true);
@@ -131,6 +258,12 @@ ConnectionSettings BancoParticular::iniciar(const std::function<void(bool)>& pre
     return conexao(true);
 }
 
+void BancoParticular::marcarRegistro()
+{
+    if (inicioDoRegistro_ < 0)
+        inicioDoRegistro_ = QFileInfo(registro()).size();
+}
+
 void BancoParticular::prepararDados()
 {
     const QString instalador = programa("mariadb-install-db", "TABELORA_MARIADB_INSTALL_DB");
@@ -142,8 +275,8 @@ void BancoParticular::prepararDados()
     // that a later one would take for a database.
     const QString novos = dados() + QStringLiteral(".novo");
     QDir(novos).removeRecursively();
-    if (!QDir().mkpath(novos))
-        falhar(tr("a pasta %1 não pode ser criada").arg(novos));
+    exigirPastaGravavel(novos);
+    marcarRegistro();
     QProcess instalacao;
     instalacao.setProcessChannelMode(QProcess::MergedChannels);
     instalacao.setStandardOutputFile(registro(), QIODevice::Append);
@@ -156,6 +289,7 @@ void BancoParticular::prepararDados()
         aguardar([&] { return instalacao.state() == QProcess::NotRunning; }, kEsperaPeloServidorMs);
     if (!terminou || instalacao.exitStatus() != QProcess::NormalExit || instalacao.exitCode() != 0)
         falhar(tr("a preparação dos dados falhou"));
+    QDir().rmdir(dados());  // an empty folder, left by hand or by an old version, makes way
     if (!QDir().rename(novos, dados()))
         falhar(tr("a pasta %1 não pode ser criada").arg(dados()));
 }
@@ -165,26 +299,28 @@ void BancoParticular::iniciarServidor()
     const QString servidor = programa("mariadbd", "TABELORA_MARIADBD");
     if (servidor.isEmpty())
         falhar(tr("o programa mariadbd não foi encontrado (instale o pacote mariadb-server)"));
-    const QString pastaDoSoquete = QFileInfo(soquete()).path();
-    if (!QDir().mkpath(pastaDoSoquete) ||
-        !QFile::setPermissions(pastaDoSoquete,
-                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        falhar(tr("a pasta %1 não pode ser criada").arg(pastaDoSoquete));
     if (!QDir(dados()).exists())
         falhar(tr("a pasta de dados %1 não existe").arg(dados()));
+    exigirPastaGravavel(dados());
+    const QString pastaDoSoquete = QFileInfo(soquete()).path();
+    exigirPastaGravavel(pastaDoSoquete);
+    if (!QFile::setPermissions(pastaDoSoquete,
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        falhar(tr("a pasta %1 não pode ser reservada ao usuário").arg(pastaDoSoquete));
 
     QProcess processo;
     processo.setProgram(servidor);
-    processo.setArguments(
-        QStringList{QStringLiteral("--no-defaults")} + comoUsuario() +
-        QStringList{QStringLiteral("--datadir=") + dados(), QStringLiteral("--socket=") + soquete(),
-                    QStringLiteral("--skip-networking"),
-                    QStringLiteral("--pid-file=") + dados() + QStringLiteral("/mariadb.pid"),
-                    QStringLiteral("--log-error=") + registro(),
-                    QStringLiteral("--character-set-server=utf8mb4"),
-                    QStringLiteral("--collation-server=utf8mb4_unicode_ci")});
+    processo.setArguments(QStringList{QStringLiteral("--no-defaults")} + comoUsuario() +
+                          QStringList{QStringLiteral("--datadir=") + dados(),
+                                      QStringLiteral("--socket=") + soquete(),
+                                      QStringLiteral("--skip-networking"),
+                                      QStringLiteral("--pid-file=") + arquivoDoPid(),
+                                      QStringLiteral("--log-error=") + registro(),
+                                      QStringLiteral("--character-set-server=utf8mb4"),
+                                      QStringLiteral("--collation-server=utf8mb4_unicode_ci")});
     processo.setStandardOutputFile(QProcess::nullDevice());
     processo.setStandardErrorFile(registro(), QIODevice::Append);
+    marcarRegistro();
     // Detached: a program that is killed leaves the server running for the next start.
     qint64 pid = 0;
     if (!processo.startDetached(&pid))
@@ -206,16 +342,29 @@ void BancoParticular::criarBanco()
         "CREATE DATABASE IF NOT EXISTS tabelora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
 }
 
+qint64 BancoParticular::pidNoArquivo() const
+{
+    QFile arquivo(arquivoDoPid());
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll().trimmed().toLongLong() : 0;
+}
+
+bool BancoParticular::ehNossoServidor(qint64 pid) const
+{
+    return pid == pidNoArquivo() &&
+           argumentosDe(pid).contains(QFile::encodeName(QStringLiteral("--datadir=") + dados()));
+}
+
 void BancoParticular::parar()
 {
-    if (pid_ <= 0)
-        return;
-    try {
-        Connection conexao(this->conexao(false));
-        conexao.execute(QStringLiteral("SHUTDOWN"));
-    } catch (const DbError&) {
-        ::kill(pid_t(pid_), SIGTERM);  // the server ends as cleanly on a signal
+    // The server may have died since, and its number gone to another program.
+    if (const qint64 pid = std::exchange(pid_, 0); ehNossoServidor(pid)) {
+        try {
+            Connection conexao(this->conexao(false));
+            conexao.execute(QStringLiteral("SHUTDOWN"));
+        } catch (const DbError&) {
+            ::kill(pid_t(pid), SIGTERM);  // the server ends as cleanly on a signal
+        }
+        aguardar([pid] { return !vivo(pid); }, kEsperaPeloServidorMs);
     }
-    const qint64 pid = std::exchange(pid_, 0);
-    aguardar([pid] { return !vivo(pid); }, kEsperaPeloServidorMs);
+    trava_.reset();
 }

@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QRegularExpression>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -57,6 +59,41 @@ void mostrarPreparacao(std::unique_ptr<QProgressDialog>& janela, bool preparando
     janela->show();
 }
 
+// Nothing listens where the client library looked: no socket file, or one that nobody answers
+// on (over TCP, a refused connection). Any other failure means that a server is there.
+bool servidorAusente(const DbError& erro)
+{
+    constexpr unsigned kSemServidorLocal = 2002;
+    constexpr unsigned kSemServidorNaRede = 2003;
+    if (erro.serverCode() != kSemServidorLocal && erro.serverCode() != kSemServidorNaRede)
+        return false;
+    // The library ends these messages with the system's error number in parentheses.
+    static const QRegularExpression numero(QStringLiteral("\\((\\d+)\\)$"));
+    const QRegularExpressionMatch achado = numero.match(erro.serverMessage().trimmed());
+    const int sistema = achado.hasMatch() ? achado.captured(1).toInt() : 0;
+    return sistema == ENOENT || sistema == ECONNREFUSED;
+}
+
+// The default server is there and said no: switching to an empty private database would hide
+// the user's cadastros, so the user is told why and where to say which server to use.
+DbError recusaDoServidorPadrao(const DbError& erro)
+{
+    constexpr unsigned kBancoDesconhecido = 1049;
+    const QString motivo =
+        comPontoSeFaltar(erro.serverMessage().isEmpty() ? erro.userText() : erro.serverMessage());
+    const QString oQueFazer =
+        erro.serverCode() == kBancoDesconhecido
+            ? tr("Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de "
+                 "configurações %1 (seção [banco]).")
+            : tr("Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 "
+                 "(seção [banco]).");
+    return DbError(tr("O servidor de banco de dados local respondeu, mas recusou a conexão: "
+                      "%1")
+                           .arg(motivo) +
+                       QLatin1Char('\n') + oQueFazer.arg(Configuracao::arquivo()),
+                   {}, erro.serverCode());
+}
+
 void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
 {
     objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora, mensagens);
@@ -79,9 +116,11 @@ std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
 {
     try {
         return std::make_unique<TDmDados>(configuracao.banco);
-    } catch (const DbError&) {
+    } catch (const DbError& erro) {
         if (configuracao.bancoConfigurado)
             throw;  // the user's server is down: that is what they must be told
+        if (!servidorAusente(erro))
+            throw recusaDoServidorPadrao(erro);
     }
     banco = std::make_unique<BancoParticular>();
     std::unique_ptr<QProgressDialog> janela;
@@ -96,8 +135,13 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
     if (const auto* doBanco = dynamic_cast<const DbError*>(&erro)) {
         const QString mensagem =
             doBanco->serverMessage().isEmpty() ? doBanco->userText() : doBanco->serverMessage();
-        return tr("Erro de banco de dados no programa %1.").arg(programa) + QLatin1Char('\n') +
-               comPontoSeFaltar(mensagem);
+        QString texto = tr("Erro de banco de dados no programa %1.").arg(programa) +
+                        QLatin1Char('\n') + comPontoSeFaltar(mensagem);
+        if (const auto* particular = dynamic_cast<const ErroDoBancoParticular*>(&erro);
+            particular && !particular->registroRecente().isEmpty())
+            texto += QLatin1String("\n\n") + tr("Últimas linhas do registro do servidor:") +
+                     QLatin1Char('\n') + particular->registroRecente();
+        return texto;
     }
     return tr("Erro no programa %1.").arg(programa) + QLatin1Char('\n') +
            comPontoSeFaltar(QString::fromUtf8(erro.what()));
@@ -106,16 +150,20 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
 int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
                      const QString& arquivoDeTrava)
 {
-    const InstanceGuard trava(arquivoDeTrava);
-    if (trava.anotherCopyRuns()) {
+    const auto recusar = [&app] {
         app.mensagens().caixa(nullptr, tr("Atenção! O software já está em execução!"),
                               tr("Atenção"), Mensagens::Icone::Informacao);
         return 0;
-    }
+    };
+    const InstanceGuard trava(arquivoDeTrava);
+    if (trava.anotherCopyRuns())
+        return recusar();
 
     ObjetosDaExecucao objetos;
     try {
         criar(objetos, configuracao, app.mensagens());
+    } catch (const PastaEmUso&) {
+        return recusar();  // a copy on another display works on the same private data
     } catch (const std::exception& erro) {
         app.mensagens().caixa(nullptr, textoDoErroFatal(erro, app.applicationFilePath()),
                               QStringLiteral("Application Error"), Mensagens::Icone::Pare);

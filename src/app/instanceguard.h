@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// Lets one copy of the program run per user login. The first copy holds an exclusive lock on a
-// file in the user's runtime folder for as long as it runs; the system drops the lock when the
-// process ends for any reason, so a copy that was killed never blocks the next start.
+// Lets one copy of the program at a time hold a lock file: the one in the user's runtime folder
+// (one copy per login), or the one beside the private database's data (one copy per data folder).
+// The first copy holds an exclusive lock on the file for as long as it keeps this object; the
+// system drops the lock when the process ends for any reason, so a copy that was killed never
+// blocks the next start.
 class InstanceGuard {
 public:
     explicit InstanceGuard(const QString& lockFilePath);

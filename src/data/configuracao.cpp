@@ -1,7 +1,9 @@
 #include "configuracao.h"
 
 #include <QIODevice>
+#include <QProcessEnvironment>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +56,25 @@ QSettings::Format formatoDoArquivo()
     return formato;
 }
 
+QSettings arquivoDeConfiguracao()
+{
+    return QSettings(formatoDoArquivo(), QSettings::UserScope, QStringLiteral("Orvalen"),
+                     QStringLiteral("Tabelora"));
+}
+
+// Whatever the user wrote about the database, even a user name alone, says which server they
+// mean: without a host or socket, the default one.
+bool algoSobreOBanco(const QSettings& file)
+{
+    const QStringList chaves = file.allKeys();
+    const QStringList variaveis = QProcessEnvironment::systemEnvironment().keys();
+    return std::any_of(chaves.cbegin(), chaves.cend(),
+                       [](const QString& c) { return c.startsWith(QLatin1String("banco/")); }) ||
+           std::any_of(variaveis.cbegin(), variaveis.cend(), [](const QString& v) {
+               return v.startsWith(QLatin1String("TABELORA_DB_"));
+           });
+}
+
 // A value from the environment wins over the settings file, which wins over the default.
 void ler(const QSettings& file, const char* key, const char* envName, QString& value)
 {
@@ -76,14 +97,9 @@ void ler(const QSettings& file, const char* key, const char* envName, unsigned& 
 
 Configuracao Configuracao::carregar()
 {
-    const QSettings file(formatoDoArquivo(), QSettings::UserScope, QStringLiteral("Orvalen"),
-                         QStringLiteral("Tabelora"));
+    const QSettings file = arquivoDeConfiguracao();
     Configuracao c;
-    c.bancoConfigurado = file.contains(QStringLiteral("banco/host")) ||
-                         file.contains(QStringLiteral("banco/socket"));
-    for (const char* variavel : {"TABELORA_DB_HOST", "TABELORA_DB_PORT", "TABELORA_DB_SOCKET",
-                                 "TABELORA_DB_USER", "TABELORA_DB_PASSWORD"})
-        c.bancoConfigurado = c.bancoConfigurado || qEnvironmentVariableIsSet(variavel);
+    c.bancoConfigurado = algoSobreOBanco(file);
     ler(file, "banco/host", "TABELORA_DB_HOST", c.banco.host);
     ler(file, "banco/porta", "TABELORA_DB_PORT", c.banco.port);
     ler(file, "banco/socket", "TABELORA_DB_SOCKET", c.banco.socket);
@@ -95,6 +111,11 @@ Configuracao Configuracao::carregar()
     ler(file, "editora/servidor", "TABELORA_PUBLISHER_SERVER", c.editora.server);
     ler(file, "editora/site", "TABELORA_PUBLISHER_SITE", c.editora.site);
     return c;
+}
+
+QString Configuracao::arquivo()
+{
+    return arquivoDeConfiguracao().fileName();
 }
 
 QString enderecoEm(const QString& base, const QString& path)

@@ -32,14 +32,17 @@ struct PublisherSettings {
 struct Configuracao {
     ConnectionSettings banco;
     PublisherSettings editora;
-    // The user named a server: a host or socket in the settings file, or any TABELORA_DB_*
-    // variable. Otherwise the program may bring a database of its own.
+    // The user said something about the database: any key of the settings file's [banco]
+    // group, or any TABELORA_DB_* variable. Otherwise the program may bring a database of its
+    // own.
     bool bancoConfigurado = false;
 
     // Reads the settings file (organisation Orvalen, application Tabelora: plain "key=value"
     // lines under "[group]" headers, each value taken whole, as typed), then lets the
     // TABELORA_* environment variables override it; what neither sets keeps its default.
     static Configuracao carregar();
+    // The settings file's full path, for the user to be told where to write.
+    static QString arquivo();
 };
 
 // The address of a path on a base address, with exactly one slash between them.
