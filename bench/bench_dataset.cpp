@@ -214,12 +214,12 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
         Q_EMIT janela->ComboBox1->activated(janela->ComboBox1->currentIndex());
         janela->MaskEdit1->setText(QStringLiteral("beatriz"));
         return cronometrar([&] {
-            Q_EMIT janela->Image8->clicado();
+            janela->Image8->click();
             janela->grab();
         });
     });
     linha("editor_search_text", buscar, baseBusca);
-    Q_EMIT janela->Image9->clicado();
+    janela->Image9->click();
 
     const double proximos = medianaDe([&] {
         dados.first();

@@ -7,6 +7,9 @@
 #include "tfrmexcluircadastro.h"
 #include "tfrmnovo.h"
 
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,6 +160,128 @@ private Q_SLOTS:
         QCOMPARE(console.tableNames(), QStringList{QStringLiteral("Sentinela")});
         QCOMPARE(novo->ValueListEditor1->rowCount(), 80);
         QCOMPARE(novo->result(), 0);
+    }
+
+    // Every keystroke typed into a Nome cell reaches it, from the first one right after the
+    // click that chose the cell, whatever the pace.
+    void digitarLogoAposOClique_data()
+    {
+        QTest::addColumn<int>("intervalo");  // milliseconds between two keys
+        QTest::newRow("logo após o clique") << 0;
+        QTest::newRow("em ritmo normal") << 150;
+    }
+    void digitarLogoAposOClique()
+    {
+        QFETCH(int, intervalo);
+        QTableWidget* lista = novo->ValueListEditor1;
+        novo->show();
+        QVERIFY(QTest::qWaitForWindowActive(novo.get()));
+        const auto clicarEDigitar = [&](int linha, const QString& texto) {
+            const QRect celula = lista->visualRect(lista->model()->index(linha, 1));
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
+            for (QChar c : texto)  // each key to whatever has the focus then, as a keyboard does
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                    Qt::Key(c.toUpper().unicode()), QString(c), {}, intervalo);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // commits soon after
+        };
+        clicarEDigitar(0, QStringLiteral("Preço"));  // the current cell at opening
+        QTRY_COMPARE(lista->item(0, 1)->text(), QStringLiteral("Preço"));
+        novo->JvXPButton1->click();
+        novo->Edit1->setFocus();
+        clicarEDigitar(1, QStringLiteral("Custo"));  // the current line, its editor closed
+        QTRY_COMPARE(lista->item(1, 1)->text(), QStringLiteral("Custo"));
+        clicarEDigitar(1, QStringLiteral(" Total"));  // clicked again: the editor opens at once
+        QTRY_COMPARE(lista->item(1, 1)->text(), QStringLiteral(" Total"));
+    }
+
+    // Tab walks down the Nome cells and, past the last one, goes on to the type choices;
+    // Ctrl+Tab leaves the list from any cell.
+    void tabSaiDaLista()
+    {
+        preencher(QStringLiteral("C"), {{kTexto, "Um"}, {kData, "Dois"}});
+        QTableWidget* lista = novo->ValueListEditor1;
+        novo->show();
+        QVERIFY(QTest::qWaitForWindowActive(novo.get()));
+        const auto focoNosTipos = [this] {
+            return novo->tipodocampo->isAncestorOf(QApplication::focusWidget());
+        };
+        lista->setFocus();
+        lista->setCurrentCell(0, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(lista->currentRow(), 1);
+        QVERIFY(lista->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(focoNosTipos());
+        QCOMPARE(lista->item(1, 1)->text(), QStringLiteral("Dois"));
+
+        lista->setFocus();
+        lista->setCurrentCell(0, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(focoNosTipos());
+    }
+
+    // Escape and the close box ask before typed fields are thrown away.
+    void escapePerguntaAntesDeDescartar_data()
+    {
+        QTest::addColumn<bool>("digitado");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("fechou");
+        QTest::newRow("nada digitado fecha sem perguntar") << false << int(Mensagens::Nao) << true;
+        QTest::newRow("Não fica com o que foi digitado") << true << int(Mensagens::Nao) << false;
+        QTest::newRow("Sim descarta") << true << int(Mensagens::Sim) << true;
+    }
+    void escapePerguntaAntesDeDescartar()
+    {
+        QFETCH(bool, digitado);
+        QFETCH(int, resposta);
+        QFETCH(bool, fechou);
+        if (digitado)
+            preencher(QStringLiteral("Clientes"), {{kTexto, "Nome"}});
+        novo->show();
+        QVERIFY(QTest::qWaitForWindowActive(novo.get()));
+        mensagens.respostas = {Mensagens::Botao(resposta)};
+        QTest::keyClick(novo->Edit1, Qt::Key_Escape);
+        QCOMPARE(mensagens.dialogos.size(), digitado ? 1 : 0);
+        QCOMPARE(!novo->isVisible(), fechou);
+        if (!fechou)
+            QCOMPARE(novo->ValueListEditor1->item(0, 1)->text(), QStringLiteral("Nome"));
+        QCOMPARE(console.tableNames(), QStringList{QStringLiteral("Sentinela")});
+    }
+
+    // The type column holds its longest caption on one line, in whatever font the system has.
+    void colunaDoTipoCabeCadaTipo()
+    {
+        QList<Linha> linhas;
+        for (const QString& tipo : TFrmNovo::tiposDeCampo())
+            linhas.append({tipo, QStringLiteral("campo") + QString::number(linhas.size())});
+        preencher(QStringLiteral("C"), linhas);
+        QTableWidget* lista = novo->ValueListEditor1;
+        novo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(novo.get()));
+        const int largura = lista->columnWidth(0);
+        QVERIFY(largura >= 150);
+        lista->resizeColumnToContents(0);  // as wide as the longest caption needs
+        QVERIFY2(lista->columnWidth(0) <= largura,
+                 qPrintable(QStringLiteral("%1 > %2").arg(lista->columnWidth(0)).arg(largura)));
+        for (int linha = 0; linha < lista->rowCount(); ++linha)
+            QCOMPARE(lista->rowHeight(linha), lista->verticalHeader()->defaultSectionSize());
+    }
+
+    // Hundreds of fields become one table in one statement, their columns in the lines' order.
+    void muitosCamposDeUmaVez()
+    {
+        QList<Linha> linhas;
+        for (int i = 0; i < 250; ++i)
+            linhas.append({TFrmNovo::tiposDeCampo()[i % 4], QStringLiteral("Campo %1").arg(i)});
+        preencher(QStringLiteral("Grande"), linhas);
+        mensagens.respostas = {Mensagens::Nao};
+        novo->JvXPButton3->click();
+        const QStringList criadas = colunas(console, QStringLiteral("Grande"));
+        QCOMPARE(criadas.size(), 251);
+        QCOMPARE(criadas[1], QStringLiteral("Campo_0 date"));
+        QCOMPARE(criadas[3], QStringLiteral("Campo_2 decimal(18,2)"));
+        QCOMPARE(criadas[250], QStringLiteral("Campo_249 time"));
+        QCOMPARE(mensagens.caixas.size(), 1);
     }
 
     void botoesDaLista()

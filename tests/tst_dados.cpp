@@ -1,4 +1,6 @@
 #include "bancodeteste.h"
+#include "campo.h"
+#include "filtro.h"
 #include "mensagensroteirizadas.h"
 
 #include <QDir>
@@ -35,6 +37,126 @@ private Q_SLOTS:
         QFETCH(QString, nome);
         QFETCH(QString, esperado);
         QCOMPARE(quoteIdentifier(nome), esperado);
+    }
+
+    // What a typed text means for a field of each type: the value stored, or the refusal,
+    // which quotes the text exactly as typed.
+    void valoresDigitados_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("guardado");  // the server's text; "NULL" for no value
+        QTest::addColumn<QString>("recusa");
+        const QString virgula = QStringLiteral(
+            "não é um número: use a vírgula antes dos centavos e o ponto só entre os milhares, "
+            "como em 1.234,56.");
+        const auto decimal = [](const char* nome, const char* digitado, const char* guardado) {
+            QTest::newRow(nome) << "decimal(18,2)" << digitado << guardado << "";
+        };
+        decimal("ponto de milhar", "1.500", "1500");
+        decimal("milhar e centavos", "1.234,56", "1234.56");
+        decimal("milhões", "1.234.567,89", "1234567.89");
+        decimal("negativo com milhar", "-1.500,5", "-1500.5");
+        decimal("só centavos", ",05", "0.05");
+        decimal("sem milhar", "1234,5", "1234.5");
+        decimal("exato além do double", "9.999.999.999.999.999,99", "9999999999999999.99");
+        decimal("espaços em volta", " 12,30 ", "12.3");
+        decimal("vazio", "", "NULL");
+        const auto recusado = [](const char* nome, const char* tipo, const char* digitado,
+                                 const QString& recusa) {
+            QTest::newRow(nome) << tipo << digitado << ""
+                                << QStringLiteral("Valor inválido no campo Campo: ") + recusa;
+        };
+        recusado("ponto como vírgula", "decimal(18,2)", "1.5", "\"1.5\" " + virgula);
+        recusado("ponto fora do milhar", "decimal(18,2)", "12.34,5", "\"12.34,5\" " + virgula);
+        recusado("vírgula e ponto trocados", "decimal(18,2)", "1,234.56",
+                 "\"1,234.56\" " + virgula);
+        recusado("grupo de quatro", "decimal(18,2)", "1.5000", "\"1.5000\" " + virgula);
+        recusado("citado como digitado", "decimal(18,2)", " 1.5 ", "\" 1.5 \" " + virgula);
+        recusado("palavra", "decimal(18,2)", "abc", "\"abc\" não é um número.");
+        recusado("casas demais", "decimal(18,2)", "1,234",
+                 "aceita no máximo 2 casa(s) decimal(is).");
+        recusado("grande demais", "decimal(18,2)", "12.345.678.901.234.567",
+                 "o número \"12.345.678.901.234.567\" é grande demais.");
+
+        QTest::newRow("inteiro com milhar") << "int(11)"
+                                            << "1.500"
+                                            << "1500"
+                                            << "";
+        QTest::newRow("inteiro negativo") << "int(11)"
+                                          << "-7"
+                                          << "-7"
+                                          << "";
+        recusado("inteiro com fração", "int(11)", "1,5", "\"1,5\" não é um número inteiro.");
+        recusado("inteiro com ponto fora do milhar", "int(11)", "1.5",
+                 "\"1.5\" não é um número inteiro.");
+        recusado("inteiro fora do limite", "int(11)", "2.147.483.648",
+                 "o número \"2.147.483.648\" está fora do limite (de -2147483648 a 2147483647).");
+        QTest::newRow("data") << "date"
+                              << "25/12/2014"
+                              << "2014-12-25"
+                              << "";
+        QTest::newRow("data só com a máscara") << "date"
+                                               << "  /  /    "
+                                               << "NULL"
+                                               << "";
+        recusado("data impossível", "date", "31/02/2014", "\"31/02/2014\" não é uma data válida.");
+        QTest::newRow("hora sem segundos") << "time"
+                                           << "07:05"
+                                           << "07:05:00"
+                                           << "";
+        recusado("hora impossível", "time", "25:00", "\"25:00\" não é uma hora válida.");
+        QTest::newRow("cinco caracteres, um emoji") << "varchar(5)"
+                                                    << "ação🙂"
+                                                    << "ação🙂"
+                                                    << "";
+        recusado("seis caracteres", "varchar(5)", "123456", "aceita no máximo 5 caractere(s).");
+    }
+    void valoresDigitados()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, digitado);
+        QFETCH(QString, guardado);
+        QFETCH(QString, recusa);
+        const ValorLido lido =
+            lerValorDigitado(campoDaColuna(QStringLiteral("Campo"), tipo), digitado);
+        QCOMPARE(lido.recusa, recusa);
+        if (recusa.isEmpty())
+            QCOMPARE(lido.valor ? QString::fromUtf8(*lido.valor) : QStringLiteral("NULL"),
+                     guardado);
+        else
+            QVERIFY(!lido.valor);
+    }
+
+    // Sort keys are field names as a filter writes them: plain, or between backquotes when
+    // the name holds a comma, a blank or a backquote.
+    void ordens_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("chaves");  // name, then "+" ascending or "-" descending
+        QTest::newRow("um nome") << "Nome" << QStringList{"Nome", "+"};
+        QTest::newRow("dois com direção")
+            << "Idade DESC, Nome asc" << QStringList{"Idade", "-", "Nome", "+"};
+        QTest::newRow("vírgula entre crases") << "`Rua,_numero`" << QStringList{"Rua,_numero", "+"};
+        QTest::newRow("espaço e crase") << "`a b``c` DESC" << QStringList{"a b`c", "-"};
+        QTest::newRow("vazio") << "" << QStringList{};
+        QTest::newRow("vírgula sem crases separa dois nomes")
+            << "Rua,_numero DESC" << QStringList{"Rua", "+", "_numero", "-"};
+        QTest::newRow("direção desconhecida") << "Nome PARA_CIMA" << QStringList{"?"};
+        QTest::newRow("crase aberta") << "`Nome" << QStringList{"?"};
+    }
+    void ordens()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, chaves);
+        const auto lidas = lerOrdem(texto);
+        QStringList achadas{QStringLiteral("?")};
+        if (lidas) {
+            achadas.clear();
+            for (const CampoDaOrdem& c : *lidas)
+                achadas << c.nome << QString(c.decrescente ? u'-' : u'+');
+        }
+        QCOMPARE(achadas, chaves);
     }
 
     void enderecosDaEditora_data()

@@ -80,6 +80,13 @@ private Q_SLOTS:
                      "CREATE TABLE  `tabelora`.`Clientes` (`index` BIGINT( 20 ) NOT "
                      "NULL AUTO_INCREMENT PRIMARY KEY) ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 "
                      "COLLATE=utf8mb4_unicode_ci"));
+        QCOMPARE(comandoCriarTabela(QStringLiteral("a`b"),
+                                    {{QStringLiteral("Rua,_numero"), QStringLiteral("Texto/Text")},
+                                     {QStringLiteral("x`y"), QStringLiteral("Hora/Time")}}),
+                 QStringLiteral("CREATE TABLE  `tabelora`.`a``b` (`index` BIGINT( 20 ) NOT NULL "
+                                "AUTO_INCREMENT PRIMARY KEY, `Rua,_numero` VARCHAR(255), `x``y` "
+                                "TIME) ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 "
+                                "COLLATE=utf8mb4_unicode_ci"));
         QCOMPARE(comandoAdicionarCampo(QStringLiteral("Nome"), QStringLiteral("Texto/Text"),
                                        QStringLiteral("Clientes")),
                  QStringLiteral("ALTER TABLE  `tabelora`.`Clientes` ADD `Nome` VARCHAR(255)"));

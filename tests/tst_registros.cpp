@@ -7,12 +7,16 @@
 #include "tabledataset.h"
 #include "tfrmcadastros.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <memory>
 
@@ -66,8 +70,12 @@ private Q_SLOTS:
             QVERIFY2(rotulo && caixa, l.campo);
             QCOMPARE(rotulo->text(), nome.toUpper());
             QCOMPARE(rotulo->x(), 10);
-            QCOMPARE(caixa->geometry(),
-                     QRect(10 + 8 * nome.size(), l.top, 700 - 8 * nome.size(), 21));
+            // The designed place, unless the caption reaches it in the font at hand: then the
+            // box keeps 6 pixels away. Its right edge stays at 710.
+            const int folga = caixa->x() - (rotulo->geometry().right() + 1);
+            QVERIFY2(folga >= 6, l.campo);
+            QVERIFY2(caixa->x() == 10 + 8 * nome.size() || folga == 6, l.campo);
+            QCOMPARE(caixa->geometry(), QRect(caixa->x(), l.top, 710 - caixa->x(), 21));
             QCOMPARE(caixa->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         }
         QVERIFY(!janela->findChild<QLineEdit*>(QStringLiteral("dbedit_index")));
@@ -82,7 +90,6 @@ private Q_SLOTS:
         QCOMPARE(caixa("Valor")->text(), QStringLiteral("1,50"));
         QCOMPARE(caixa("Nascimento")->text(), QStringLiteral("25/12/2014"));
         QCOMPARE(caixa("Entrada")->text(), QStringLiteral("10:30"));
-        QCOMPARE(caixa("Nome")->maxLength(), 255);
         for (Figura* f :
              {janela->Image11, janela->Image1, janela->Image2, janela->Image3, janela->Image4,
               janela->Image5, janela->Image7, janela->Image6, janela->Image8, janela->Image9})
@@ -251,7 +258,7 @@ private Q_SLOTS:
     {
         janela->ComboBox2->setCurrentIndex(2);
         Q_EMIT janela->ComboBox2->activated(2);
-        QCOMPARE(dados().sortedFields(), QStringLiteral("Nascimento"));
+        QCOMPARE(dados().sortedFields(), QStringLiteral("`Nascimento`"));
         QCOMPARE(caixa("Nome")->text(), QStringLiteral("Ana"));  // the current record stays
         janela->DBNavigator1->nbFirst->click();
         QCOMPARE(caixa("Nome")->text(), QStringLiteral("O'Neil"));  // no date comes first
@@ -350,6 +357,8 @@ private Q_SLOTS:
                                      << "_" << QList<int>{1, 2, 3, 4, 5};
         QTest::newRow("decimal com vírgula") << "Valor/Decimal"
                                              << "1,5" << QList<int>{1};
+        QTest::newRow("decimal com milhares") << "Valor/Decimal"
+                                              << "9.999.999.999.999.999,99" << QList<int>{2};
         QTest::newRow("data") << "Nascimento/Data"
                               << "25122014" << QList<int>{1, 5};
         QTest::newRow("hora sem segundos") << "Entrada/Hora"
@@ -365,8 +374,8 @@ private Q_SLOTS:
         pesquisar(entrada, valor);
         QCOMPARE(mensagens.caixas.size(), 0);
         QCOMPARE(chavesVisiveis(), chaves);
-        if (entrada == QLatin1String("Valor/Decimal"))
-            QCOMPARE(janela->MaskEdit1->text(), QStringLiteral("1.5"));
+        if (entrada.endsWith(QLatin1String("/Decimal")))
+            QCOMPARE(janela->MaskEdit1->text(), valor);  // as typed, commas and points
     }
 
     void pesquisaRecusada_data()
@@ -383,8 +392,16 @@ private Q_SLOTS:
                                      << "" << incompleta;
         QTest::newRow("data intocada") << "Nascimento/Data"
                                        << "" << incorreta;
-        QTest::newRow("palavra num inteiro") << "Idade/Inteiro"
-                                             << "abc" << incorreta;
+        QTest::newRow("palavra num inteiro")
+            << "Idade/Inteiro"
+            << "abc"
+            << incorreta + "\nValor inválido no campo Idade: \"abc\" não é um número inteiro.";
+        QTest::newRow("ponto no lugar da vírgula")
+            << "Valor/Decimal"
+            << "1.5"
+            << incorreta +
+                   "\nValor inválido no campo Valor: \"1.5\" não é um número: use a vírgula antes "
+                   "dos centavos e o ponto só entre os milhares, como em 1.234,56.";
     }
     void pesquisaRecusada()
     {
@@ -431,6 +448,283 @@ private Q_SLOTS:
         QCOMPARE(mensagens.caixas.size(), 0);
     }
 
+    // Money typed the Brazilian way reaches the server exactly; a point where the comma
+    // belongs is refused, quoting what was typed, and the record keeps it for correction.
+    void decimalDigitado_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("guardado");  // empty: refused
+        QTest::newRow("milhar e centavos") << "1.234,56"
+                                           << "1234.56";
+        QTest::newRow("ponto de milhar") << "1.500"
+                                         << "1500.00";
+        QTest::newRow("ponto no lugar da vírgula") << "1.5"
+                                                   << "";
+    }
+    void decimalDigitado()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, guardado);
+        clicar(janela->Image11);
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("Novo"));
+        QTest::keyClicks(caixa("Valor"), digitado);
+        clicar(janela->Image1);
+        if (guardado.isEmpty()) {
+            QTRY_COMPARE(mensagens.caixas.size(), 1);
+            QVERIFY2(mensagens.caixas[0].texto.contains(u'"' + digitado + u'"') &&
+                         mensagens.caixas[0].texto.contains(QStringLiteral("vírgula")),
+                     qPrintable(mensagens.caixas[0].texto));
+            QCOMPARE(dados().estado(), TableDataset::Estado::Inserindo);
+            QCOMPARE(caixa("Valor")->text(), digitado);
+            QCOMPARE(contar(QStringLiteral("Nome = 'Novo'")), 0);
+            return;
+        }
+        QCOMPARE(mensagens.caixas.size(), 0);
+        QCOMPARE(*console.select(QStringLiteral("SELECT Valor FROM Clientes WHERE Nome = 'Novo'"),
+                                 {})[0][0],
+                 guardado.toLatin1());
+    }
+
+    // A field whose folded name holds a comma and a blank sorts and searches like any other.
+    void nomeComVirgulaOrdenaEPesquisa()
+    {
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Enderecos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "`Rua,_numero` VARCHAR(40), `Valor (R$)` DECIMAL(18,2))")));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Enderecos (`Rua,_numero`, `Valor (R$)`) VALUES ('Rua B, 2', 1500), "
+            "('Rua A, 1', 2)")));
+        abrir(QStringLiteral("Enderecos"));
+        for (int i : {0, 1}) {
+            janela->ComboBox2->setCurrentIndex(i);
+            Q_EMIT janela->ComboBox2->activated(i);
+        }
+        QCOMPARE(mensagens.caixas.size(), 0);
+        QCOMPARE(chavesVisiveis(), (QList<int>{2, 1}));
+        janela->ComboBox2->setCurrentIndex(0);
+        Q_EMIT janela->ComboBox2->activated(0);
+        QCOMPARE(chavesVisiveis(), (QList<int>{2, 1}));
+        pesquisar(QStringLiteral("Rua,_numero/Texto"), QStringLiteral("b, 2"));
+        QCOMPARE(chavesVisiveis(), QList<int>{1});
+        pesquisar(QStringLiteral("Valor (R$)/Decimal"), QStringLiteral("1.500"));
+        QCOMPARE(chavesVisiveis(), QList<int>{1});
+        QCOMPARE(mensagens.caixas.size(), 0);
+    }
+
+    // The status line says where the user is, of how many, and whether a change is pending;
+    // counts are written the Brazilian way.
+    void linhaDeSituacao()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Clientes (Nome, Idade) SELECT CONCAT('n', seq), 99 FROM seq_1_to_1200")));
+        abrir(QStringLiteral("Clientes"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 1.205"));
+        janela->DBNavigator1->nbNext->click();
+        QCOMPARE(situacao(), QStringLiteral("Registro 2 de 1.205"));
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("!"));
+        QCOMPARE(situacao(), QStringLiteral("Alterado — não salvo"));
+        clicar(janela->Image1);
+        QCOMPARE(janela->StatusBar1->currentMessage(), QStringLiteral("Registro salvo"));
+        janela->DBNavigator1->nbNext->click();  // the next thing done takes its place
+        QCOMPARE(janela->StatusBar1->currentMessage(), QString());
+        QCOMPARE(situacao(), QStringLiteral("Registro 3 de 1.205"));
+
+        pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("30"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 2 (filtrados de 1.205)"));
+        clicar(janela->Image11);
+        QCOMPARE(situacao(), QStringLiteral("Novo registro"));
+        QTest::keyClicks(caixa("Idade"), QStringLiteral("30"));
+        clicar(janela->Image1);
+        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 3 (filtrados de 1.206)"));
+        mensagens.respostas = {Mensagens::Sim};
+        clicar(janela->Image3);
+        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 2 (filtrados de 1.205)"));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Clientes (Idade) VALUES (1)")));
+        clicar(janela->Image4);
+        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 2 (filtrados de 1.206)"));
+        pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("77"));
+        QCOMPARE(situacao(), QStringLiteral("Nenhum registro encontrado"));
+        clicar(janela->Image9);
+        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 1.206"));
+        QCOMPARE(mensagens.caixas.size(), 0);
+    }
+
+    // With no record shown, typing starts nothing unseen: the boxes take no keys until Novo
+    // shows a new record, which is then saved as the user sees it.
+    void resultadoVazioSoAceitaNovo()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("77"));
+        QVERIFY(!caixa("Nome")->isEnabled());
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("fantasma"));
+        QTest::keyClick(janela.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(contar(QStringLiteral("1")), 5);
+
+        QTest::keyClick(janela.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(situacao(), QStringLiteral("Novo registro"));
+        QVERIFY(caixa("Nome")->hasFocus());
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("visto"));
+        QTest::keyClick(caixa("Nome"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(contar(QStringLiteral("Nome = 'visto'")), 1);
+        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 1 (filtrados de 6)"));
+    }
+
+    // Each toolbar command answers its keys, wherever the keyboard is in the window.
+    void atalhos_data()
+    {
+        QTest::addColumn<QKeySequence>("teclas");
+        QTest::addColumn<QString>("digitarAntes");
+        QTest::addColumn<QString>("efeito");
+        QTest::newRow("Ctrl+N") << QKeySequence(Qt::CTRL | Qt::Key_N) << ""
+                                << "novo registro";
+        QTest::newRow("Insert") << QKeySequence(Qt::Key_Insert) << ""
+                                << "novo registro";
+        QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "!"
+                                << "salvo";
+        QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape) << "!"
+                             << "descartado";
+        QTest::newRow("Ctrl+Delete") << QKeySequence(Qt::CTRL | Qt::Key_Delete) << ""
+                                     << "exclusão perguntada";
+        QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << ""
+                            << "lido de novo";
+        QTest::newRow("Ctrl+F") << QKeySequence(Qt::CTRL | Qt::Key_F) << ""
+                                << "pesquisa aberta";
+        QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << ""
+                                << "impressão";
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W) << ""
+                                << "fechada";
+    }
+    void atalhos()
+    {
+        QFETCH(QKeySequence, teclas);
+        QFETCH(QString, digitarAntes);
+        QFETCH(QString, efeito);
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("INSERT INTO Clientes (Nome) VALUES ('sexto')")));
+        mensagens.respostas = {Mensagens::Nao};
+        QTest::keyClicks(caixa("Nome"), digitarAntes);
+        QTest::keySequence(QApplication::focusWidget(), teclas);
+
+        QStringList efeitos;
+        const auto estado = dados().estado();
+        if (estado == TableDataset::Estado::Inserindo)
+            efeitos << QStringLiteral("novo registro");
+        if (contar(QStringLiteral("Nome = 'Ana!'")) == 1)
+            efeitos << QStringLiteral("salvo");
+        if (!digitarAntes.isEmpty() && estado == TableDataset::Estado::Navegando &&
+            caixa("Nome")->text() == QStringLiteral("Ana") &&
+            contar(QStringLiteral("Nome = 'Ana'")) == 1)
+            efeitos << QStringLiteral("descartado");
+        if (mensagens.dialogos.size() == 1)
+            efeitos << QStringLiteral("exclusão perguntada");
+        if (estado == TableDataset::Estado::Navegando && dados().recordCount() == 6)
+            efeitos << QStringLiteral("lido de novo");
+        if (janela->PnPesquisa->isVisible())
+            efeitos << QStringLiteral("pesquisa aberta");
+        if (impressoes == 1)
+            efeitos << QStringLiteral("impressão");
+        if (!janela->isVisible())
+            efeitos << QStringLiteral("fechada");
+        QCOMPARE(efeitos, QStringList{efeito});
+    }
+
+    // The pictures are buttons to the keyboard and to assistive tools, and name their keys.
+    void figurasSaoBotoes()
+    {
+        QStringList dicas;
+        for (Figura* f : {janela->Image11, janela->Image1, janela->Image2, janela->Image3,
+                          janela->Image4, janela->Image5, janela->Image7, janela->Image6}) {
+            QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(f);
+            QVERIFY(acessivel);
+            QCOMPARE(acessivel->role(), QAccessible::Button);
+            QVERIFY(f->toolTip().startsWith(acessivel->text(QAccessible::Name) + u' '));
+            QVERIFY(f->focusPolicy() & Qt::TabFocus);
+            dicas.append(f->toolTip());
+        }
+        QCOMPARE(dicas, (QStringList{"Novo (Ctrl+N, Ins)", "Salvar (Ctrl+S)", "Cancelar (Esc)",
+                                     "Excluir (Ctrl+Del)", "Atualizar (F5)", "Pesquisar (Ctrl+F)",
+                                     "Imprimir (Ctrl+P)", "Sair (Ctrl+W)"}));
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        janela->Image11->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(janela->Image11, Qt::Key_Space);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Inserindo);
+    }
+
+    // The editor opens with the first box's text not selected, and Tab stops only at visible
+    // controls: the boxes, the toolbar, the sort list, and round again.
+    void tabSemParadaInvisivel()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QTRY_VERIFY(caixa("Nome")->hasFocus());
+        QVERIFY(!caixa("Nome")->hasSelectedText());
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("!"));
+        QCOMPARE(caixa("Nome")->text(), QStringLiteral("Ana!"));
+        QStringList paradas;
+        for (int i = 0; i < 20 && paradas.value(paradas.size() - 1) != "dbedit_Nome"; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            paradas.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(paradas,
+                 (QStringList{"dbedit_Valor", "dbedit_Nascimento", "dbedit_Entrada", "dbedit_Idade",
+                              "Image11", "Image1", "Image2", "Image3", "Image4", "Image5", "Image7",
+                              "Image6", "ComboBox2", "dbedit_Nome"}));
+    }
+
+    // After the editor closes through its question, the window below it has the keyboard.
+    void fecharDevolveOTeclado()
+    {
+        QWidget principal;
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        abrir(QStringLiteral("Clientes"), &principal);
+        const auto antesDoDono = qScopeGuard([this] { janela.reset(); });
+        janela->show();
+        janela->activateWindow();  // a window shown over an active owner is not activated here
+        QTRY_COMPARE(QApplication::activeWindow(), janela.get());
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("!"));
+        mensagens.respostas = {Mensagens::Nao};
+        QTest::keyClick(caixa("Nome"), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY(!janela->isVisible());
+        QTRY_VERIFY(principal.isActiveWindow());
+    }
+
+    // A text field's size counts characters: 200 emoji in a VARCHAR(255) show whole, lose one
+    // to Backspace, paste whole; a paste beyond the size keeps what fits.
+    void emojisContamComoCaracteres()
+    {
+        const QString emoji = QStringLiteral("🙂");
+        VERIFICA_BD(
+            console.execute(QStringLiteral("UPDATE Clientes SET Nome = ? WHERE `index` = 1"),
+                            {emoji.repeated(200).toUtf8()}));
+        abrir(QStringLiteral("Clientes"));
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QCOMPARE(caixa("Nome")->text(), emoji.repeated(200));
+        caixa("Nome")->end(false);
+        QTest::keyClick(caixa("Nome"), Qt::Key_Backspace);
+        QTest::keyClick(caixa("Nome"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(nomeGuardado(), emoji.repeated(199));
+
+        for (int vezes : {200, 300}) {
+            QGuiApplication::clipboard()->setText(emoji.repeated(vezes));
+            caixa("Nome")->selectAll();
+            QTest::keyClick(caixa("Nome"), Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(caixa("Nome"), Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(nomeGuardado(), emoji.repeated(std::min(vezes, 255)));
+        }
+        QTest::keyClicks(caixa("Nome"), QStringLiteral("x"));  // full: the key is not taken
+        QCOMPARE(caixa("Nome")->text(), emoji.repeated(255));
+        QCOMPARE(dados().estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(mensagens.caixas.size(), 0);
+    }
+
     void imprimirAbreODialogo()
     {
         clicar(janela->Image7);
@@ -438,12 +732,18 @@ private Q_SLOTS:
     }
 
 private:
-    void abrir(const QString& cadastro)
+    void abrir(const QString& cadastro, QWidget* dono = nullptr)
     {
         janela.reset();
         CadastroAtual = cadastro;
-        janela =
-            std::make_unique<TFrmCadastros>(dados(), console, mensagens, [this] { ++impressoes; });
+        janela = std::make_unique<TFrmCadastros>(
+            dados(), console, mensagens, [this] { ++impressoes; }, dono);
+    }
+    QString situacao() const { return janela->Situacao->text(); }
+    QString nomeGuardado()
+    {
+        return QString::fromUtf8(*console.select(
+            QStringLiteral("SELECT Nome FROM Clientes WHERE `index` = 1"), {})[0][0]);
     }
     TableDataset& dados() { return modulo.TblDados; }
     CaixaDeCampo* caixa(const char* campo)

@@ -381,8 +381,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mostrado");
         QTest::newRow("decimal com vírgula") << 3 << "1234567890123456,78"
                                              << "1234567890123456.78";
-        QTest::newRow("decimal exato") << 3 << "1234567890123456.78"
-                                       << "1234567890123456.78";
+        QTest::newRow("decimal exato com milhares") << 3 << "1.234.567.890.123.456,78"
+                                                    << "1234567890123456.78";
         QTest::newRow("decimal negativo") << 3 << "-0,5"
                                           << "-0.50";
         QTest::newRow("hora sem segundos") << 5 << "07:05"
@@ -691,10 +691,10 @@ private Q_SLOTS:
                                              << "-2,25"
                                              << "-2,25"
                                              << "-2.25";
-        QTest::newRow("decimal digitado com ponto") << 3 << ""
-                                                    << "-2,25"
-                                                    << "7.5"
-                                                    << "7.50";
+        QTest::newRow("decimal digitado com ponto de milhar") << 3 << ""
+                                                              << "-2,25"
+                                                              << "7.500"
+                                                              << "7500.00";
         QTest::newRow("texto") << 1 << ""
                                << "ana"
                                << "ana "

@@ -1,6 +1,7 @@
 #include "tfrmexcluircadastro.h"
 
 #include "dberror.h"
+#include "devolverfoco.h"
 #include "esquema.h"
 #include "guarda.h"
 #include "listacadastros.h"
@@ -27,6 +28,7 @@ TFrmExcluirCadastro::TFrmExcluirCadastro(TDmDados& dados, Mensagens& mensagens,
       atualizarListaPrincipal_(std::move(atualizarListaPrincipal))
 {
     setObjectName(QStringLiteral("FrmExcluirCadastro"));
+    devolverFocoAoFechar(this);
     setWindowTitle(tr("Excluir Cadastros"));
     setFixedSize(912, 442);
     setAutoFillBackground(true);

@@ -1,9 +1,12 @@
 #include "tfrmnovo.h"
 
 #include "cadastroatual.h"
+#include "cursorocupado.h"
 #include "dberror.h"
+#include "devolverfoco.h"
 #include "esquema.h"
 #include "guarda.h"
+#include "listadecampos.h"
 #include "mensagens.h"
 #include "nomeado.h"
 #include "tdmdados.h"
@@ -16,7 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -53,6 +56,7 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
       abrirCadastro_(std::move(abrirCadastro))
 {
     setObjectName(QStringLiteral("FrmNovo"));
+    devolverFocoAoFechar(this);
     setWindowTitle(tr("Novo Cadastro"));
     resize(800, 600);
     auto* layout = new QVBoxLayout(this);
@@ -64,14 +68,16 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     layout->addWidget(nometabela);
 
     campos = nomeado(new QGroupBox(tr("Campos"), this), "campos");
-    ValueListEditor1 = nomeado(new QTableWidget(0, 2, campos), "ValueListEditor1");
+    auto* lista = nomeado(new ListaDeCampos(kNome, campos), "ValueListEditor1");
+    ValueListEditor1 = lista;
+    ValueListEditor1->setColumnCount(2);
     ValueListEditor1->setHorizontalHeaderLabels({tr("Tipo"), tr("Nome")});
     ValueListEditor1->verticalHeader()->hide();
-    ValueListEditor1->setColumnWidth(kTipo, 150);
+    ValueListEditor1->setWordWrap(false);
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ValueListEditor1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    lista->ajustarColuna(kTipo, tiposDeCampo(), 150);  // no caption wraps or is cut
     (new QVBoxLayout(campos))->addWidget(ValueListEditor1);
     layout->addWidget(campos, 1);
     connect(
@@ -113,8 +119,42 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     connect(JvXPButton2, &QPushButton::clicked, this, guardado(this, &TFrmNovo::JvXPButton2Click));
     connect(JvXPButton3, &QPushButton::clicked, this, guardado(this, &TFrmNovo::JvXPButton3Click));
 
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            guardado(this, &TFrmNovo::sairDaLista));
+
     inserirLinha(0);  // the opening empty line
     ValueListEditor1->setCurrentCell(0, kNome);
+}
+
+void TFrmNovo::sairDaLista()
+{
+    if (!ValueListEditor1->isAncestorOf(focusWidget()) && focusWidget() != ValueListEditor1)
+        return;
+    QAbstractButton* tipo = tipos_->checkedButton() ? tipos_->checkedButton() : tipos_->button(0);
+    tipo->setFocus(Qt::TabFocusReason);
+}
+
+bool TFrmNovo::algoDigitado() const
+{
+    if (!Edit1->text().isEmpty())
+        return true;
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
+        if (!linhaVazia(linha))
+            return true;
+    return false;
+}
+
+void TFrmNovo::reject()
+{
+    bool descartar = true;
+    executarGuardado([&] {
+        descartar = !algoDigitado() ||
+                    mensagens_.dialogo(this, tr("Descartar o cadastro que está sendo definido?"),
+                                       Mensagens::Tipo::Confirmacao,
+                                       Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
+    });
+    if (descartar)
+        QDialog::reject();
 }
 
 // ---- the field list ------------------------------------------------------------------------
@@ -266,34 +306,20 @@ void TFrmNovo::JvXPButton3Click()
 void TFrmNovo::criar()
 {
     const QString cadastro = NormalizarNome(Edit1->text());
-    const auto falhou = [this](const QString& texto, const DbError& erro) {
-        mensagens_.dialogo(this, texto + QLatin1Char('\n') + erro.serverMessage(),
-                           Mensagens::Tipo::Erro, Mensagens::Ok);
-    };
+    QList<CampoNovo> novos;
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
+        if (!linhaVazia(linha))
+            novos.append({NormalizarNome(texto(linha, kNome)), texto(linha, kTipo)});
     try {
-        CriarTabela(dados_.Conexao, cadastro);
+        const CursorOcupado ocupado;
+        CriarTabela(dados_.Conexao, cadastro, novos);
     } catch (const DbError& erro) {
-        falhou(tr("Não foi possível criar o cadastro %1.").arg(cadastro), erro);
+        mensagens_.dialogo(
+            this,
+            tr("Não foi possível criar o cadastro %1. Nada foi criado.").arg(cadastro) +
+                QLatin1Char('\n') + erro.serverMessage(),
+            Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
-    }
-    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
-        if (linhaVazia(linha))
-            continue;
-        const QString nome = texto(linha, kNome);
-        try {
-            AdicionarCampo(dados_.Conexao, NormalizarNome(nome), texto(linha, kTipo), cadastro);
-        } catch (const DbError& erro) {
-            // The table is new and empty: dropping it loses nothing and leaves no half cadastro.
-            QString desfeito = tr("Nada foi criado.");
-            try {
-                ExcluirTabela(dados_.Conexao, cadastro);
-            } catch (const DbError&) {
-                desfeito =
-                    tr("O cadastro %1 ficou incompleto; exclua-o pelo menu Excluir.").arg(cadastro);
-            }
-            falhou(tr("Não foi possível criar o campo %1. %2").arg(nome, desfeito), erro);
-            return;
-        }
     }
     atualizarListaPrincipal_();
     mensagens_.mensagem(this, tr("Cadastro criado com sucesso!"));
@@ -303,5 +329,5 @@ void TFrmNovo::criar()
         CadastroAtual = cadastro;
         abrirCadastro_();
     }
-    reject();
+    done(QDialog::Rejected);  // closes without the question of reject()
 }

@@ -13,7 +13,7 @@ class TDmDados;
 
 // The designer of a new cadastro: its name and its fields, each a name and one of five types.
 // "Pronto! Criar Cadastro" checks everything first, then creates the table with one column per
-// field, all or nothing.
+// field in one statement, all or nothing.
 class TFrmNovo : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +33,10 @@ public:
     QPushButton* JvXPButton2;
     QPushButton* JvXPButton3;
 
+public Q_SLOTS:
+    // Escape and the close box: fields already typed are discarded only when the user says so.
+    void reject() override;
+
 private:
     enum Coluna { kTipo = 0, kNome = 1 };
 
@@ -48,6 +52,9 @@ private:
     int inserirLinha(int posicao);
     bool linhaVazia(int linha) const;
     void linhaAtualMudou(int atual, int anterior);
+    // Ctrl+Tab: from the list straight to the type choices.
+    void sairDaLista();
+    bool algoDigitado() const;
     // Shows why the name or the lines cannot become a table, if anything; true when refused.
     bool recusarEntrada();
     void criar();

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QLocale>
 #include <QRegularExpression>
 
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado)
@@ -41,116 +40,182 @@ Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado)
 
 namespace {
 
-QString tr(const char* texto, int n = -1)
+ValorLido aceito(std::optional<QByteArray> valor)
 {
-    return QCoreApplication::translate("Campo", texto, nullptr, n);
+    return {std::move(valor), {}};
 }
 
-[[noreturn]] void recusar(const Campo& campo, const QString& motivo)
+QString entreAspas(const QString& texto)
 {
-    throw DbError(tr("Valor inválido no campo %1: %2").arg(campo.nome, motivo));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
 }
 
-std::optional<QByteArray> inteiroDigitado(const Campo& campo, const QString& texto, int64_t minimo,
-                                          int64_t maximo)
-{
-    bool ok = false;
-    const qlonglong valor = texto.toLongLong(&ok);
-    if (!ok)
-        recusar(campo, tr("\"%1\" não é um número inteiro.").arg(texto));
-    if (valor < minimo || valor > maximo)
-        recusar(
-            campo,
-            tr("o número %1 está fora do limite (de %2 a %3).").arg(texto).arg(minimo).arg(maximo));
-    return QByteArray::number(valor);
-}
-
-std::optional<QByteArray> decimalDigitado(const Campo& campo, QString texto)
-{
-    // The user's decimal comma or the point, with no thousands separators.
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(\d*)(?:\.(\d*))?$)"));
-    const QRegularExpressionMatch partes = numero.match(texto);
-    if (!partes.hasMatch() || (partes.capturedLength(1) + partes.capturedLength(2) == 0))
-        recusar(campo, tr("\"%1\" não é um número.").arg(texto));
-    const QByteArray canonico = valores::decimalCanonico(texto.toLatin1());
-    const qsizetype ponto = canonico.indexOf('.');
-    const qsizetype casas = ponto < 0 ? 0 : canonico.size() - ponto - 1;
-    const qsizetype inteiros =
-        (ponto < 0 ? canonico.size() : ponto) - (canonico.startsWith('-') ? 1 : 0);
-    if (casas > campo.casasDecimais)
-        recusar(campo, tr("aceita no máximo %n casa(s) decimal(is).", campo.casasDecimais));
-    if (canonico != "0" && inteiros > campo.tamanho - campo.casasDecimais)
-        recusar(campo, tr("o número %1 é grande demais.").arg(texto));
-    return canonico;
-}
-
-// Only digits and the mask's separators: nothing was typed.
+// Only blanks and the mask's separators: nothing was typed.
 bool soSeparadores(const QString& texto, QChar separador)
 {
     return std::all_of(texto.cbegin(), texto.cend(),
                        [&](QChar c) { return c.isSpace() || c == separador; });
 }
 
-std::optional<QByteArray> dataDigitada(const Campo& campo, const QString& texto)
+// A number as Brazilians write it: digits with points between groups of three, or no points at
+// all, then the fraction after a comma. Only ASCII digits: the server reads no other.
+struct NumeroLido {
+    bool lido = false;
+    bool pontoForaDoLugar = false;  // a point that groups no thousands: "1.5", "12.34,5"
+    QByteArray texto;               // sign, digits, "." and the fraction digits
+    bool temFracao = false;
+};
+
+NumeroLido lerNumero(const QString& texto)
 {
-    if (soSeparadores(texto, QLatin1Char('/')))
-        return std::nullopt;
-    const QStringList partes = texto.split(QLatin1Char('/'));
-    bool ok[3] = {};
-    const int dia = partes.value(0).trimmed().toInt(&ok[0]);
-    const int mes = partes.value(1).trimmed().toInt(&ok[1]);
-    const int ano = partes.value(2).trimmed().toInt(&ok[2]);
-    const QDate data(ano, mes, dia);
-    if (partes.size() != 3 || !ok[0] || !ok[1] || !ok[2] || ano < 1000 || !data.isValid())
-        recusar(campo, tr("\"%1\" não é uma data válida.").arg(texto));
-    return valores::textoIsoDaData(int32_t(data.toJulianDay()));
+    static const QRegularExpression numero(
+        QStringLiteral(R"(^([+-]?)([0-9]{1,3}(?:\.[0-9]{3})+|[0-9]*)(?:(,)([0-9]*))?$)"));
+    static const QRegularExpression soAlgarismosESinais(QStringLiteral(R"(^[+-]?[0-9.,]*$)"));
+    NumeroLido lido;
+    const QRegularExpressionMatch partes = numero.match(texto);
+    if (!partes.hasMatch() || partes.capturedLength(2) + partes.capturedLength(4) == 0) {
+        lido.pontoForaDoLugar =
+            texto.contains(QLatin1Char('.')) && soAlgarismosESinais.match(texto).hasMatch();
+        return lido;
+    }
+    lido.lido = true;
+    lido.temFracao = partes.capturedLength(3) > 0;
+    lido.texto = (partes.captured(1) + partes.captured(2).remove(QLatin1Char('.')) +
+                  QLatin1Char('.') + partes.captured(4))
+                     .toLatin1();
+    return lido;
 }
 
-std::optional<QByteArray> horaDigitada(const Campo& campo, const QString& texto)
-{
-    if (soSeparadores(texto, QLatin1Char(':')))
-        return std::nullopt;
-    const QStringList partes = texto.split(QLatin1Char(':'));
-    const auto parte = [&](int i) { return i < partes.size() ? partes[i].trimmed() : QString(); };
-    bool valida = partes.size() >= 2 && partes.size() <= 3;
-    int valores[3] = {};
-    for (int i = 0; valida && i < 3; ++i) {
-        bool ok = true;
-        valores[i] = parte(i).isEmpty() ? 0 : parte(i).toInt(&ok);
-        valida = ok && valores[i] >= 0;
+// Reads a trimmed text for a field of each type; a refusal quotes the text as it was typed.
+class Leitor {
+    Q_DECLARE_TR_FUNCTIONS(Campo)
+
+public:
+    Leitor(const Campo& campo, const QString& digitado) : campo_(campo), digitado_(digitado) {}
+
+    ValorLido inteiro(const QString& texto, int64_t minimo, int64_t maximo) const
+    {
+        const NumeroLido numero = lerNumero(texto);
+        if (!numero.lido || numero.temFracao)
+            return recusado(tr("%1 não é um número inteiro.").arg(citado()));
+        bool cabe = false;
+        const qlonglong valor = valores::decimalCanonico(numero.texto).toLongLong(&cabe);
+        if (!cabe || valor < minimo || valor > maximo)
+            return recusado(tr("o número %1 está fora do limite (de %2 a %3).")
+                                .arg(citado())
+                                .arg(minimo)
+                                .arg(maximo));
+        return aceito(QByteArray::number(valor));
     }
-    if (!valida || valores[0] > 23 || valores[1] > 59 || valores[2] > 59)
-        recusar(campo, tr("\"%1\" não é uma hora válida.").arg(texto));
-    return valores::textoIsoDaHora(valores[0] * 3600 + valores[1] * 60 + valores[2]);
-}
+
+    ValorLido decimal(const QString& texto) const
+    {
+        const NumeroLido numero = lerNumero(texto);
+        if (numero.pontoForaDoLugar)
+            return recusado(tr("%1 não é um número: use a vírgula antes dos centavos e o ponto "
+                               "só entre os milhares, como em 1.234,56.")
+                                .arg(citado()));
+        if (!numero.lido)
+            return recusado(tr("%1 não é um número.").arg(citado()));
+        const QByteArray canonico = valores::decimalCanonico(numero.texto);
+        const qsizetype ponto = canonico.indexOf('.');
+        const qsizetype casas = ponto < 0 ? 0 : canonico.size() - ponto - 1;
+        const qsizetype inteiros =
+            (ponto < 0 ? canonico.size() : ponto) - (canonico.startsWith('-') ? 1 : 0);
+        if (casas > campo_.casasDecimais)
+            return recusado(
+                tr("aceita no máximo %n casa(s) decimal(is).", nullptr, campo_.casasDecimais));
+        if (canonico != "0" && inteiros > campo_.tamanho - campo_.casasDecimais)
+            return recusado(tr("o número %1 é grande demais.").arg(citado()));
+        return aceito(canonico);
+    }
+
+    ValorLido data(const QString& texto) const
+    {
+        if (soSeparadores(texto, QLatin1Char('/')))
+            return aceito(std::nullopt);
+        const QStringList partes = texto.split(QLatin1Char('/'));
+        bool ok[3] = {};
+        const int dia = partes.value(0).trimmed().toInt(&ok[0]);
+        const int mes = partes.value(1).trimmed().toInt(&ok[1]);
+        const int ano = partes.value(2).trimmed().toInt(&ok[2]);
+        const QDate data(ano, mes, dia);
+        if (partes.size() != 3 || !ok[0] || !ok[1] || !ok[2] || ano < 1000 || !data.isValid())
+            return recusado(tr("%1 não é uma data válida.").arg(citado()));
+        return aceito(valores::textoIsoDaData(int32_t(data.toJulianDay())));
+    }
+
+    ValorLido hora(const QString& texto) const
+    {
+        if (soSeparadores(texto, QLatin1Char(':')))
+            return aceito(std::nullopt);
+        const QStringList partes = texto.split(QLatin1Char(':'));
+        const auto parte = [&](int i) {
+            return i < partes.size() ? partes[i].trimmed() : QString();
+        };
+        bool valida = partes.size() >= 2 && partes.size() <= 3;
+        int valores[3] = {};
+        for (int i = 0; valida && i < 3; ++i) {
+            bool ok = true;
+            valores[i] = parte(i).isEmpty() ? 0 : parte(i).toInt(&ok);
+            valida = ok && valores[i] >= 0;
+        }
+        if (!valida || valores[0] > 23 || valores[1] > 59 || valores[2] > 59)
+            return recusado(tr("%1 não é uma hora válida.").arg(citado()));
+        return aceito(valores::textoIsoDaHora(valores[0] * 3600 + valores[1] * 60 + valores[2]));
+    }
+
+    ValorLido texto() const
+    {
+        if (campo_.tamanho > 0 && digitado_.toUcs4().size() > campo_.tamanho)
+            return recusado(tr("aceita no máximo %n caractere(s).", nullptr, campo_.tamanho));
+        return aceito(digitado_.toUtf8());
+    }
+
+private:
+    QString citado() const { return entreAspas(digitado_); }
+    ValorLido recusado(const QString& motivo) const
+    {
+        return {std::nullopt, tr("Valor inválido no campo %1: %2").arg(campo_.nome, motivo)};
+    }
+
+    const Campo& campo_;
+    const QString& digitado_;
+};
 
 }  // namespace
 
-std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& digitado)
+ValorLido lerValorDigitado(const Campo& campo, const QString& digitado)
 {
     const QString texto = digitado.trimmed();
     if (texto.isEmpty())
-        return std::nullopt;
+        return aceito(std::nullopt);
+    const Leitor leitor(campo, digitado);
     switch (campo.tipo) {
         case TipoDeCampo::Texto:
-            if (campo.tamanho > 0 && digitado.toUcs4().size() > campo.tamanho)
-                recusar(campo, tr("aceita no máximo %n caractere(s).", campo.tamanho));
-            return digitado.toUtf8();
+            return leitor.texto();
         case TipoDeCampo::Inteiro:
-            return inteiroDigitado(campo, texto, INT32_MIN, INT32_MAX);
+            return leitor.inteiro(texto, INT32_MIN, INT32_MAX);
         case TipoDeCampo::Grande:
-            return inteiroDigitado(campo, texto, INT64_MIN, INT64_MAX);
+            return leitor.inteiro(texto, INT64_MIN, INT64_MAX);
         case TipoDeCampo::Decimal:
-            return decimalDigitado(campo, texto);
+            return leitor.decimal(texto);
         case TipoDeCampo::Data:
-            return dataDigitada(campo, texto);
+            return leitor.data(texto);
         case TipoDeCampo::Hora:
-            return horaDigitada(campo, texto);
+            return leitor.hora(texto);
         case TipoDeCampo::Outro:
             break;
     }
-    return digitado.toUtf8();
+    return aceito(digitado.toUtf8());
+}
+
+std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& texto)
+{
+    ValorLido lido = lerValorDigitado(campo, texto);
+    if (!lido.recusa.isEmpty())
+        throw DbError(lido.recusa);
+    return std::move(lido.valor);
 }
 
 namespace {
@@ -170,7 +235,7 @@ QString textoExibido(const Campo& campo, const QString& guardado)
         return guardado.left(guardado.lastIndexOf(QLatin1Char(':')));
     if (campo.tipo == TipoDeCampo::Decimal) {
         QString texto = guardado;
-        return texto.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        return texto.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     return guardado;
 }

@@ -33,14 +33,24 @@ struct Campo {
 // Reads a column's declared type as the server lists it ("varchar(255)", "int(11) unsigned").
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado);
 
-// What the user typed for the field, checked and turned into the server's text form; an empty
-// text (or a mask's separators alone) is no value. A text the field cannot take raises DbError
-// naming the field and the fault.
+// What a text typed for the field means, decided here for every place where a user gives a
+// value (an edit box, the search, a table cell, an imported file): the value in the server's
+// text form, or no value for an empty text (or a mask's separators alone); or, when the field
+// cannot take the text, why, quoting the text exactly as it was typed. Numbers are read the
+// Brazilian way: the comma before the fraction, points only between groups of three digits
+// ("1.234.567,89", "1.500"). Pure.
+struct ValorLido {
+    std::optional<QByteArray> valor;
+    QString recusa;  // empty when the text was accepted
+};
+ValorLido lerValorDigitado(const Campo& campo, const QString& texto);
+
+// The same, for writing: a text the field cannot take raises DbError with the reason.
 std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& texto);
 
 // What a control shows for a stored value given as text (dates dd/mm/yyyy, times hh:mm:ss,
 // decimals with "."), through the field's mask: a time without its seconds when the mask has
-// none, a decimal with the user's locale's decimal mark.
+// none, a decimal with the comma before its fraction, as it is typed.
 QString textoExibido(const Campo& campo, const QString& guardado);
 
 // What the user typed through the field's mask, as the record keeps it: a time typed as hh:mm

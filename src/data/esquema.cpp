@@ -38,15 +38,20 @@ QString TipoSql(const QString& legenda)
     return {};
 }
 
-QString comandoCriarTabela(const QString& cadastro)
+QString comandoCriarTabela(const QString& cadastro, const QList<CampoNovo>& campos)
 {
+    // One statement for the whole table: the server creates every column or none, and a
+    // cadastro of hundreds of fields takes no longer than one of a single field.
+    QString colunas = QStringLiteral("`index` BIGINT( 20 ) NOT NULL AUTO_INCREMENT PRIMARY KEY");
+    for (const CampoNovo& campo : campos)
+        colunas += QStringLiteral(", ") + quoteIdentifier(campo.nome) + QLatin1Char(' ') +
+                   TipoSql(campo.legenda);
     // InnoDB: the server takes no other engine syntax for TYPE, and the table survives a crash.
     // The character set is stated, so that every letter and emoji fits whatever the database's
     // default is.
     return QStringLiteral("CREATE TABLE  ") + kBanco + quoteIdentifier(cadastro) +
-           QStringLiteral(
-               " (`index` BIGINT( 20 ) NOT NULL AUTO_INCREMENT PRIMARY KEY) "
-               "ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
+           QStringLiteral(" (") + colunas +
+           QStringLiteral(") ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
 }
 
 QString comandoAdicionarCampo(const QString& campo, const QString& legenda, const QString& cadastro)
@@ -60,9 +65,9 @@ QString comandoExcluirTabela(const QString& cadastro)
     return QStringLiteral("DROP TABLE  ") + kBanco + quoteIdentifier(cadastro);
 }
 
-void CriarTabela(Connection& conexao, const QString& cadastro)
+void CriarTabela(Connection& conexao, const QString& cadastro, const QList<CampoNovo>& campos)
 {
-    conexao.execute(comandoCriarTabela(cadastro));
+    conexao.execute(comandoCriarTabela(cadastro, campos));
 }
 
 void AdicionarCampo(Connection& conexao, const QString& campo, const QString& legenda,

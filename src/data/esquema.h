@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Connection;
@@ -12,15 +13,21 @@ QString NormalizarNome(const QString& nome);
 // The SQL column type of one of the designer's five type captions; empty for anything else.
 QString TipoSql(const QString& legenda);
 
-// The statement texts of a cadastro's table: created with its key column `index`, one column
-// added, dropped. Names are quoted by `quoteIdentifier`.
-QString comandoCriarTabela(const QString& cadastro);
+// A field of a new cadastro: its folded name and its type caption.
+struct CampoNovo {
+    QString nome;
+    QString legenda;
+};
+
+// The statement texts of a cadastro's table: created with its key column `index` and the
+// given fields after it, one column added, dropped. Names are quoted by `quoteIdentifier`.
+QString comandoCriarTabela(const QString& cadastro, const QList<CampoNovo>& campos = {});
 QString comandoAdicionarCampo(const QString& campo, const QString& legenda,
                               const QString& cadastro);
 QString comandoExcluirTabela(const QString& cadastro);
 
 // Run those statements; a failure raises DbError with the server's message.
-void CriarTabela(Connection& conexao, const QString& cadastro);
+void CriarTabela(Connection& conexao, const QString& cadastro, const QList<CampoNovo>& campos = {});
 void AdicionarCampo(Connection& conexao, const QString& campo, const QString& legenda,
                     const QString& cadastro);
 void ExcluirTabela(Connection& conexao, const QString& cadastro);

@@ -43,6 +43,26 @@ public:
         return nome == anterior ? anterior : nome.toString();
     }
 
+    // Takes `c` when it comes next.
+    bool aceitar(QChar c)
+    {
+        pularEspacos();
+        if (pos_ >= texto_.size() || texto_[pos_] != c)
+            return false;
+        ++pos_;
+        return true;
+    }
+
+    // A word of letters, possibly empty.
+    QString palavra()
+    {
+        pularEspacos();
+        const qsizetype inicio = pos_;
+        while (pos_ < texto_.size() && texto_[pos_].isLetter())
+            ++pos_;
+        return texto_.mid(inicio, pos_ - inicio);
+    }
+
     void esperar(QChar c)
     {
         pularEspacos();
@@ -265,6 +285,28 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
             grupo.numeros.insert(*numero);
     }
     return avaliador;
+}
+
+std::optional<std::vector<CampoDaOrdem>> lerOrdem(const QString& texto)
+{
+    std::vector<CampoDaOrdem> campos;
+    Leitor leitor(texto);
+    try {
+        while (!leitor.fim()) {
+            CampoDaOrdem campo{leitor.nome({})};
+            const QString direcao = leitor.palavra().toUpper();
+            if (direcao != QLatin1String("ASC") && direcao != QLatin1String("DESC") &&
+                !direcao.isEmpty())
+                return std::nullopt;
+            campo.decrescente = direcao == QLatin1String("DESC");
+            campos.push_back(std::move(campo));
+            if (!leitor.aceitar(u',') && !leitor.fim())
+                return std::nullopt;
+        }
+    } catch (const DbError&) {
+        return std::nullopt;  // the reader's own words speak of a filter
+    }
+    return campos;
 }
 
 bool Filtro::Avaliador::passa(uint32_t linha) const

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QString>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -54,3 +55,14 @@ private:
 
     std::vector<Comparacao> comparacoes_;
 };
+
+// One key of a sort text: field names written as a filter writes them (plainly or between
+// backquotes, so that a name may hold a comma or a blank), separated by commas, each optionally
+// followed by ASC or DESC.
+struct CampoDaOrdem {
+    QString nome;
+    bool decrescente = false;
+};
+// The keys of a sort text, in order; nothing when the text cannot be read. An empty text has no
+// keys.
+std::optional<std::vector<CampoDaOrdem>> lerOrdem(const QString& texto);

@@ -1044,17 +1044,16 @@ void TableDataset::setSortedFields(const QString& campos)
 
 void TableDataset::aplicarOrdem()
 {
+    const auto lidos = lerOrdem(ordem_);
+    if (!lidos)
+        throw DbError(tr("Não é possível ordenar por \"%1\".").arg(ordem_));
     std::vector<ChaveDeOrdem> chaves;
-    for (const QString& parte : ordem_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList palavras = parte.simplified().split(QLatin1Char(' '));
-        const int campo = fieldIndex(palavras.value(0));
-        const QString direcao = palavras.value(1).toUpper();
-        if (campo < 0 || palavras.size() > 2 ||
-            (palavras.size() == 2 && direcao != QLatin1String("ASC") &&
-             direcao != QLatin1String("DESC")))
+    for (const CampoDaOrdem& lido : *lidos) {
+        const int campo = fieldIndex(lido.nome);
+        if (campo < 0)
             throw DbError(tr("Não é possível ordenar por \"%1\": o cadastro não tem esse campo.")
-                              .arg(parte.trimmed()));
-        chaves.push_back({campo, direcao == QLatin1String("DESC")});
+                              .arg(lido.nome));
+        chaves.push_back({campo, lido.decrescente});
     }
     if (chaves.empty()) {
         // The table's own order is the order in which its rows were read and added.

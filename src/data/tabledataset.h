@@ -117,10 +117,11 @@ public:
     void setFiltered(bool ligado);
     bool filtered() const { return filtrado_; }
 
-    // One field name, or several separated by commas, each optionally followed by ASC or DESC.
-    // Text by Portuguese collation, case-sensitive; numbers, dates and times by value; records
-    // without a value first; records with equal keys keep their order. Sorts in memory. An
-    // empty text brings back the table's own order.
+    // One field name, or several separated by commas, each optionally followed by ASC or DESC;
+    // a name that holds anything but letters, digits and "_" goes between backquotes. Text by
+    // Portuguese collation, case-sensitive; numbers, dates and times by value; records without a
+    // value first; records with equal keys keep their order. Sorts in memory. An empty text brings
+    // back the table's own order.
     void setSortedFields(const QString& campos);
     const QString& sortedFields() const { return ordem_; }
 

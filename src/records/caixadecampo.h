@@ -5,7 +5,10 @@
 class TableDataset;
 
 // An edit box bound to one field of the dataset by the field's name: it shows the current
-// record's value through the field's mask, and what the user types goes to the dataset.
+// record's value through the field's mask, and what the user types goes to the dataset. It takes
+// typing only while there is a record to type into: with none shown, a new one starts by Novo.
+// A text field's size counts characters, as the server counts them, not UTF-16 units: an emoji
+// is one character.
 class CaixaDeCampo : public QLineEdit {
     Q_OBJECT
 public:
@@ -19,8 +22,12 @@ public:
     // other character stays) stands for.
     static QString mascaraDeEntrada(const QString& mascara);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void digitado(const QString& texto);
+    void limitar(int caracteres);
 
     TableDataset& dados_;
     QString campo_;

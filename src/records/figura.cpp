@@ -1,20 +1,31 @@
 #include "figura.h"
 
 #include <QIcon>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
-Figura::Figura(const QString& tema, const QString& reserva, int lado, QWidget* parent)
-    : QLabel(parent)
+Figura::Figura(const QString& tema, const QString& reserva, int lado, const QString& nome,
+               QWidget* parent)
+    : QAbstractButton(parent)
 {
     const QIcon icone = tema.isEmpty() ? QIcon(reserva) : QIcon::fromTheme(tema, QIcon(reserva));
-    setPixmap(icone.pixmap(QSize(lado, lado), devicePixelRatio()));
+    figura_ = icone.pixmap(QSize(lado, lado), devicePixelRatio());
     setFixedSize(lado, lado);
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(nome);
+    // Reached by Tab, but a click leaves the keyboard in the box being typed.
+    setFocusPolicy(Qt::TabFocus);
 }
 
-void Figura::mouseReleaseEvent(QMouseEvent* event)
+void Figura::paintEvent(QPaintEvent*)
 {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Q_EMIT clicado();
+    QPainter pintor(this);
+    const QSize tamanho = figura_.deviceIndependentSize().toSize();
+    pintor.drawPixmap(QPoint((width() - tamanho.width()) / 2, (height() - tamanho.height()) / 2),
+                      figura_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect opcao;
+        opcao.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opcao, &pintor, this);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "cadastroatual.h"
 #include "caixadecampo.h"
+#include "cursorocupado.h"
+#include "devolverfoco.h"
 #include "figura.h"
 #include "guarda.h"
 #include "identificador.h"
@@ -10,17 +12,16 @@
 #include "nomeado.h"
 #include "tabledataset.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,10 @@ constexpr int kAlturaDaPesquisa = 105;
 constexpr int kPrimeiraLinha = 40;
 constexpr int kEntreLinhas = 30;
 constexpr int kAlturaDaEdicao = 21;
+constexpr int kFimDasEdicoes = 710;
+constexpr int kEntreRotuloEEdicao = 6;  // at least, where the caption is wider than designed
+constexpr int kMenorEdicao = 100;
+constexpr int kSegundosDeSalvo = 4;
 
 const QString kFiguras = QStringLiteral(":/registros/figuras/%1.svg");
 
@@ -66,17 +71,15 @@ QFont fonte(const QStringList& familias)
     return f;
 }
 
-// The wait cursor while the server or a long sort keeps the window busy.
-class CursorOcupado {
-public:
-    CursorOcupado() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QGuiApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado&) = delete;
-    CursorOcupado& operator=(const CursorOcupado&) = delete;
+// Any error in the search's own steps is told in one sentence, with the reason when known.
+struct PesquisaIncorreta {
+    QString motivo;
 };
 
-// Any error in the search's own steps is told in one sentence.
-struct PesquisaIncorreta {};
+QString numero(int n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+}
 
 }  // namespace
 
@@ -122,6 +125,7 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
 {
     carregarFiguras();
     setObjectName(QStringLiteral("FrmCadastros"));
+    devolverFocoAoFechar(this);
     setWindowTitle(tr("Cadastro"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -138,14 +142,17 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     layout->setSpacing(0);
     criarAreaDoRegistro();
     criarMenu();
+    criarSituacao();
     criarPesquisa();
     layout->addWidget(Menu);
     layout->addWidget(ScrollBox1, 1);
+    layout->addWidget(StatusBar1);
     layout->addWidget(PnPesquisa);
     criarAtalhos();
 
     // A failed opening is reported, and the window still opens with its fixed parts.
     executarGuardado([this] { FormCreate(); });
+    definirOrdemDoTab();
 }
 
 void TFrmCadastros::criarAreaDoRegistro()
@@ -155,6 +162,7 @@ void TFrmCadastros::criarAreaDoRegistro()
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);  // Tab goes from box to box, never to the frame
     conteudo = nomeado(new QWidget, "conteudo");
     conteudo->setAutoFillBackground(true);
     ScrollBox1->setWidget(conteudo);
@@ -175,10 +183,11 @@ void TFrmCadastros::criarAreaDoRegistro()
 }
 
 Figura* TFrmCadastros::figura(const char* nome, const QString& tema, const QString& reserva,
-                              int lado, QWidget* pai, QPoint onde)
+                              int lado, const QString& texto, QWidget* pai, QPoint onde)
 {
-    auto* f = nomeado(new Figura(tema, kFiguras.arg(reserva), lado, pai), nome);
+    auto* f = nomeado(new Figura(tema, kFiguras.arg(reserva), lado, texto, pai), nome);
     f->move(onde);
+    f->setToolTip(texto);
     return f;
 }
 
@@ -208,6 +217,7 @@ void TFrmCadastros::criarMenu()
         const char* nomeDaLegenda;
         QString texto;
         QPoint ondeDaLegenda;
+        QList<QKeySequence> teclas;
         void (TFrmCadastros::*clique)();
     };
     const Botao botoes[] = {
@@ -220,6 +230,7 @@ void TFrmCadastros::criarMenu()
          "Label9",
          tr("Novo"),
          {93, 47},
+         {Qt::CTRL | Qt::Key_N, Qt::Key_Insert},
          &TFrmCadastros::Image11Click},
         {Image1,
          "Image1",
@@ -230,6 +241,7 @@ void TFrmCadastros::criarMenu()
          "Label1",
          tr("Salvar"),
          {169, 47},
+         {Qt::CTRL | Qt::Key_S},
          &TFrmCadastros::Image1Click},
         {Image2,
          "Image2",
@@ -240,6 +252,7 @@ void TFrmCadastros::criarMenu()
          "Label2",
          tr("Cancelar"),
          {242, 47},
+         {Qt::Key_Escape},
          &TFrmCadastros::Image2Click},
         {Image3,
          "Image3",
@@ -250,6 +263,7 @@ void TFrmCadastros::criarMenu()
          "Label3",
          tr("Excluir"),
          {329, 47},
+         {Qt::CTRL | Qt::Key_Delete},
          &TFrmCadastros::Image3Click},
         {Image4,
          "Image4",
@@ -260,6 +274,7 @@ void TFrmCadastros::criarMenu()
          "Label4",
          tr("Atualizar"),
          {403, 47},
+         {Qt::Key_F5},
          &TFrmCadastros::Image4Click},
         {Image5,
          "Image5",
@@ -270,6 +285,7 @@ void TFrmCadastros::criarMenu()
          "Label5",
          tr("Pesquisar"),
          {480, 47},
+         {Qt::CTRL | Qt::Key_F},
          &TFrmCadastros::Image5Click},
         {Image7,
          "Image7",
@@ -280,6 +296,7 @@ void TFrmCadastros::criarMenu()
          "Label35",
          tr("Imprimir"),
          {567, 47},
+         {Qt::CTRL | Qt::Key_P},
          &TFrmCadastros::Image7Click},
         {Image6,
          "Image6",
@@ -290,15 +307,37 @@ void TFrmCadastros::criarMenu()
          "Label6",
          tr("Sair"),
          {664, 47},
+         {Qt::CTRL | Qt::Key_W},
          &TFrmCadastros::Image6Click},
     };
     for (const Botao& b : botoes) {
-        b.figura =
-            figura(b.nome, QLatin1String(b.tema), QLatin1String(b.reserva), 32, Menu, b.onde);
-        b.figura->setToolTip(b.texto);
+        b.figura = figura(b.nome, QLatin1String(b.tema), QLatin1String(b.reserva), 32, b.texto,
+                          Menu, b.onde);
         b.legenda = legenda(b.nomeDaLegenda, b.texto, b.ondeDaLegenda);
-        connect(b.figura, &Figura::clicado, this, guardado(this, b.clique));
+        // One action per command, so that the picture and its keys do the same.
+        auto* acao = new QAction(b.texto, this);
+        acao->setShortcuts(b.teclas);
+        addAction(acao);
+        QStringList nomesDasTeclas;
+        for (const QKeySequence& teclas : b.teclas)
+            nomesDasTeclas.append(teclas.toString(QKeySequence::NativeText));
+        b.figura->setToolTip(
+            QStringLiteral("%1 (%2)").arg(b.texto, nomesDasTeclas.join(QStringLiteral(", "))));
+        connect(acao, &QAction::triggered, this, guardado(this, b.clique));
+        connect(b.figura, &Figura::clicked, acao, &QAction::trigger);
     }
+}
+
+void TFrmCadastros::criarSituacao()
+{
+    StatusBar1 = nomeado(new QStatusBar(this), "StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    Situacao = nomeado(new QLabel(StatusBar1), "Situacao");
+    StatusBar1->addWidget(Situacao, 1);
+    for (auto sinal : {&TableDataset::registroMudou, &TableDataset::dadosRecarregados})
+        connect(&TblDados, sinal, this, guardado(this, &TFrmCadastros::mostrarSituacao));
+    connect(&TblDados, &TableDataset::estadoMudou, this,
+            guardado(this, &TFrmCadastros::mostrarSituacao));
 }
 
 void TFrmCadastros::criarPesquisa()
@@ -316,18 +355,18 @@ void TFrmCadastros::criarPesquisa()
     ComboBox1->setGeometry(120, 22, 201, 22);
     MaskEdit1 = nomeado(new QLineEdit(PnPesquisa), "MaskEdit1");
     MaskEdit1->setGeometry(120, 48, 377, kAlturaDaEdicao);
-    Image8 = figura("Image8", {}, QStringLiteral("pesquisa"), 72, PnPesquisa, {592, 16});
-    Image8->setToolTip(tr("Pesquisar"));
-    Image9 = figura("Image9", {}, QStringLiteral("limpar"), 72, PnPesquisa, {696, 16});
-    Image9->setToolTip(tr("Limpar a pesquisa"));
+    Image8 = figura("Image8", {}, QStringLiteral("pesquisa"), 72, tr("Pesquisar"), PnPesquisa,
+                    {592, 16});
+    Image9 = figura("Image9", {}, QStringLiteral("limpar"), 72, tr("Limpar a pesquisa"), PnPesquisa,
+                    {696, 16});
     Label7->setBuddy(ComboBox1);
     Label8->setBuddy(MaskEdit1);
     connect(ComboBox1, &QComboBox::activated, this,
             guardado(this, &TFrmCadastros::ComboBox1Change));
     connect(MaskEdit1, &QLineEdit::returnPressed, this,
             guardado(this, &TFrmCadastros::Image8Click));
-    connect(Image8, &Figura::clicado, this, guardado(this, &TFrmCadastros::Image8Click));
-    connect(Image9, &Figura::clicado, this, guardado(this, &TFrmCadastros::Image9Click));
+    connect(Image8, &Figura::clicked, this, guardado(this, &TFrmCadastros::Image8Click));
+    connect(Image9, &Figura::clicked, this, guardado(this, &TFrmCadastros::Image9Click));
 }
 
 void TFrmCadastros::criarAtalhos()
@@ -336,9 +375,20 @@ void TFrmCadastros::criarAtalhos()
         connect(new QShortcut(teclas, this), &QShortcut::activated, this,
                 guardado(std::move(manipulador)));
     };
-    atalho(QKeySequence::Save, [this] { Image1Click(); });
     atalho(QKeySequence(Qt::Key_PageUp), [this] { TblDados.prior(); });
     atalho(QKeySequence(Qt::Key_PageDown), [this] { TblDados.next(); });
+}
+
+void TFrmCadastros::definirOrdemDoTab()
+{
+    // The sort list, the record's boxes, the toolbar, then the search panel's controls.
+    QList<QWidget*> ordem{ComboBox2};
+    for (CaixaDeCampo* caixa : caixas_)
+        ordem.append(caixa);
+    ordem << Image11 << Image1 << Image2 << Image3 << Image4 << Image5 << Image7 << Image6
+          << ComboBox1 << MaskEdit1 << Image8 << Image9;
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 // ---- generation -----------------------------------------------------------------------------
@@ -364,7 +414,10 @@ void TFrmCadastros::FormCreate()
             continue;
         const int n = int(campo.nome.size());
         CriarRotulo(campo.nome, campo.nome, top, 10);
-        CriarEdicao(TblDados, campo.nome, campo.nome, top, 10 + 8 * n, 700 - 8 * n);
+        // The designed place, unless the caption reaches it in the font at hand.
+        const int left = std::max(10 + 8 * n, fimDoRotulo(campo.nome) + kEntreRotuloEEdicao);
+        CriarEdicao(TblDados, campo.nome, campo.nome, top, left,
+                    std::max(kFimDasEdicoes - left, kMenorEdicao));
         if (campo.tipo == TipoDeCampo::Data)
             TblDados.setFieldMask(i, QStringLiteral("99/99/9999"));
         else if (campo.tipo == TipoDeCampo::Hora)
@@ -380,8 +433,16 @@ void TFrmCadastros::FormCreate()
     TblDados.first();
     for (CaixaDeCampo* caixa : caixas_)
         caixa->mostrar();
+    contarRegistros();
     if (!caixas_.isEmpty())
         caixas_.front()->setFocus();
+}
+
+int TFrmCadastros::fimDoRotulo(const QString& campo) const
+{
+    const auto* rotulo =
+        conteudo->findChild<QLabel*>(QStringLiteral("label_") + campo, Qt::FindDirectChildrenOnly);
+    return rotulo ? rotulo->geometry().right() + 1 : 10;
 }
 
 bool TFrmCadastros::CriarRotulo(const QString& texto, const QString& nome, int top, int left)
@@ -407,8 +468,6 @@ bool TFrmCadastros::CriarEdicao(TableDataset& fonte, const QString& campo, const
         caixa->setObjectName(QStringLiteral("dbedit_") + nome);
         caixa->setGeometry(left, top, width, kAlturaDaEdicao);
         caixa->clear();
-        if (!caixas_.isEmpty())
-            setTabOrder(caixas_.back(), caixa);
         caixas_.append(caixa);
         caixa->show();
         return true;
@@ -438,6 +497,15 @@ QString TFrmCadastros::NomeDoTipo(TipoDeCampo tipo)
 }
 
 // ---- window ---------------------------------------------------------------------------------
+
+void TFrmCadastros::setVisible(bool visivel)
+{
+    QDialog::setVisible(visivel);
+    // Showing hands the first box the focus as Tab would, which selects all its text: the
+    // first keystroke would then replace the first record's value.
+    if (auto* caixa = qobject_cast<QLineEdit*>(focusWidget()); visivel && caixa)
+        caixa->deselect();
+}
 
 void TFrmCadastros::showEvent(QShowEvent* event)
 {
@@ -483,14 +551,57 @@ bool TFrmCadastros::podeFechar()
     }
 }
 
-void TFrmCadastros::keyPressEvent(QKeyEvent* event)
+// ---- status line --------------------------------------------------------------------------
+
+void TFrmCadastros::contarRegistros()
 {
-    // Escape gives up the pending change, as Cancelar does; it does not close the window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        executarGuardado([this] { Image2Click(); });
-        return;
+    if (TblDados.isActive() && TblDados.filtered()) {
+        // The filter is switched off and on again around the count; nothing shows it.
+        const TableDataset::Pausa pausa(TblDados);
+        TblDados.setFiltered(false);
+        total_ = TblDados.recordCount();
+        TblDados.setFiltered(true);
+    } else {
+        total_ = TblDados.recordCount();
     }
-    QDialog::keyPressEvent(event);
+    visiveisNaContagem_ = TblDados.recordCount();
+    mostrarSituacao();
+}
+
+int TFrmCadastros::totalDeRegistros() const
+{
+    const bool novo = TblDados.estado() == TableDataset::Estado::Inserindo;
+    const int visiveis = TblDados.recordCount() - (novo ? 1 : 0);
+    return TblDados.filtered() ? total_ + visiveis - visiveisNaContagem_ : visiveis;
+}
+
+void TFrmCadastros::mostrarSituacao()
+{
+    StatusBar1->clearMessage();
+    QString texto;
+    switch (TblDados.estado()) {
+        case TableDataset::Estado::Fechado:
+            break;
+        case TableDataset::Estado::Inserindo:
+            texto = tr("Novo registro");
+            break;
+        case TableDataset::Estado::Editando:
+            texto = tr("Alterado — não salvo");
+            break;
+        case TableDataset::Estado::Navegando:
+            if (TblDados.recordCount() == 0) {
+                texto = tr("Nenhum registro encontrado");
+                break;
+            }
+            texto = TblDados.filtered()
+                        ? tr("Registro %1 de %2 (filtrados de %3)")
+                              .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()),
+                                   numero(totalDeRegistros()))
+                        : tr("Registro %1 de %2")
+                              .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()));
+            break;
+    }
+    Situacao->setText(texto);
 }
 
 // ---- toolbar --------------------------------------------------------------------------------
@@ -505,8 +616,10 @@ void TFrmCadastros::Image11Click()
 void TFrmCadastros::Image1Click()
 {
     const auto estado = TblDados.estado();
-    if (estado == TableDataset::Estado::Editando || estado == TableDataset::Estado::Inserindo)
-        TblDados.post();
+    if (estado != TableDataset::Estado::Editando && estado != TableDataset::Estado::Inserindo)
+        return;
+    TblDados.post();
+    StatusBar1->showMessage(tr("Registro salvo"), kSegundosDeSalvo * 1000);
 }
 
 void TFrmCadastros::Image2Click()
@@ -526,6 +639,7 @@ void TFrmCadastros::Image4Click()
 {
     const CursorOcupado ocupado;
     TblDados.refresh();
+    contarRegistros();
 }
 
 void TFrmCadastros::Image5Click()
@@ -549,7 +663,8 @@ void TFrmCadastros::Image6Click()
 void TFrmCadastros::ComboBox2Change(int)
 {
     const CursorOcupado ocupado;
-    TblDados.setSortedFields(ComboBox2->currentText());
+    // Quoted, as a folded name may hold a comma or a blank.
+    TblDados.setSortedFields(quoteIdentifier(ComboBox2->currentText()));
 }
 
 // ---- search ---------------------------------------------------------------------------------
@@ -563,6 +678,24 @@ void TFrmCadastros::ComboBox1Change(int)
         MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QStringLiteral("99:99:99")));
     else
         MaskEdit1->setInputMask({});
+}
+
+QString TFrmCadastros::valorDoFiltro(const QString& nome, const QString& tipo,
+                                     const QString& valor) const
+{
+    const bool quoted = tipo == QLatin1String("Data") || tipo == QLatin1String("Hora");
+    if (!quoted && tipo != QLatin1String("Inteiro") && tipo != QLatin1String("Decimal"))
+        return valor;
+    // Read as the field reads what is typed into it: the box keeps what the user typed, and
+    // the filter gets the server's form ("1.234,56" becomes 1234.56).
+    const int indice = TblDados.fieldIndex(nome);
+    if (indice < 0)
+        throw PesquisaIncorreta();
+    const ValorLido lido = lerValorDigitado(TblDados.field(indice), valor);
+    if (!lido.recusa.isEmpty() || !lido.valor)
+        throw PesquisaIncorreta{lido.recusa};
+    const QString texto = QString::fromUtf8(*lido.valor);
+    return quoted ? entreAspas(texto) : texto;
 }
 
 void TFrmCadastros::Image8Click()
@@ -581,15 +714,11 @@ void TFrmCadastros::Image8Click()
     const QString entrada = ComboBox1->currentText();
     const QString nome = NomeDoCampo(entrada);
     const QString tipo = TipoDoCampo(entrada);
-    const QString campo = quoteIdentifier(nome);
+    const QString valor = MaskEdit1->text();
     try {
-        QString valor = MaskEdit1->text();
-        if (tipo == QLatin1String("Decimal")) {
-            valor.replace(QLatin1Char(','), QLatin1Char('.'));
-            MaskEdit1->setText(valor);
-        }
         TblDados.setFilterCaseInsensitive(true);
         TblDados.setFiltered(false);
+        total_ = TblDados.recordCount();
         if (tipo == QLatin1String("Texto")) {
             const auto chaves = conexao_.select(comandoPesquisaDeTexto(TblDados.tableName(), nome),
                                                 {padraoDaPesquisa(valor)});
@@ -599,22 +728,24 @@ void TFrmCadastros::Image8Click()
                 if (chave.front())
                     filtro += QStringLiteral(" OR Index = ") + QLatin1String(*chave.front());
             TblDados.setFilter(filtro);
-        } else if (tipo == QLatin1String("Hora")) {
-            TblDados.setFilter(campo + QStringLiteral(" = ") + entreAspas(valor));
-        } else if (tipo == QLatin1String("Data")) {
-            const QDate data = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
-            if (!data.isValid())
-                throw PesquisaIncorreta();
-            TblDados.setFilter(campo + QStringLiteral(" = ") +
-                               entreAspas(data.toString(QStringLiteral("yyyy-MM-dd"))));
         } else {
-            TblDados.setFilter(campo + QStringLiteral(" = ") + valor);
+            TblDados.setFilter(quoteIdentifier(nome) + QStringLiteral(" = ") +
+                               valorDoFiltro(nome, tipo, valor));
         }
         TblDados.setFiltered(true);
+        visiveisNaContagem_ = TblDados.recordCount();
+        mostrarSituacao();
+    } catch (const PesquisaIncorreta& incorreta) {
+        relatarPesquisaIncorreta(incorreta.motivo);
     } catch (...) {
-        mensagens_.mensagem(this,
-                            tr("Parâmetros incorretos.  Reveja os dados informados na pesquisa"));
+        relatarPesquisaIncorreta({});
     }
+}
+
+void TFrmCadastros::relatarPesquisaIncorreta(const QString& motivo)
+{
+    const QString texto = tr("Parâmetros incorretos.  Reveja os dados informados na pesquisa");
+    mensagens_.mensagem(this, motivo.isEmpty() ? texto : texto + QLatin1Char('\n') + motivo);
 }
 
 void TFrmCadastros::Image9Click()
@@ -622,4 +753,5 @@ void TFrmCadastros::Image9Click()
     ComboBox1->setCurrentIndex(-1);
     MaskEdit1->clear();
     TblDados.setFiltered(false);
+    contarRegistros();
 }

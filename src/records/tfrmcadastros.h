@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QStatusBar;
 class TableDataset;
 
 // A search-list entry is a field name, "/" and a type word; a type word never holds "/", so the
@@ -29,8 +30,8 @@ QString comandoPesquisaDeTexto(const QString& tabela, const QString& campo);
 QByteArray padraoDaPesquisa(const QString& valor);
 
 // The record editor, built at run time from the columns of the cadastro in CadastroAtual: a
-// caption and an edit box per field, the toolbar, the navigator, the sort list and the search
-// panel.
+// caption and an edit box per field, the toolbar, the navigator, the sort list, the status line
+// and the search panel. Every toolbar command has its keys, named in the picture's tip.
 class TFrmCadastros : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +47,9 @@ public:
     QScrollArea* ScrollBox1;
     QWidget* conteudo;  // what ScrollBox1 scrolls
     QFrame* Menu;
+    // Which record is shown, of how many, and whether it holds a change not yet saved.
+    QStatusBar* StatusBar1;
+    QLabel* Situacao;
     QGroupBox* PnPesquisa;
 
     NavegadorDeRegistros* DBNavigator1;
@@ -76,19 +80,30 @@ public:
     Figura* Image8;
     Figura* Image9;
 
+    void setVisible(bool visivel) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void criarMenu();
     void criarAreaDoRegistro();
     void criarPesquisa();
+    void criarSituacao();
     void criarAtalhos();
+    void definirOrdemDoTab();
     Figura* figura(const char* nome, const QString& tema, const QString& reserva, int lado,
-                   QWidget* pai, QPoint onde);
+                   const QString& texto, QWidget* pai, QPoint onde);
     QLabel* legenda(const char* nome, const QString& texto, QPoint onde);
+    // The records of the table, whatever the filter passes. The dataset counts only those that
+    // pass: the whole count is taken whenever the filter or the records change as a whole, and
+    // follows the saves and deletions after that, which show in the count of those passing.
+    void contarRegistros();
+    // Where the caption of a field ends, in the font at hand.
+    int fimDoRotulo(const QString& campo) const;
+    int totalDeRegistros() const;
+    void mostrarSituacao();
     // Whether the window may close: a pending change is saved, dropped or kept as the user says.
     bool podeFechar();
 
@@ -104,6 +119,10 @@ private:
     void ComboBox2Change(int indice);
     void ComboBox1Change(int indice);
     void Image8Click();
+    // The value of the search's filter for a field of this type word, read from what the user
+    // typed; raises an error of the search when the field cannot take it.
+    QString valorDoFiltro(const QString& nome, const QString& tipo, const QString& valor) const;
+    void relatarPesquisaIncorreta(const QString& motivo);
     void Image9Click();
 
     TableDataset& TblDados;
@@ -112,4 +131,6 @@ private:
     std::function<void()> imprimir_;
     QList<CaixaDeCampo*> caixas_;
     bool centrada_ = false;
+    int total_ = 0;               // records of the table when they were last counted
+    int visiveisNaContagem_ = 0;  // of them, those the filter passed then
 };
