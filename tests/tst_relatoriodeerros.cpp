@@ -1,8 +1,12 @@
+#include "bancodeteste.h"
+#include "connection.h"
+#include "dberror.h"
 #include "guarda.h"
 #include "mensagensroteirizadas.h"
 #include "relatoriodeerros.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <stdexcept>
 
@@ -87,6 +91,32 @@ private Q_SLOTS:
         QTest::mouseClick(&botao, Qt::LeftButton);
         QCOMPARE(cliques, 2);
         QTRY_COMPARE(mensagens.caixas.size(), 2);
+    }
+
+    // A statement the server refused: the box has the user's text and the server's message,
+    // the statement goes to the log only.
+    void comandoSoNoRegistro()
+    {
+        const QString comando = QStringLiteral("SELECT sem_tal_coluna FROM sem_tal_tabela");
+        QString servidor;
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Comando que falhou \\(1146\\): ") +
+                               QRegularExpression::escape(comando) + QLatin1Char('$')));
+        executarGuardado([&] {
+            Connection conexao(configuracaoDeTeste());
+            try {
+                conexao.execute(comando);
+            } catch (const DbError& erro) {
+                servidor = erro.serverMessage();
+                throw;
+            }
+        });
+        QTRY_COMPARE(mensagens.caixas.size(), 1);
+        QVERIFY(servidor.contains(QStringLiteral("sem_tal_tabela")));
+        const QString texto = mensagens.caixas[0].texto;
+        QVERIFY2(texto.endsWith(QLatin1Char('\n') + comPontoFinal(servidor)), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("SELECT")), qPrintable(texto));
     }
 
     void erroDeTimerEDeChamadaEnfileirada()

@@ -133,6 +133,7 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
 {
     const QString programa = QFileInfo(executavel).fileName();
     if (const auto* doBanco = dynamic_cast<const DbError*>(&erro)) {
+        registrarComando(*doBanco);
         const QString mensagem =
             doBanco->serverMessage().isEmpty() ? doBanco->userText() : doBanco->serverMessage();
         QString texto = tr("Erro de banco de dados no programa %1.").arg(programa) +

@@ -25,7 +25,6 @@ TabeloraApplication::TabeloraApplication(int& argc, char** argv)
     carregarIcone();
     // Every window carries the program's icon, and task bars group them under its desktop entry.
     setWindowIcon(QIcon(QStringLiteral(":/icones/tabelora.svg")));
-    setApplicationDisplayName(QStringLiteral("Tabelora"));
     setDesktopFileName(QStringLiteral("example.orvalen.Tabelora"));
     // Numbers, dates and times follow the Brazilian conventions the program speaks in.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -44,8 +43,9 @@ bool TabeloraApplication::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         ++excecoesSemGuarda_;
-        qWarning("Erro fora da guarda de um manipulador: %s", error.what());
-        relatorio_.relatar(QString::fromUtf8(error.what()));
+        const QString texto = textoParaOUsuario(error);
+        qWarning("Erro fora da guarda de um manipulador: %s", qPrintable(texto));
+        relatorio_.relatar(texto);
     } catch (...) {
         ++excecoesSemGuarda_;
         qWarning("Erro fora da guarda de um manipulador");

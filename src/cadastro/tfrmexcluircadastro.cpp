@@ -7,6 +7,7 @@
 #include "listacadastros.h"
 #include "mensagens.h"
 #include "nomeado.h"
+#include "relatoriodeerros.h"
 #include "tdmdados.h"
 
 #include <QPushButton>
@@ -80,6 +81,7 @@ void TFrmExcluirCadastro::excluir(const QString& cadastro)
     try {
         ExcluirTabela(dados_.Conexao, cadastro);
     } catch (const DbError& erro) {
+        registrarComando(erro);
         // A cadastro that another client dropped meanwhile is simply gone from the lists.
         if (erro.serverCode() != kTabelaDesconhecida)
             mensagens_.dialogo(this,

@@ -9,6 +9,7 @@
 #include "listadecampos.h"
 #include "mensagens.h"
 #include "nomeado.h"
+#include "relatoriodeerros.h"
 #include "tdmdados.h"
 
 #include <QButtonGroup>
@@ -314,6 +315,7 @@ void TFrmNovo::criar()
         const CursorOcupado ocupado;
         CriarTabela(dados_.Conexao, cadastro, novos);
     } catch (const DbError& erro) {
+        registrarComando(erro);
         mensagens_.dialogo(
             this,
             tr("Não foi possível criar o cadastro %1. Nada foi criado.").arg(cadastro) +

@@ -1,17 +1,13 @@
 #include "dberror.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-QString fullText(const QString& userText, const QString& serverMessage, const QString& statement)
+// What a window shows: the statement is for the log, never for the user's eyes.
+QString fullText(const QString& userText, const QString& serverMessage)
 {
     QString text = userText;
     if (!serverMessage.isEmpty())
         text += QLatin1Char('\n') + serverMessage;
-    if (!statement.isEmpty())
-        text += QLatin1Char('\n') +
-                QCoreApplication::translate("DbError", "Comando: %1").arg(statement);
     return text;
 }
 
@@ -19,7 +15,7 @@ QString fullText(const QString& userText, const QString& serverMessage, const QS
 
 DbError::DbError(const QString& userText, const QString& serverMessage, unsigned serverCode,
                  const QString& statement)
-    : std::runtime_error(fullText(userText, serverMessage, statement).toStdString()),
+    : std::runtime_error(fullText(userText, serverMessage).toStdString()),
       userText_(userText),
       serverMessage_(serverMessage),
       serverCode_(serverCode),

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 // An error of the data layer. It carries what the user is told (in Portuguese), the server's or
-// client library's own message and code, and the statement that failed, so that the window that
-// started the action can show all of it.
+// client library's own message and code, and the statement that failed. The window that started
+// the action shows the first two, which are what() holds; the statement is for the log only.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& userText, const QString& serverMessage = {},

@@ -10,7 +10,7 @@ void executarGuardado(const std::function<void()>& manipulador) noexcept
     try {
         manipulador();
     } catch (const std::exception& erro) {
-        RelatorioDeErros::relatarGeral(QString::fromUtf8(erro.what()));
+        RelatorioDeErros::relatarGeral(textoParaOUsuario(erro));
     } catch (...) {
         RelatorioDeErros::relatarGeral(
             QCoreApplication::translate("RelatorioDeErros", "Ocorreu um erro inesperado"));

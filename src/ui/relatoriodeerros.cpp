@@ -1,5 +1,6 @@
 #include "relatoriodeerros.h"
 
+#include "dberror.h"
 #include "mensagens.h"
 
 QString comPontoFinal(const QString& texto)
@@ -7,6 +8,19 @@ QString comPontoFinal(const QString& texto)
     if (!texto.isEmpty() && texto.back().unicode() > u'.')
         return texto + QLatin1Char('.');
     return texto;
+}
+
+void registrarComando(const DbError& erro)
+{
+    if (!erro.statement().isEmpty())
+        qWarning("Comando que falhou (%u): %s", erro.serverCode(), qPrintable(erro.statement()));
+}
+
+QString textoParaOUsuario(const std::exception& erro)
+{
+    if (const auto* doBanco = dynamic_cast<const DbError*>(&erro))
+        registrarComando(*doBanco);
+    return QString::fromUtf8(erro.what());
 }
 
 namespace {

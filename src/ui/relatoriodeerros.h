@@ -3,12 +3,22 @@
 #include <QObject>
 #include <QStringList>
 
+#include <exception>
+
+class DbError;
 class Mensagens;
 
 // The error's text as the report shows it: a full stop is appended when the last character's
 // code is above that of the full stop (so after a letter, a digit, a colon or a question mark,
 // but not after a full stop, a closing parenthesis, an exclamation mark or a blank).
 QString comPontoFinal(const QString& texto);
+
+// Writes the statement that failed to the program's log (the error output); windows never show it.
+void registrarComando(const DbError& erro);
+
+// The text a window shows for an error: for the data layer's, the user's text and the server's
+// message, with the statement written to the log.
+QString textoParaOUsuario(const std::exception& erro);
 
 // The general error report. Errors arrive from deep inside event handling; each is shown later,
 // from the event loop, once the failing handler has unwound. One box is shown at a time, and a
