@@ -144,6 +144,41 @@ private Q_SLOTS:
         QCOMPARE(editorAberto, QStringLiteral("X"));  // the record editor opened on it
     }
 
+    // The list has the keyboard from the start, on a current name; Enter or Space opens it, as
+    // a double click does, and the name stays current when the list is read again.
+    void tecladoAbreOCadastro_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Enter do teclado numérico") << int(Qt::Key_Enter);
+        QTest::newRow("Espaço") << int(Qt::Key_Space);
+    }
+    void tecladoAbreOCadastro()
+    {
+        QFETCH(int, tecla);
+        Connection console(configuracaoDeTeste());
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Alunos (x INT)")));
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Bancos (y INT)")));
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QCOMPARE(QApplication::focusWidget(), janela->ListBox1);
+        QCOMPARE(janela->ListBox1->currentItem()->text(), QStringLiteral("Alunos"));
+        QTest::keyClick(janela->ListBox1, Qt::Key_Down);
+        VERIFICA_BD(janela->ListarCadastros(janela->ListBox1));
+        QCOMPARE(janela->ListBox1->currentItem()->text(), QStringLiteral("Bancos"));
+        QString editorAberto;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<TFrmCadastros*>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            editorAberto = editor->findChild<QLabel*>(QStringLiteral("label_y"))->text();
+            editor->close();
+        });
+        QTest::keyClick(janela->ListBox1, Qt::Key(tecla),
+                        tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(CadastroAtual, QStringLiteral("Bancos"));
+        QCOMPARE(editorAberto, QStringLiteral("Y"));
+    }
+
     // "Novo" and "Excluir" open their windows modally, and the main list follows each change.
     void novoEExcluirAtualizamALista()
     {

@@ -68,6 +68,8 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     layout->addWidget(cadastros, 1);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this,
             guardado(this, &TFrmPrincipal::ListBox1DblClick));
+    connect(ListBox1, &ListaDeCadastros::aberturaPedida, this,
+            guardado(this, &TFrmPrincipal::ListBox1DblClick));
 
     criarPropaganda();
     layout->addWidget(propaganda);
@@ -161,7 +163,14 @@ QString TFrmPrincipal::legendaCompleta() const
 
 void TFrmPrincipal::ListarCadastros(QListWidget* lista)
 {
+    // The keyboard always has a cadastro to open: the one it was on, or else the first.
+    const QString atual = lista->currentItem() ? lista->currentItem()->text() : QString();
     ::ListarCadastros(lista, *dados_);
+    const QList<QListWidgetItem*> mesmo = lista->findItems(atual, Qt::MatchExactly);
+    if (!mesmo.isEmpty())
+        lista->setCurrentItem(mesmo.first());
+    else if (lista->count() > 0)
+        lista->setCurrentRow(0);
 }
 
 void TFrmPrincipal::AbrirEndereco(const QString& endereco)
@@ -187,6 +196,7 @@ void TFrmPrincipal::dimensionarECentralizar()
 void TFrmPrincipal::FormShow()
 {
     ListarCadastros(ListBox1);
+    ListBox1->setFocus();
     auto* verificacao = new VerificacaoDeAtualizacao(editora_, mensagens_, data->text(), this);
     connect(verificacao, &VerificacaoDeAtualizacao::concluida, verificacao, &QObject::deleteLater);
     verificacao->iniciar();

@@ -3,6 +3,7 @@
 #include "tdmdados.h"
 
 #include <QCollator>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 namespace {
@@ -46,6 +47,18 @@ void ListaDeCadastros::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
     ajustarColunas();
+}
+
+void ListaDeCadastros::keyPressEvent(QKeyEvent* event)
+{
+    const bool abrir = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (abrir && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && currentItem()) {
+        currentItem()->setSelected(true);
+        Q_EMIT aberturaPedida();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void ListaDeCadastros::ajustarColunas()

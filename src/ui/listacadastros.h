@@ -14,8 +14,13 @@ public:
     static constexpr int kColunas = 4;
     static constexpr int kAlturaDoItem = 16;
 
+Q_SIGNALS:
+    // Enter or Space on the current name: open it, as a double click does.
+    void aberturaPedida();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ajustarColunas();
