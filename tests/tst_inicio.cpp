@@ -169,7 +169,8 @@ private Q_SLOTS:
     }
 
     // --help and --version answer on the standard output and end, touching neither the lock,
-    // the database nor the display.
+    // the database nor the display. Qt's own options (a desktop's session restore, a style) are
+    // left to Qt, never refused.
     void linhaDeComando_data()
     {
         QTest::addColumn<QString>("opcao");
@@ -184,6 +185,10 @@ private Q_SLOTS:
                                 << "Uso: " << 0;
         QTest::newRow("desconhecida") << "--bla"
                                       << "" << 1;
+        QTest::newRow("opções do Qt") << "-session 1a2b -style=Fusion -reverse --version"
+                                      << "Tabelora 0.1" << 0;
+        QTest::newRow("opções do Qt e ajuda") << "-platform xcb -display :7 --help"
+                                              << "Uso: " << 0;
     }
     void linhaDeComando()
     {
@@ -198,7 +203,7 @@ private Q_SLOTS:
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("sem-tela"));
         ambiente.remove(QStringLiteral("DISPLAY"));
         programa.setProcessEnvironment(ambiente);
-        programa.start(QStringLiteral(TABELORA_EXECUTAVEL), {opcao});
+        programa.start(QStringLiteral(TABELORA_EXECUTAVEL), opcao.split(u' '));
         QVERIFY(programa.waitForFinished(10000));
         QCOMPARE(programa.exitCode(), codigo);
         const QString saida = QString::fromUtf8(programa.readAllStandardOutput());
@@ -206,7 +211,7 @@ private Q_SLOTS:
                  qPrintable(saida));
         if (resposta.isEmpty())
             QVERIFY(programa.readAllStandardError().contains("bla"));
-        if (opcao.contains(u'h'))
+        if (opcao.endsWith(u'h') || opcao.endsWith(QStringLiteral("help")))
             QVERIFY(saida.contains(QStringLiteral("--version")));
         QVERIFY(!QFile::exists(tempo.filePath(QStringLiteral("InstanciaIniciada.lock"))));
     }
