@@ -4,8 +4,13 @@
 #include "tabledataset.h"
 #include "tfrmimpressao.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -155,7 +160,8 @@ private Q_SLOTS:
                  QByteArray::number(registros));
     }
 
-    // A long printout says its size first; Não shows nothing.
+    // A long printout says its size before anything is built; Não builds and shows nothing and
+    // leaves the editor on its record.
     void muitosRegistrosPerguntam()
     {
         VERIFICA_BD(console.execute(
@@ -164,10 +170,16 @@ private Q_SLOTS:
         mensagens.respostas = {Mensagens::Nao};
         dialogo->SpeedButton2->click();
         QCOMPARE(mensagens.dialogos.size(), 1);
-        QVERIFY2(mensagens.dialogos[0].texto.startsWith(QStringLiteral("Serão impressos 604 "
-                                                                       "registros, em cerca de ")),
-                 qPrintable(mensagens.dialogos[0].texto));
+        // 604 records of 6 lines, about 66 lines to an A4 page
+        const QRegularExpression pergunta(QStringLiteral(
+            "^Serão impressos 604 registros, em cerca de (\\d+) páginas. Deseja continuar\\?$"));
+        const QRegularExpressionMatch achada = pergunta.match(mensagens.dialogos[0].texto);
+        QVERIFY2(achada.hasMatch(), qPrintable(mensagens.dialogos[0].texto));
+        QVERIFY2(achada.captured(1).toInt() >= 50 && achada.captured(1).toInt() <= 60,
+                 qPrintable(achada.captured(1)));
         QCOMPARE(previas, 0);
+        QVERIFY(dialogo->QRMemo1.isEmpty());
+        QCOMPARE(dados->fieldText(1), QStringLiteral("Carla"));
         mensagens.respostas = {Mensagens::Sim};
         dialogo->SpeedButton2->click();
         QCOMPARE(previas, 1);
@@ -185,6 +197,7 @@ private Q_SLOTS:
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("fichas.pdf"));
         QPrinter impressora(QPrinter::HighResolution);
+        Relatorio::prepararPagina(impressora);
         impressora.setOutputFormat(QPrinter::PdfFormat);
         impressora.setOutputFileName(arquivo);
         const int paginas = Relatorio(linhas).imprimir(impressora);
@@ -216,6 +229,41 @@ private Q_SLOTS:
         QVERIFY(std::any_of(inicio + 1, std::min(inicio + 10, texto.end()), [](const QString& t) {
             return t.trimmed().endsWith(QStringLiteral("palavra fim"));
         }));
+    }
+
+    // The paper the user picked in the print dialog is kept, and the text is black on it even
+    // when the desktop writes light on dark.
+    void paginaEscolhidaECorDoTexto()
+    {
+        QPalette escura = QApplication::palette();
+        escura.setColor(QPalette::WindowText, Qt::white);
+        escura.setColor(QPalette::Text, Qt::white);
+        QApplication::setPalette(escura);
+        const auto devolver = qScopeGuard([] { QApplication::setPalette(QPalette()); });
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("a5.pdf"));
+        QPrinter impressora(QPrinter::HighResolution);
+        Relatorio::prepararPagina(impressora);
+        impressora.setOutputFormat(QPrinter::PdfFormat);
+        impressora.setOutputFileName(arquivo);
+        impressora.setPageSize(QPageSize(QPageSize::A5));
+        impressora.setPageOrientation(QPageLayout::Landscape);
+        Relatorio(QStringList(40, QStringLiteral("MMMMMMMMMM"))).imprimir(impressora);
+
+        const QString info = executar(QStringLiteral("pdfinfo"), {arquivo});
+        QVERIFY2(
+            info.contains(QRegularExpression(QStringLiteral("595[.0-9]* x 4(19|20)[.0-9]* pts"))),
+            qPrintable(info));
+        executar(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("150"),
+                  QStringLiteral("-singlefile"), arquivo, pasta.filePath(QStringLiteral("a5"))});
+        QImage pagina(pasta.filePath(QStringLiteral("a5.pgm")));
+        QVERIFY(!pagina.isNull());
+        int maisEscuro = 255;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x)
+                maisEscuro = std::min(maisEscuro, qGray(pagina.pixel(x, y)));
+        QVERIFY2(maisEscuro < 80, qPrintable(QString::number(maisEscuro)));
     }
 
 private:

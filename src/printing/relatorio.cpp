@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPalette>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -46,19 +46,39 @@ void Relatorio::quebrar(int linha, const QFont& fonte, QPaintDevice& dispositivo
     layout.endLayout();
 }
 
-int Relatorio::paginar(QPagedPaintDevice& dispositivo)
+void Relatorio::prepararPagina(QPagedPaintDevice& dispositivo)
 {
     dispositivo.setPageSize(QPageSize(QPageSize::A4));
     dispositivo.setPageOrientation(QPageLayout::Portrait);
     dispositivo.setPageMargins(QMarginsF(kMargemMm, kMargemMm, kMargemMm, kMargemMm),
                                QPageLayout::Millimeter);
+}
+
+double Relatorio::alturaUtil(QPagedPaintDevice& dispositivo)
+{
+    const int dpi = dispositivo.logicalDpiY();
+    return dispositivo.pageLayout().paintRectPixels(dpi).height() - pontos(kTopoMm, dpi);
+}
+
+int Relatorio::estimarPaginas(qsizetype linhas, QPagedPaintDevice& dispositivo)
+{
+    const double altura = QFontMetricsF(fonte(), &dispositivo).lineSpacing();
+    const qsizetype porPagina = std::max<qsizetype>(1, qsizetype(alturaUtil(dispositivo) / altura));
+    return int(std::max<qsizetype>(1, (linhas + porPagina - 1) / porPagina));
+}
+
+int Relatorio::paginar(QPagedPaintDevice& dispositivo)
+{
     dpi_ = dispositivo.logicalDpiY();
     const QFont f = fonte();
     const QFontMetricsF medidas(f, &dispositivo);
     alturaDaLinha_ = medidas.lineSpacing();
-    const double largura = pontos(kLarguraMm, dispositivo.logicalDpiX());
-    const double altura =
-        dispositivo.pageLayout().paintRectPixels(dpi_).height() - pontos(kTopoMm, dpi_);
+    // The block keeps its width, but never runs off a narrower paper the user picked.
+    const double largura =
+        std::min(pontos(kLarguraMm, dispositivo.logicalDpiX()),
+                 dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX()).width() -
+                     pontos(kEsquerdaMm, dispositivo.logicalDpiX()));
+    const double altura = alturaUtil(dispositivo);
 
     visuais_.clear();
     visuais_.reserve(size_t(linhas_.size()));
@@ -79,7 +99,7 @@ int Relatorio::imprimir(QPagedPaintDevice& dispositivo,
     const int paginas = paginar(dispositivo);
     QPainter pintor(&dispositivo);
     pintor.setFont(fonte());
-    pintor.setPen(QPalette().color(QPalette::WindowText));
+    pintor.setPen(Qt::black);  // paper is white, whatever the desktop's colours
     const QFontMetricsF medidas(fonte(), &dispositivo);
     const double esquerda = pontos(kEsquerdaMm, dispositivo.logicalDpiX());
     const double topo = pontos(kTopoMm, dpi_) + medidas.ascent();

@@ -8,13 +8,20 @@
 class QPagedPaintDevice;
 class QPainter;
 
-// The printout's report: lines of text on A4 portrait pages with 10 mm margins, in Arial 10 pt,
-// a line longer than the text block wrapped at word boundaries, the text running on to the next
-// page until every line is out. An empty text gives one blank page. The same pages go to the
-// preview, a printer and a PDF file.
+// The printout's report: lines of text, black on the paper, in Arial 10 pt, a line longer than
+// the text block wrapped at word boundaries, the text running on to the next page until every
+// line is out. An empty text gives one blank page. The same pages go to the preview, a printer
+// and a PDF file. Pages start as A4 portrait with 10 mm margins; a size, orientation or margins
+// the user picks in the print dialog are kept.
 class Relatorio {
 public:
     explicit Relatorio(QStringList linhas);
+
+    // Gives a new printer the report's own page: A4 portrait, 10 mm margins.
+    static void prepararPagina(QPagedPaintDevice& dispositivo);
+    // About how many pages `linhas` lines take (long lines wrapping not counted), without
+    // laying anything out.
+    static int estimarPaginas(qsizetype linhas, QPagedPaintDevice& dispositivo);
 
     const QStringList& linhas() const { return linhas_; }
     // Lays the lines out for `dispositivo` (its resolution decides where lines wrap) and
@@ -42,6 +49,7 @@ private:
     };
 
     void quebrar(int linha, const QFont& fonte, QPaintDevice& dispositivo, double largura);
+    static double alturaUtil(QPagedPaintDevice& dispositivo);
 
     QStringList linhas_;
     std::vector<LinhaVisual> visuais_;

@@ -48,6 +48,15 @@ TFrmImpressao::TFrmImpressao(TableDataset& dados, QString site, Mensagens& mensa
             guardado(this, &TFrmImpressao::SpeedButton2Click));
 }
 
+namespace {
+
+bool impresso(const Campo& campo)
+{
+    return campo.nome.toLower() != QLatin1String("index");
+}
+
+}  // namespace
+
 void TFrmImpressao::AdicionarRegistro()
 {
     QRMemo1.append(QString());
@@ -55,7 +64,7 @@ void TFrmImpressao::AdicionarRegistro()
                    QStringLiteral("****"));
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         Campo campo = TblDados.field(i);
-        if (campo.nome.toLower() == QLatin1String("index"))
+        if (!impresso(campo))
             continue;
         campo.mascara.clear();  // the value as text, without the editor's masks
         QRMemo1.append(campo.nomeExibido() + QStringLiteral(": ") +
@@ -73,27 +82,53 @@ void TFrmImpressao::SpeedButton1Click()
 void TFrmImpressao::SpeedButton2Click()
 {
     QRMemo1.clear();
-    int registros = 0;
-    {
-        // Bound controls show the last record once the walk is over, not every one on the way.
-        const TableDataset::Pausa pausa(TblDados);
-        TblDados.first();
-        while (!TblDados.eof()) {
-            AdicionarRegistro();
-            ++registros;
-            TblDados.next();
-        }
-    }
+    const int registros = TblDados.recordCount();
     if (registros > kRegistrosSemAviso && !confirmarTamanho(registros))
         return;
+    if (!juntarTodos()) {
+        QRMemo1.clear();
+        return;
+    }
     mostrarVisualizacao();
+}
+
+bool TFrmImpressao::juntarTodos()
+{
+    QProgressDialog progresso(tr("Preparando os registros…"), tr("Cancelar"), 0, 0, this);
+    progresso.setWindowModality(Qt::ApplicationModal);
+    progresso.setMinimumDuration(500);
+    // Bound controls show the last record once the walk is over, not every one on the way.
+    const TableDataset::Pausa pausa(TblDados);
+    TblDados.first();  // ends a pending edit, which may change the count
+    progresso.setMaximum(TblDados.recordCount());
+    constexpr int kRegistrosPorPasso = 500;
+    for (int feitos = 0; !TblDados.eof(); ++feitos) {
+        if (feitos % kRegistrosPorPasso == 0) {
+            progresso.setValue(feitos);  // a modal progress keeps the windows answering
+            if (progresso.wasCanceled())
+                return false;
+        }
+        AdicionarRegistro();
+        TblDados.next();
+    }
+    return true;
+}
+
+int TFrmImpressao::camposImpressos() const
+{
+    int campos = 0;
+    for (int i = 0; i < TblDados.fieldCount(); ++i)
+        campos += impresso(TblDados.field(i)) ? 1 : 0;
+    return campos;
 }
 
 bool TFrmImpressao::confirmarTamanho(int registros)
 {
+    // Told from the count alone: a million records are not built to be refused.
     QPrinter medida(QPrinter::HighResolution);
-    Relatorio relatorio(QRMemo1);
-    const int paginas = relatorio.paginar(medida);
+    Relatorio::prepararPagina(medida);
+    const qsizetype linhasPorRegistro = 2 + camposImpressos();
+    const int paginas = Relatorio::estimarPaginas(registros * linhasPorRegistro, medida);
     return mensagens_.dialogo(this,
                               tr("Serão impressos %1 registros, em cerca de %2 páginas. Deseja "
                                  "continuar?")
@@ -105,7 +140,9 @@ bool TFrmImpressao::confirmarTamanho(int registros)
 
 void TFrmImpressao::mostrarVisualizacao()
 {
+    // Made once per printout: the page the user picks in the print dialog stays for every paint.
     QPrinter impressora(QPrinter::HighResolution);
+    Relatorio::prepararPagina(impressora);
     Relatorio relatorio(QRMemo1);
     QPrintPreviewDialog visualizacao(&impressora, this);
     visualizacao.setWindowTitle(tr("Visualizar impressão"));

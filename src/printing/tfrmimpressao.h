@@ -18,7 +18,8 @@ public:
     TFrmImpressao(TableDataset& TblDados, QString site, Mensagens& mensagens,
                   QWidget* parent = nullptr);
 
-    // Above this many records, the user is told the size of the printout first.
+    // Above this many records, the user is told the size of the printout first, before
+    // anything is built.
     static constexpr int kRegistrosSemAviso = 500;
 
     QToolButton* SpeedButton1;
@@ -37,6 +38,9 @@ Q_SIGNALS:
 private:
     void mostrarVisualizacao();
     bool confirmarTamanho(int registros);
+    int camposImpressos() const;
+    // Appends every record the dataset passes, with progress; false when the user cancelled.
+    bool juntarTodos();
 
     TableDataset& TblDados;
     QString site_;
