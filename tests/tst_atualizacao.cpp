@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -290,23 +291,30 @@ private Q_SLOTS:
     void versaoNoServidor_data()
     {
         QTest::addColumn<bool>("responde");
+        QTest::addColumn<int>("estado");
         QTest::addColumn<QByteArray>("texto");
         QTest::addColumn<bool>("oferece");
-        QTest::newRow("mesmo texto") << true << QByteArray("29/12/2014") << false;
-        QTest::newRow("mesma data e quebra de linha") << true << QByteArray("29/12/2014\n") << true;
-        QTest::newRow("outro texto") << true << QByteArray("05/01/2015") << true;
-        QTest::newRow("data mais velha") << true << QByteArray("01/01/2010") << true;
-        QTest::newRow("servidor fora do ar") << false << QByteArray() << false;
-        QTest::newRow("texto de 10 MB") << true << QByteArray(10 << 20, '3') << false;
+        QTest::newRow("mesmo texto") << true << 200 << QByteArray("29/12/2014") << false;
+        QTest::newRow("mesma data e quebra de linha")
+            << true << 200 << QByteArray("29/12/2014\n") << true;
+        QTest::newRow("outro texto") << true << 200 << QByteArray("05/01/2015") << true;
+        QTest::newRow("data mais velha") << true << 200 << QByteArray("01/01/2010") << true;
+        QTest::newRow("servidor fora do ar") << false << 200 << QByteArray() << false;
+        QTest::newRow("texto de 10 MB") << true << 200 << QByteArray(10 << 20, '3') << false;
+        QTest::newRow("404 curto") << true << 404 << QByteArray("05/01/2015") << false;
+        QTest::newRow("404 com página") << true << 404 << QByteArray(5000, 'x') << false;
     }
     void versaoNoServidor()
     {
         QFETCH(bool, responde);
+        QFETCH(int, estado);
         QFETCH(QByteArray, texto);
         QFETCH(bool, oferece);
+        // Qt complains on the console when one reply is made to fail twice.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("only be called once")));
         if (!responde)
             editora.server = QStringLiteral("http://127.0.0.1:9");  // nothing listens there
-        servidor->rotas.insert(QLatin1String(VerificacaoDeAtualizacao::kVersao), {texto});
+        servidor->rotas.insert(QLatin1String(VerificacaoDeAtualizacao::kVersao), {texto, estado});
         QWidget dono;
         dono.show();
         QVERIFY(QTest::qWaitForWindowActive(&dono));

@@ -21,6 +21,12 @@ QNetworkRequest pedidoAEditora(const PublisherSettings& editora, const char* cam
     return pedido;
 }
 
+void interromper(QNetworkReply* resposta)
+{
+    if (resposta->isRunning() && resposta->error() == QNetworkReply::NoError)
+        resposta->abort();
+}
+
 VerificacaoDeAtualizacao::VerificacaoDeAtualizacao(const PublisherSettings& editora,
                                                    Mensagens& mensagens, QString dataDaCompilacao,
                                                    QWidget* dono)
@@ -38,7 +44,7 @@ void VerificacaoDeAtualizacao::iniciar()
     connect(resposta, &QNetworkReply::downloadProgress, this,
             guardado([resposta](qint64 recebidos, qint64 total) {
                 if (recebidos > kMaiorVersao || total > kMaiorVersao)
-                    resposta->abort();  // not a version text: never read whole
+                    interromper(resposta);  // not a version text: never read whole
             }));
     connect(resposta, &QNetworkReply::finished, this,
             guardado([this, resposta] { respostaRecebida(resposta); }));

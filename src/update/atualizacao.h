@@ -12,6 +12,10 @@ class QNetworkRequest;
 
 // A request for a path on the publisher's server, with the headers the server has always seen
 // and a limit on how long the transfer may go without data.
+// Stops a transfer that is still under way. A reply that has already failed is left to finish:
+// Qt must not be made to fail it a second time.
+void interromper(QNetworkReply* resposta);
+
 QNetworkRequest pedidoAEditora(const PublisherSettings& editora, const char* caminho,
                                int tempoLimite);
 

@@ -57,7 +57,7 @@ TFrmAtualiza::~TFrmAtualiza()
     // Closed in the middle of a download: what arrived is not kept.
     if (resposta_) {
         resposta_->disconnect(this);
-        resposta_->abort();
+        interromper(resposta_);
     }
     descartarArquivo();
 }
@@ -303,7 +303,7 @@ void TFrmAtualiza::falhar(const QString& motivo)
     Timer2->stop();
     if (QNetworkReply* resposta = std::exchange(resposta_, nullptr)) {
         resposta->disconnect(this);
-        resposta->abort();
+        interromper(resposta);
         resposta->deleteLater();
     }
     descartarArquivo();
