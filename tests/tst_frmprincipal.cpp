@@ -48,39 +48,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("legenda");
         QTest::addColumn<bool>("oferecida");
+        QTest::addColumn<bool>("semCadastroInativa");  // acts on the list's cadastro
         QTest::newRow("novo") << "novo"
-                              << "&Novo" << true;
+                              << "&Novo" << true << false;
         QTest::newRow("excluir") << "excluir"
-                                 << "&Excluir" << true;
+                                 << "&Excluir" << true << false;
         QTest::newRow("abrir") << "abrir"
-                               << "&Abrir" << false;
+                               << "&Abrir" << true << true;
         QTest::newRow("editar") << "editar"
-                                << "Editar" << false;
+                                << "Editar" << true << true;
         QTest::newRow("duplicar") << "duplicar"
-                                  << "&Duplicar" << false;
+                                  << "&Duplicar" << true << true;
         QTest::newRow("portugues") << "portugues"
-                                   << "Português" << true;
+                                   << "Português" << true << false;
         QTest::newRow("english") << "english"
-                                 << "English" << false;
+                                 << "English" << false << false;
         QTest::newRow("sobre") << "sobre"
-                               << "S&obre" << true;
+                               << "S&obre" << true << false;
         QTest::newRow("suporte") << "suporte"
-                                 << "&Suporte" << false;
+                                 << "&Suporte" << false << false;
         QTest::newRow("usoemrede") << "usoemrede"
-                                   << "Uso em &Rede" << false;
+                                   << "Uso em &Rede" << false << false;
         QTest::newRow("menusair") << "menusair"
-                                  << "&Sair" << true;
+                                  << "&Sair" << true << false;
     }
     void menu()
     {
         QFETCH(QString, nome);
         QFETCH(QString, legenda);
         QFETCH(bool, oferecida);
+        QFETCH(bool, semCadastroInativa);
         auto* entrada = janela->findChild<QAction*>(nome);
         QVERIFY(entrada);
         QCOMPARE(entrada->text(), legenda);
         QCOMPARE(entrada->isVisible(), oferecida);
-        QCOMPARE(entrada->isEnabled(), oferecida);
+        QCOMPARE(entrada->isEnabled(), oferecida && !semCadastroInativa);
     }
 
     void menusDaBarra()
@@ -163,6 +165,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
         QCOMPARE(QApplication::focusWidget(), janela->ListBox1);
         QCOMPARE(janela->ListBox1->currentItem()->text(), QStringLiteral("Alunos"));
+        for (const char* entrada : {"abrir", "editar", "duplicar"})
+            QVERIFY(janela->findChild<QAction*>(entrada)->isEnabled());
         QTest::keyClick(janela->ListBox1, Qt::Key_Down);
         VERIFICA_BD(janela->ListarCadastros(janela->ListBox1));
         QCOMPARE(janela->ListBox1->currentItem()->text(), QStringLiteral("Bancos"));

@@ -2,6 +2,7 @@
 
 #include "atualizacao.h"
 #include "cadastroatual.h"
+#include "duplicacao.h"
 #include "guarda.h"
 #include "linhadecomando.h"
 #include "listacadastros.h"
@@ -130,11 +131,21 @@ void TFrmPrincipal::criarMenu()
     menucadastros = nomeado(barra->addMenu(tr("&Gerenciar Cadastros")), "menucadastros");
     novo = nomeado(menucadastros->addAction(tr("&Novo")), "novo");
     excluir = nomeado(menucadastros->addAction(tr("&Excluir")), "excluir");
-    adicionarOculta(menucadastros, tr("&Abrir"), "abrir");
-    adicionarOculta(menucadastros, tr("Editar"), "editar");
-    adicionarOculta(menucadastros, tr("&Duplicar"), "duplicar");
+    abrir = nomeado(menucadastros->addAction(tr("&Abrir")), "abrir");
+    editar = nomeado(menucadastros->addAction(tr("Editar")), "editar");
+    duplicar = nomeado(menucadastros->addAction(tr("&Duplicar")), "duplicar");
     connect(novo, &QAction::triggered, this, guardado(this, &TFrmPrincipal::novoClick));
     connect(excluir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::excluirClick));
+    connect(abrir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::ListBox1DblClick));
+    connect(editar, &QAction::triggered, this, guardado(this, &TFrmPrincipal::editarClick));
+    connect(duplicar, &QAction::triggered, this, guardado(this, &TFrmPrincipal::duplicarClick));
+    // They act on the cadastro the list is on.
+    const auto atualizarEntradas = [this] {
+        for (QAction* entrada : {abrir, editar, duplicar})
+            entrada->setEnabled(ListBox1->currentItem() != nullptr);
+    };
+    connect(ListBox1, &QListWidget::currentItemChanged, this, atualizarEntradas);
+    atualizarEntradas();
 
     menuidioma = nomeado(barra->addMenu(tr("Idioma/Language")), "menuidioma");
     portugues = nomeado(menuidioma->addAction(tr("Português")), "portugues");
@@ -205,9 +216,11 @@ void TFrmPrincipal::FormShow()
 void TFrmPrincipal::ListBox1DblClick()
 {
     const QList<QListWidgetItem*> selecionados = ListBox1->selectedItems();
-    if (selecionados.isEmpty())
+    const QListWidgetItem* item =
+        selecionados.isEmpty() ? ListBox1->currentItem() : selecionados.first();
+    if (!item)
         return;
-    CadastroAtual = selecionados.first()->text();
+    CadastroAtual = item->text();
     abrirCadastroAtual();
 }
 
@@ -229,6 +242,30 @@ void TFrmPrincipal::novoClick()
         *dados_, mensagens_, [this] { ListarCadastros(ListBox1); },
         [this] { abrirCadastroAtual(); }, this);
     designer.exec();
+}
+
+void TFrmPrincipal::editarClick()
+{
+    const QListWidgetItem* atual = ListBox1->currentItem();
+    if (!atual)
+        return;
+    TFrmNovo designer(
+        *dados_, mensagens_, [this] { ListarCadastros(ListBox1); },
+        [this] { abrirCadastroAtual(); }, this);
+    designer.editar(atual->text());
+    designer.exec();
+}
+
+void TFrmPrincipal::duplicarClick()
+{
+    const QListWidgetItem* atual = ListBox1->currentItem();
+    if (!atual)
+        return;
+    const QString copia = DuplicarCadastro(*dados_, mensagens_, atual->text(), this);
+    ListarCadastros(ListBox1);
+    if (const QList<QListWidgetItem*> achados = ListBox1->findItems(copia, Qt::MatchExactly);
+        !copia.isEmpty() && !achados.isEmpty())
+        ListBox1->setCurrentItem(achados.first());
 }
 
 void TFrmPrincipal::excluirClick()

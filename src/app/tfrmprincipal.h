@@ -51,6 +51,9 @@ public:
     QMenu* menucadastros;
     QAction* novo;
     QAction* excluir;
+    QAction* abrir;
+    QAction* editar;
+    QAction* duplicar;
     QMenu* menuidioma;
     QAction* portugues;
     QMenu* menuajuda;
@@ -71,6 +74,8 @@ private:
     void ListBox1DblClick();
     void novoClick();
     void excluirClick();
+    void editarClick();
+    void duplicarClick();
     void sobreClick();
     void menusairClick();
     void Timer1Timer();

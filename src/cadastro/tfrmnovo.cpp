@@ -4,6 +4,7 @@
 #include "cursorocupado.h"
 #include "dberror.h"
 #include "devolverfoco.h"
+#include "esperadobanco.h"
 #include "esquema.h"
 #include "guarda.h"
 #include "listadecampos.h"
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -127,6 +130,27 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     ValueListEditor1->setCurrentCell(0, kNome);
 }
 
+void TFrmNovo::editar(const QString& cadastro)
+{
+    antes_ = LerEstrutura(dados_.Conexao, cadastro);
+    original_ = cadastro;
+    setWindowTitle(tr("Editar Cadastro"));
+    JvXPButton3->setText(tr("Pronto! Alterar Cadastro"));
+    Edit1->setText(cadastro);
+    removendo_ = true;
+    ValueListEditor1->setRowCount(0);
+    removendo_ = false;
+    for (const CampoExistente& campo : antes_.campos) {
+        const int linha = inserirLinha(ValueListEditor1->rowCount());
+        definir(linha, kTipo, campo.legenda);
+        definir(linha, kNome, campo.nome);
+        ValueListEditor1->item(linha, kNome)->setData(Qt::UserRole, campo.nome);
+    }
+    if (antes_.campos.isEmpty())
+        inserirLinha(0);
+    ValueListEditor1->setCurrentCell(0, kNome);
+}
+
 void TFrmNovo::sairDaLista()
 {
     if (!ValueListEditor1->isAncestorOf(focusWidget()) && focusWidget() != ValueListEditor1)
@@ -137,6 +161,11 @@ void TFrmNovo::sairDaLista()
 
 bool TFrmNovo::algoDigitado() const
 {
+    if (editando())
+        return Edit1->text() != original_ ||
+               !comandoAlterarTabela(original_, NormalizarNome(Edit1->text()), antes_,
+                                     camposEditados())
+                    .isEmpty();
     if (!Edit1->text().isEmpty())
         return true;
     for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
@@ -149,10 +178,13 @@ void TFrmNovo::reject()
 {
     bool descartar = true;
     executarGuardado([&] {
-        descartar = !algoDigitado() ||
-                    mensagens_.dialogo(this, tr("Descartar o cadastro que está sendo definido?"),
-                                       Mensagens::Tipo::Confirmacao,
-                                       Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
+        descartar =
+            !algoDigitado() ||
+            mensagens_.dialogo(this,
+                               editando() ? tr("Descartar as alterações do cadastro?")
+                                          : tr("Descartar o cadastro que está sendo definido?"),
+                               Mensagens::Tipo::Confirmacao,
+                               Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
     });
     if (descartar)
         QDialog::reject();
@@ -188,6 +220,8 @@ bool TFrmNovo::linhaVazia(int linha) const
 
 void TFrmNovo::linhaAtualMudou(int atual, int anterior)
 {
+    // Another tool's column type is kept as it is: it cannot be changed here.
+    tipodocampo->setEnabled(atual < 0 || texto(atual, kTipo) != legendaOutroTipo());
     // An empty line is dropped as soon as the user leaves it.
     if (removendo_ || anterior < 0 || anterior == atual ||
         anterior >= ValueListEditor1->rowCount() || !linhaVazia(anterior))
@@ -251,10 +285,8 @@ bool TFrmNovo::recusarEntrada()
         return true;
     };
     const QString cadastro = NormalizarNome(Edit1->text());
-    if (Edit1->text().trimmed().isEmpty())
-        return recusar(tr("Informe o nome do cadastro."));
-    if (cadastro.size() > kMaiorNome)
-        return recusar(tr("O nome do cadastro pode ter no máximo %1 caracteres.").arg(kMaiorNome));
+    if (const QString motivo = recusaDoNome(Edit1->text()); !motivo.isEmpty())
+        return recusar(motivo);
 
     QStringList digitados;
     QStringList dobrados;
@@ -267,7 +299,9 @@ bool TFrmNovo::recusarEntrada()
     // The server compares column names without regard to case or accents, so the names are
     // checked both as typed and as they will reach it.
     const auto index = QStringLiteral("index");
-    if (digitados.contains(index) || dobrados.contains(index))
+    const QString chave = chaveDeNomeDeColuna(antes_.chave);
+    if (digitados.contains(index) || dobrados.contains(index) ||
+        (!chave.isEmpty() && dobrados.contains(chave)))
         return recusar(
             tr("Index é uma palavra reservada ao sistema - escolha outro nome para esse campo"));
     if (digitados.removeDuplicates() > 0 || dobrados.removeDuplicates() > 0) {
@@ -290,18 +324,39 @@ bool TFrmNovo::recusarEntrada()
                                .arg(nome)
                                .arg(kMaiorNome));
     }
-    for (const QString& existente : dados_.Conexao.tableNames())
-        if (existente.compare(cadastro, Qt::CaseInsensitive) == 0)
-            return recusar(
-                tr("Já existe um cadastro chamado %1. Escolha outro nome.").arg(existente));
+    if (const QString motivo =
+            recusaDeNomeExistente(cadastro, dados_.Conexao.tableNames(), original_);
+        !motivo.isEmpty())
+        return recusar(motivo);
     return false;
+}
+
+QString TFrmNovo::recusaDoNome(const QString& digitado)
+{
+    if (digitado.trimmed().isEmpty())
+        return tr("Informe o nome do cadastro.");
+    if (NormalizarNome(digitado).size() > kMaiorNome)
+        return tr("O nome do cadastro pode ter no máximo %1 caracteres.").arg(kMaiorNome);
+    return {};
+}
+
+QString TFrmNovo::recusaDeNomeExistente(const QString& cadastro, const QStringList& existentes,
+                                        const QString& proprio)
+{
+    for (const QString& existente : existentes)
+        if (existente != proprio && existente.compare(cadastro, Qt::CaseInsensitive) == 0)
+            return tr("Já existe um cadastro chamado %1. Escolha outro nome.").arg(existente);
+    return {};
 }
 
 void TFrmNovo::JvXPButton3Click()
 {
     if (recusarEntrada())
         return;
-    criar();
+    if (editando())
+        alterar();
+    else
+        criar();
 }
 
 void TFrmNovo::criar()
@@ -325,11 +380,129 @@ void TFrmNovo::criar()
     }
     atualizarListaPrincipal_();
     mensagens_.mensagem(this, tr("Cadastro criado com sucesso!"));
-    if (mensagens_.dialogo(this, tr("Deseja acessar o cadastro que acabou de criar?"),
-                           Mensagens::Tipo::Confirmacao,
+    oferecerAbrir(cadastro);
+}
+
+void TFrmNovo::oferecerAbrir(const QString& cadastro)
+{
+    const QString pergunta = editando() ? tr("Deseja acessar o cadastro que acabou de alterar?")
+                                        : tr("Deseja acessar o cadastro que acabou de criar?");
+    if (mensagens_.dialogo(this, pergunta, Mensagens::Tipo::Confirmacao,
                            Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim) {
         CadastroAtual = cadastro;
         abrirCadastro_();
     }
     done(QDialog::Rejected);  // closes without the question of reject()
+}
+
+// ---- changing an existing cadastro ---------------------------------------------------------
+
+QList<CampoEditado> TFrmNovo::camposEditados() const
+{
+    QList<CampoEditado> campos;
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
+        if (!linhaVazia(linha))
+            campos.append({ValueListEditor1->item(linha, kNome)->data(Qt::UserRole).toString(),
+                           NormalizarNome(texto(linha, kNome)), texto(linha, kTipo)});
+    return campos;
+}
+
+namespace {
+
+QString tipoEmPortugues(const QString& legenda)
+{
+    return legenda.section(QLatin1Char('/'), 0, 0);
+}
+
+}  // namespace
+
+bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
+{
+    for (const CampoEditado& campo : depois) {
+        const auto original =
+            std::find_if(antes_.campos.cbegin(), antes_.campos.cend(),
+                         [&](const CampoExistente& c) { return c.nome == campo.original; });
+        if (original == antes_.campos.cend() || original->legenda == campo.legenda)
+            continue;
+        std::optional<ValoresSemConversao> sem;
+        {
+            const CursorOcupado ocupado;
+            sem = conferirConversao(dados_.Conexao, original_, campo.original, campo.legenda);
+        }
+        if (!sem)
+            continue;
+        QStringList exemplos;
+        for (const QString& valor : sem->primeiros)
+            exemplos.append(QLatin1Char('"') + valor + QLatin1Char('"'));
+        const QString quantos = sem->quantos == 1
+                                    ? tr("1 valor não se converte")
+                                    : tr("%1 valores não se convertem").arg(sem->quantos);
+        mensagens_.dialogo(
+            this,
+            tr("O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses "
+               "valores ou escolha outro tipo. Nada foi alterado.")
+                .arg(campo.original, tipoEmPortugues(campo.legenda), quantos,
+                     exemplos.join(QStringLiteral(", "))),
+            Mensagens::Tipo::Erro, Mensagens::Ok);
+        return true;
+    }
+    return false;
+}
+
+bool TFrmNovo::confirmarPerdas(const QList<CampoEditado>& depois)
+{
+    for (const CampoExistente& campo : antes_.campos) {
+        if (std::any_of(depois.cbegin(), depois.cend(),
+                        [&](const CampoEditado& c) { return c.original == campo.nome; }))
+            continue;
+        qint64 preenchidos = 0;
+        {
+            const CursorOcupado ocupado;
+            preenchidos = contarPreenchidos(dados_.Conexao, original_, campo.nome);
+        }
+        if (preenchidos > 0 &&
+            mensagens_.dialogo(this,
+                               tr("O campo %1 tem %2 valores preenchidos, que serão perdidos. "
+                                  "Confirma?")
+                                   .arg(campo.nome)
+                                   .arg(preenchidos),
+                               Mensagens::Tipo::Confirmacao,
+                               Mensagens::Sim | Mensagens::Nao) != Mensagens::Sim)
+            return false;
+    }
+    return true;
+}
+
+bool TFrmNovo::confirmarNovoNome(const QString& novoNome)
+{
+    return novoNome == original_ ||
+           mensagens_.dialogo(
+               this, tr("O cadastro %1 passará a se chamar %2. Confirma?").arg(original_, novoNome),
+               Mensagens::Tipo::Confirmacao, Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
+}
+
+void TFrmNovo::alterar()
+{
+    const QString novoNome = NormalizarNome(Edit1->text());
+    const QList<CampoEditado> depois = camposEditados();
+    const QString comando = comandoAlterarTabela(original_, novoNome, antes_, depois);
+    if (comando.isEmpty()) {
+        mensagens_.mensagem(this, tr("Nada foi alterado: o cadastro já está assim."));
+        return;
+    }
+    if (recusarConversoes(depois) || !confirmarPerdas(depois) || !confirmarNovoNome(novoNome))
+        return;
+    try {
+        EsperaDoBanco espera(tr("Alterando o cadastro…"));
+        AlterarTabela(dados_.Conexao, original_, comando, &espera);
+    } catch (const DbError& erro) {
+        registrarComando(erro);
+        atualizarListaPrincipal_();
+        mensagens_.dialogo(this, erro.userText() + QLatin1Char('\n') + erro.serverMessage(),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+        return;
+    }
+    atualizarListaPrincipal_();
+    mensagens_.mensagem(this, tr("Cadastro alterado com sucesso!"));
+    oferecerAbrir(novoNome);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "estrutura.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -11,9 +13,11 @@ class QPushButton;
 class QTableWidget;
 class TDmDados;
 
-// The designer of a new cadastro: its name and its fields, each a name and one of five types.
+// The designer of a cadastro: its name and its fields, each a name and one of five types.
 // "Pronto! Criar Cadastro" checks everything first, then creates the table with one column per
-// field in one statement, all or nothing.
+// field in one statement, all or nothing. Opened on an existing cadastro (`editar`), it renames,
+// retypes, adds and deletes fields, and "Pronto! Alterar Cadastro" first tells what the change
+// would lose, then makes it in one statement that keeps every record.
 class TFrmNovo : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +25,17 @@ public:
              std::function<void()> abrirCadastro, QWidget* parent = nullptr);
 
     static const QStringList& tiposDeCampo();
+
+    // Why a typed cadastro name cannot be used (empty, too long), or nothing.
+    static QString recusaDoNome(const QString& digitado);
+    // Why the folded name `cadastro` clashes with an existing one other than `proprio`, or
+    // nothing. The server may take names that differ only in case for the same table.
+    static QString recusaDeNomeExistente(const QString& cadastro, const QStringList& existentes,
+                                         const QString& proprio = {});
+
+    // Switches to changing the existing cadastro, its fields read from the server.
+    void editar(const QString& cadastro);
+    bool editando() const { return !original_.isEmpty(); }
 
     QGroupBox* nometabela;
     QLineEdit* Edit1;
@@ -58,6 +73,13 @@ private:
     // Shows why the name or the lines cannot become a table, if anything; true when refused.
     bool recusarEntrada();
     void criar();
+    void alterar();
+    QList<CampoEditado> camposEditados() const;
+    // A retyped field with values that would not convert: told, and the change refused.
+    bool recusarConversoes(const QList<CampoEditado>& depois);
+    bool confirmarPerdas(const QList<CampoEditado>& depois);
+    bool confirmarNovoNome(const QString& novoNome);
+    void oferecerAbrir(const QString& cadastro);
 
     TDmDados& dados_;
     Mensagens& mensagens_;
@@ -65,4 +87,6 @@ private:
     std::function<void()> abrirCadastro_;
     QButtonGroup* tipos_;
     bool removendo_ = false;
+    QString original_;  // the cadastro being changed; empty when creating one
+    Estrutura antes_;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+
+struct ConnectionSettings;
 
 // Waits for a statement that may be held on the server (behind another user's lock, say), so
 // that the window that asked for it stays painted and can offer to cancel it. Without one, the
@@ -15,3 +18,9 @@ public:
     virtual void aguardar(const std::function<void()>& trabalho,
                           const std::function<void()>& cancelar) = 0;
 };
+
+// Runs `trabalho`, statements on the link whose server thread is `fio`, through `espera`
+// (directly without one). Cancelling sets `cancelado` and asks the server, on a link of its own,
+// to end the statement running on that thread.
+void aguardarComando(Espera* espera, const ConnectionSettings& configuracao, unsigned long fio,
+                     const std::function<void()>& trabalho, std::atomic<bool>& cancelado);

@@ -116,21 +116,7 @@ void Gravador::enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint6
         if (pendencia.emTransacao)
             conexao_.execute(QStringLiteral("COMMIT"));
     };
-    const unsigned long fio = pendencia.fio;
-    const ConnectionSettings configuracao = conexao_.settings();
-    const auto cancelar = [&cancelado, fio, configuracao] {
-        cancelado = true;
-        try {
-            Connection outra(configuracao);
-            outra.execute(QStringLiteral("KILL QUERY %1").arg(fio));
-        } catch (const DbError&) {
-            // The statement then ends with the link's read time-out.
-        }
-    };
-    if (espera_)
-        espera_->aguardar(trabalho, cancelar);
-    else
-        trabalho();
+    aguardarComando(espera_, conexao_.settings(), pendencia.fio, trabalho, cancelado);
 }
 
 Gravacao Gravador::gravar(const Escrita& escrita)

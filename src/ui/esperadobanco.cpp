@@ -21,9 +21,10 @@ namespace {
 // cancels, as its button does.
 class JanelaDeEspera : public QDialog {
 public:
-    explicit JanelaDeEspera(std::function<void()> cancelar)
+    JanelaDeEspera(const QString& texto, std::function<void()> cancelar)
         : QDialog(QApplication::activeWindow()), cancelar_(std::move(cancelar))
     {
+        texto_->setText(texto);
         setObjectName(QStringLiteral("EsperaDoBanco"));
         setWindowTitle(EsperaDoBanco::tr("Aguardando"));
         setWindowModality(Qt::ApplicationModal);
@@ -47,12 +48,16 @@ public:
 
 private:
     std::function<void()> cancelar_;
-    QLabel* texto_ =
-        nomeado(new QLabel(EsperaDoBanco::tr("Aguardando o banco de dados…")), "Texto");
+    QLabel* texto_ = nomeado(new QLabel, "Texto");
     QPushButton* botao_ = nomeado(new QPushButton(EsperaDoBanco::tr("Cancelar")), "BtnCancelar");
 };
 
 }  // namespace
+
+EsperaDoBanco::EsperaDoBanco(QString texto)
+    : texto_(texto.isEmpty() ? tr("Aguardando o banco de dados…") : std::move(texto))
+{
+}
 
 void EsperaDoBanco::aguardar(const std::function<void()>& trabalho,
                              const std::function<void()>& cancelar)
@@ -74,7 +79,7 @@ void EsperaDoBanco::aguardar(const std::function<void()>& trabalho,
     QTimer aviso;
     aviso.setSingleShot(true);
     QObject::connect(&aviso, &QTimer::timeout, &laco, [&] {
-        janela = std::make_unique<JanelaDeEspera>(cancelar);
+        janela = std::make_unique<JanelaDeEspera>(texto_, cancelar);
         janela->show();
         laco.quit();  // from now on the window takes the user's input
     });

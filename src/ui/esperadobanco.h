@@ -13,6 +13,12 @@ class EsperaDoBanco : public Espera {
 public:
     static constexpr int kAntesDoAvisoMs = 2000;
 
+    // `texto` says what the server is doing; by default, that the program waits for it.
+    explicit EsperaDoBanco(QString texto = {});
+
     void aguardar(const std::function<void()>& trabalho,
                   const std::function<void()>& cancelar) override;
+
+private:
+    QString texto_;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class Mensagens;
+class QWidget;
+class TDmDados;
+
+// "Duplicar": asks for the copy's name (under the designer's name rules) and whether the
+// records go too, then makes the copy, all or nothing. Returns the copy's name; empty when the
+// user gave up or the copy failed (and was told why).
+QString DuplicarCadastro(TDmDados& dados, Mensagens& mensagens, const QString& origem,
+                         QWidget* dono);

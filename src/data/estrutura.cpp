@@ -1,0 +1,239 @@
+#include "estrutura.h"
+
+#include "connection.h"
+#include "dberror.h"
+#include "espera.h"
+#include "esquema.h"
+#include "identificador.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* texto)
+{
+    return QCoreApplication::translate("Estrutura", texto);
+}
+
+const QString kEsquema = QStringLiteral("tabelora");
+
+QString tabela(const QString& cadastro)
+{
+    return quoteIdentifier(kEsquema) + QLatin1Char('.') + quoteIdentifier(cadastro);
+}
+
+// The caption of a column type the designer makes; anything else is another tool's.
+QString legendaDoTipo(const QString& tipoSql)
+{
+    for (const QString& legenda :
+         {QStringLiteral("Data/Date"), QStringLiteral("Hora/Time"),
+          QStringLiteral("Número Decimal/Decimal"), QStringLiteral("Número Inteiro/Integer"),
+          QStringLiteral("Texto/Text")})
+        if (TipoSql(legenda).compare(tipoSql, Qt::CaseInsensitive) == 0)
+            return legenda;
+    return legendaOutroTipo();
+}
+
+// A condition true when the column's value, as text `t`, becomes a value of the type of
+// `legenda` with nothing lost or changed (NULL, as for an impossible date, counts as false).
+// Anything the server would round, cut or reinterpret (a date typed as a number, say) is left out.
+QString convertido(const QString& legenda)
+{
+    const QString numero = QStringLiteral("CAST(t AS DECIMAL(65,30))");
+    if (legenda == QStringLiteral("Texto/Text"))
+        return QStringLiteral("CHAR_LENGTH(t) <= 255");
+    if (legenda == QStringLiteral("Número Inteiro/Integer"))
+        return QStringLiteral(
+                   "t REGEXP '^-?[0-9]+([.]0*)?$' AND %1 BETWEEN -2147483648 AND "
+                   "2147483647")
+            .arg(numero);
+    if (legenda == QStringLiteral("Número Decimal/Decimal"))
+        return QStringLiteral(
+                   "t REGEXP '^-?[0-9]+([.][0-9]*)?$' AND %1 = ROUND(%1, 2) AND "
+                   "ABS(%1) < 10000000000000000")
+            .arg(numero);
+    if (legenda == QStringLiteral("Data/Date"))
+        return QStringLiteral(
+            "t REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' AND "
+            "DATE_FORMAT(STR_TO_DATE(t, '%Y-%m-%d'), '%Y-%m-%d') = t AND "
+            "YEAR(t) > 0 AND MONTH(t) > 0 AND DAYOFMONTH(t) > 0");
+    if (legenda == QStringLiteral("Hora/Time"))
+        return QStringLiteral(
+            "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]$' AND "
+            "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
+    throw DbError(tr("O tipo %1 não é um dos tipos de campo.").arg(legenda));
+}
+
+// A value that cannot be known to be cut or rounded: the server must refuse it instead.
+const QString kModoEstrito = QStringLiteral(
+    "SET STATEMENT sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,"
+    "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION' FOR ");
+
+unsigned long fioDaConexao(Connection& conexao)
+{
+    // A round trip first: the id is then that of a live link.
+    return conexao.select(QStringLiteral("SELECT CONNECTION_ID()"), {})[0][0]->toULong();
+}
+
+const CampoExistente* campoChamado(const Estrutura& estrutura, const QString& nome)
+{
+    for (const CampoExistente& campo : estrutura.campos)
+        if (campo.nome == nome)
+            return &campo;
+    return nullptr;
+}
+
+}  // namespace
+
+QString legendaOutroTipo()
+{
+    return QStringLiteral("Outro/Other");
+}
+
+Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
+{
+    Estrutura estrutura;
+    const auto linhas = conexao.select(
+        QStringLiteral(
+            "SELECT COLUMN_NAME, COLUMN_TYPE, COLUMN_KEY FROM information_schema.COLUMNS "
+            "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+        {kEsquema.toUtf8(), cadastro.toUtf8()});
+    for (const BoundRow& linha : linhas) {
+        const QString nome = QString::fromUtf8(*linha[0]);
+        const QString tipo = QString::fromUtf8(*linha[1]);
+        if (estrutura.chave.isEmpty() && *linha[2] == "PRI")
+            estrutura.chave = nome;
+        else
+            estrutura.campos.append({nome, tipo, legendaDoTipo(tipo)});
+    }
+    if (linhas.empty())
+        throw DbError(tr("O cadastro %1 não existe mais.").arg(cadastro));
+    return estrutura;
+}
+
+QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
+                             const Estrutura& antes, const QList<CampoEditado>& depois)
+{
+    QStringList clausulas;
+    QStringList mantidos;
+    QString anterior = antes.chave;
+    for (const CampoEditado& campo : depois) {
+        const QString nome = quoteIdentifier(campo.nome);
+        const CampoExistente* original = campoChamado(antes, campo.original);
+        if (!original) {
+            clausulas.append(QStringLiteral("ADD COLUMN %1 %2 AFTER %3")
+                                 .arg(nome, TipoSql(campo.legenda), quoteIdentifier(anterior)));
+        } else {
+            mantidos.append(original->nome);
+            if (campo.legenda != original->legenda && original->legenda != legendaOutroTipo())
+                clausulas.append(
+                    QStringLiteral("CHANGE COLUMN %1 %2 %3")
+                        .arg(quoteIdentifier(original->nome), nome, TipoSql(campo.legenda)));
+            else if (campo.nome != original->nome)
+                clausulas.append(QStringLiteral("RENAME COLUMN %1 TO %2")
+                                     .arg(quoteIdentifier(original->nome), nome));
+        }
+        anterior = campo.nome;
+    }
+    for (const CampoExistente& campo : antes.campos)
+        if (!mantidos.contains(campo.nome))
+            clausulas.append(QStringLiteral("DROP COLUMN ") + quoteIdentifier(campo.nome));
+    if (novoNome != cadastro)
+        clausulas.append(QStringLiteral("RENAME TO ") + tabela(novoNome));
+    if (clausulas.isEmpty())
+        return {};
+    return kModoEstrito + QStringLiteral("ALTER TABLE ") + tabela(cadastro) + QLatin1Char(' ') +
+           clausulas.join(QStringLiteral(", "));
+}
+
+std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
+                                                     const QString& coluna, const QString& legenda)
+{
+    const QString deFora =
+        QStringLiteral(
+            "FROM (SELECT CAST(%1 AS CHAR) AS t FROM %2 WHERE %1 IS NOT NULL) AS v "
+            "WHERE NOT COALESCE((%3), FALSE)")
+            .arg(quoteIdentifier(coluna), tabela(cadastro), convertido(legenda));
+    const auto contagem = conexao.select(QStringLiteral("SELECT COUNT(*) ") + deFora, {});
+    const qint64 quantos = contagem[0][0]->toLongLong();
+    if (quantos == 0)
+        return std::nullopt;
+    ValoresSemConversao valores{quantos, {}};
+    for (const BoundRow& linha :
+         conexao.select(QStringLiteral("SELECT t ") + deFora + QStringLiteral(" LIMIT 3"), {}))
+        valores.primeiros.append(QString::fromUtf8(linha[0].value_or(QByteArray())));
+    return valores;
+}
+
+qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QString& coluna)
+{
+    return conexao
+        .select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CAST(%2 AS CHAR) <> ''")
+                    .arg(tabela(cadastro), quoteIdentifier(coluna)),
+                {})[0][0]
+        ->toLongLong();
+}
+
+void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
+                   Espera* espera)
+{
+    std::atomic<bool> cancelado = false;
+    try {
+        aguardarComando(
+            espera, conexao.settings(), fioDaConexao(conexao), [&] { conexao.execute(comando); },
+            cancelado);
+    } catch (const DbError& erro) {
+        QString texto =
+            cancelado ? tr("A alteração do cadastro %1 foi cancelada. Nada foi alterado.")
+            : erro.connectionLost()
+                ? tr("A ligação com o banco de dados caiu durante a alteração do cadastro %1. O "
+                     "servidor aplica a alteração inteira ou nada dela: confira o cadastro antes "
+                     "de alterá-lo de novo.")
+                : tr("Não foi possível alterar o cadastro %1. Nada foi alterado.");
+        throw DbError(texto.arg(cadastro), erro.serverMessage(), erro.serverCode(),
+                      erro.statement());
+    }
+}
+
+void DuplicarTabela(Connection& conexao, const QString& origem, const QString& copia,
+                    bool comRegistros, Espera* espera)
+{
+    conexao.execute(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(tabela(copia), tabela(origem)));
+    std::atomic<bool> cancelado = false;
+    try {
+        if (comRegistros) {
+            // By name: a column that another user renamed meanwhile fails the copy, never lands
+            // in another column.
+            const Estrutura estrutura = LerEstrutura(conexao, copia);
+            QStringList colunas{quoteIdentifier(estrutura.chave)};
+            for (const CampoExistente& campo : estrutura.campos)
+                colunas.append(quoteIdentifier(campo.nome));
+            const QString lista = colunas.join(QStringLiteral(", "));
+            const QString copiar = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                                       .arg(tabela(copia), lista, tabela(origem));
+            aguardarComando(
+                espera, conexao.settings(), fioDaConexao(conexao),
+                [&] {
+                    conexao.execute(QStringLiteral("START TRANSACTION"));
+                    conexao.execute(copiar);
+                    conexao.execute(QStringLiteral("COMMIT"));
+                },
+                cancelado);
+        }
+    } catch (const DbError& erro) {
+        try {
+            conexao.execute(QStringLiteral("ROLLBACK"));
+            conexao.execute(QStringLiteral("DROP TABLE IF EXISTS ") + tabela(copia));
+        } catch (const DbError& aoDesfazer) {
+            throw DbError(tr("A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de "
+                             "duplicar de novo.")
+                              .arg(copia),
+                          aoDesfazer.serverMessage(), aoDesfazer.serverCode(),
+                          aoDesfazer.statement());
+        }
+        const QString texto = cancelado
+                                  ? tr("A cópia do cadastro %1 foi cancelada. Nada foi criado.")
+                                  : tr("Não foi possível duplicar o cadastro %1. Nada foi criado.");
+        throw DbError(texto.arg(origem), erro.serverMessage(), erro.serverCode(), erro.statement());
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Connection;
+class Espera;
+
+// Changing an existing cadastro's table: reading its fields, checking what a change would lose,
+// and the change itself in one ALTER TABLE, which the server applies wholly or not at all.
+
+// The caption of a column whose SQL type is none of the designer's five: it is kept as it is.
+QString legendaOutroTipo();
+
+// A column of a cadastro as the designer shows it: its name, the server's type and the caption
+// of that type.
+struct CampoExistente {
+    QString nome;
+    QString tipoSql;
+    QString legenda;
+};
+
+// The key column and every other column, in table order.
+struct Estrutura {
+    QString chave;
+    QList<CampoExistente> campos;
+};
+Estrutura LerEstrutura(Connection& conexao, const QString& cadastro);
+
+// A field as the user left it in the designer: `original` is the column it was, empty for a
+// new field.
+struct CampoEditado {
+    QString original;
+    QString nome;
+    QString legenda;
+};
+
+// The one statement that turns `antes` into `depois` and renames the table to `novoNome`;
+// empty when nothing changes. Columns absent from `depois` are dropped; a column keeps its
+// place and, unless retyped, its exact definition; new columns go where they stand in `depois`.
+// Every value must convert exactly, or the statement fails and nothing changes.
+QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
+                             const Estrutura& antes, const QList<CampoEditado>& depois);
+
+// The values of a column that would not convert exactly to the type of `legenda`: how many,
+// and the first few, as text. Nothing when all convert.
+struct ValoresSemConversao {
+    qint64 quantos = 0;
+    QStringList primeiros;
+};
+std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
+                                                     const QString& coluna, const QString& legenda);
+
+// How many records have a value in the column (neither NULL nor an empty text).
+qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QString& coluna);
+
+// Runs the change; a failure raises DbError and leaves the table as it was.
+void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
+                   Espera* espera);
+
+// Creates `copia` with the columns, types, key and character set of `origem` and, when asked,
+// copies every record in one transaction. A failure drops the copy again and raises DbError.
+void DuplicarTabela(Connection& conexao, const QString& origem, const QString& copia,
+                    bool comRegistros, Espera* espera);

@@ -1,0 +1,387 @@
+#include "bancodeteste.h"
+#include "cadastroatual.h"
+#include "dberror.h"
+#include "duplicacao.h"
+#include "espera.h"
+#include "estrutura.h"
+#include "mensagensroteirizadas.h"
+#include "servidordescartavel.h"
+#include "tdmdados.h"
+#include "tfrmnovo.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+const QString kTexto = QStringLiteral("Texto/Text");
+const QString kInteiro = QStringLiteral("Número Inteiro/Integer");
+const QString kDecimal = QStringLiteral("Número Decimal/Decimal");
+
+// "name type" of every column, in table order.
+QStringList colunas(Connection& console, const QString& tabela)
+{
+    QStringList descricao;
+    for (const BoundRow& linha : console.select(
+             QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS "
+                            "WHERE TABLE_SCHEMA = 'tabelora' AND TABLE_NAME = ? ORDER BY "
+                            "ORDINAL_POSITION"),
+             {tabela.toUtf8()}))
+        descricao.append(QString::fromUtf8(*linha[0] + ' ' + *linha[1]));
+    return descricao;
+}
+
+// Every record, its values joined by "|", NULL as "-", in key order.
+QStringList registros(Connection& console, const QString& tabela)
+{
+    QStringList linhas;
+    for (const BoundRow& linha :
+         console.select(QStringLiteral("SELECT * FROM `%1` ORDER BY 1").arg(tabela), {})) {
+        QStringList valores;
+        for (const BoundValue& valor : linha)
+            valores.append(valor ? QString::fromUtf8(*valor) : QStringLiteral("-"));
+        linhas.append(valores.join(u'|'));
+    }
+    return linhas;
+}
+
+// Plays the user's Cancelar as soon as the statement has started.
+class EsperaCancelada : public Espera {
+public:
+    void aguardar(const std::function<void()>& trabalho,
+                  const std::function<void()>& cancelar) override
+    {
+        std::exception_ptr erro;
+        std::thread executor([&] {
+            try {
+                trabalho();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+        });
+        QTest::qWait(300);
+        cancelar();
+        executor.join();
+        if (erro)
+            std::rethrow_exception(erro);
+    }
+};
+
+// A structure change as the user makes it in the designer, what the user answers, and what
+// the table then holds.
+struct Caso {
+    const char* nome;
+    std::function<void(TFrmNovo&)> editar;
+    QList<Mensagens::Botao> respostas;
+    QString tabela;       // the table afterwards
+    QStringList colunas;  // empty: unchanged
+    QStringList registros;
+    QString primeiraMensagem;  // what the user was told or asked first, if anything
+};
+
+const QStringList kColunasAntes = {
+    "index bigint(20)",    "Nome varchar(255)", "Valor decimal(18,2)",
+    "Codigo varchar(255)", "Obs text",          "Dia date"};
+const QStringList kRegistrosAntes = {"1|Ana|1234.50|10|nota livre|-", "2|Bia|2.00|20.50|-|-",
+                                     "3|12|-|-|-|-"};
+
+}  // namespace
+
+class TesteEstrutura : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { app()->setMensagens(mensagens); }
+    void init()
+    {
+        mensagens = {};
+        CadastroAtual.clear();
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Fichas (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, Nome "
+            "VARCHAR(255), Valor DECIMAL(18,2), Codigo VARCHAR(255), Obs TEXT, Dia DATE) "
+            "ENGINE=InnoDB AUTO_INCREMENT=50")));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Fichas (`index`, Nome, Valor, Codigo, Obs) VALUES (1, 'Ana', 1234.50, "
+            "'10', 'nota livre'), (2, 'Bia', 2.00, '20.50', NULL), (3, '12', NULL, NULL, "
+            "NULL)")));
+        VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
+    }
+
+    // Every column but the key, in table order, with its type; another tool's type is shown as
+    // such and cannot be changed.
+    void abreOCadastro()
+    {
+        TFrmNovo designer(
+            *dados, mensagens, [] {}, [] {});
+        VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
+        QCOMPARE(designer.windowTitle(), QStringLiteral("Editar Cadastro"));
+        QCOMPARE(designer.JvXPButton3->text(), QStringLiteral("Pronto! Alterar Cadastro"));
+        QCOMPARE(designer.Edit1->text(), QStringLiteral("Fichas"));
+        QStringList linhas;
+        for (int i = 0; i < designer.ValueListEditor1->rowCount(); ++i)
+            linhas.append(designer.ValueListEditor1->item(i, 0)->text() + u' ' +
+                          designer.ValueListEditor1->item(i, 1)->text());
+        QCOMPARE(linhas, QStringList({"Texto/Text Nome", "Número Decimal/Decimal Valor",
+                                      "Texto/Text Codigo", "Outro/Other Obs", "Data/Date Dia"}));
+        designer.ValueListEditor1->setCurrentCell(3, 1);
+        QVERIFY(!designer.tipodocampo->isEnabled());
+        designer.ValueListEditor1->setCurrentCell(1, 1);
+        QVERIFY(designer.tipodocampo->isEnabled());
+    }
+
+    void alteracoes()
+    {
+        const auto linha = [](TFrmNovo& d, const QString& nome) {
+            for (int i = 0; i < d.ValueListEditor1->rowCount(); ++i)
+                if (d.ValueListEditor1->item(i, 1)->text() == nome)
+                    return i;
+            return -1;
+        };
+        const auto tipo = [&](TFrmNovo& d, const QString& campo, const QString& legenda) {
+            d.ValueListEditor1->setCurrentCell(linha(d, campo), 1);
+            for (QAbstractButton* b : d.tipodocampo->findChildren<QAbstractButton*>())
+                if (b->text() == legenda)
+                    b->click();
+        };
+        const auto novo = [&](TFrmNovo& d, QPushButton* botao, const QString& nome) {
+            botao->click();
+            d.ValueListEditor1->item(d.ValueListEditor1->currentRow(), 1)->setText(nome);
+        };
+        const auto excluir = [&](TFrmNovo& d, const QString& campo) {
+            d.ValueListEditor1->setCurrentCell(linha(d, campo), 1);
+            d.JvXPButton2->click();
+        };
+        const QList<Caso> casos = {
+            {"acrescenta no fim e antes; o tipo de outra ferramenta fica",
+             [&](TFrmNovo& d) {
+                 novo(d, d.JvXPButton1, QStringLiteral("Cidade"));
+                 d.ValueListEditor1->setCurrentCell(linha(d, QStringLiteral("Valor")), 1);
+                 novo(d, d.JvXPButton4, QStringLiteral("Apelido"));
+             },
+             {},
+             "Fichas",
+             {"index bigint(20)", "Nome varchar(255)", "Apelido varchar(255)",
+              "Valor decimal(18,2)", "Codigo varchar(255)", "Obs text", "Dia date",
+              "Cidade varchar(255)"},
+             {"1|Ana|-|1234.50|10|nota livre|-|-", "2|Bia|-|2.00|20.50|-|-|-", "3|12|-|-|-|-|-|-"},
+             {}},
+            {"renomeia um campo e o tipo de outra ferramenta",
+             [&](TFrmNovo& d) {
+                 d.ValueListEditor1->item(linha(d, QStringLiteral("Codigo")), 1)
+                     ->setText(QStringLiteral("Código Postal"));
+                 d.ValueListEditor1->item(linha(d, QStringLiteral("Obs")), 1)
+                     ->setText(QStringLiteral("Observações"));
+             },
+             {},
+             "Fichas",
+             {"index bigint(20)", "Nome varchar(255)", "Valor decimal(18,2)",
+              "Codigo_Postal varchar(255)", "Observacoes text", "Dia date"},
+             kRegistrosAntes,
+             {}},
+            {"tipo que converte",
+             [&](TFrmNovo& d) { tipo(d, QStringLiteral("Codigo"), kDecimal); },
+             {},
+             "Fichas",
+             {"index bigint(20)", "Nome varchar(255)", "Valor decimal(18,2)",
+              "Codigo decimal(18,2)", "Obs text", "Dia date"},
+             {"1|Ana|1234.50|10.00|nota livre|-", "2|Bia|2.00|20.50|-|-", "3|12|-|-|-|-"},
+             {}},
+            {"texto que não é número",
+             [&](TFrmNovo& d) { tipo(d, QStringLiteral("Nome"), kInteiro); },
+             {},
+             "Fichas",
+             {},
+             kRegistrosAntes,
+             "O campo Nome não pode passar a ser do tipo Número Inteiro: 2 valores não se "
+             "convertem sem perda (\"Ana\", \"Bia\"). Corrija esses valores ou escolha outro "
+             "tipo. Nada foi alterado."},
+            {"decimal com centavos para inteiro",
+             [&](TFrmNovo& d) { tipo(d, QStringLiteral("Valor"), kInteiro); },
+             {},
+             "Fichas",
+             {},
+             kRegistrosAntes,
+             "O campo Valor não pode passar a ser do tipo Número Inteiro: 1 valor não se "
+             "converte sem perda (\"1234.50\"). Corrija esses valores ou escolha outro tipo. "
+             "Nada foi alterado."},
+            {"exclui campo com valores: Não",
+             [&](TFrmNovo& d) { excluir(d, QStringLiteral("Nome")); },
+             {Mensagens::Nao},
+             "Fichas",
+             {},
+             kRegistrosAntes,
+             "O campo Nome tem 3 valores preenchidos, que serão perdidos. Confirma?"},
+            {"exclui campo com valores: Sim; campo vazio sem pergunta",
+             [&](TFrmNovo& d) {
+                 excluir(d, QStringLiteral("Obs"));
+                 excluir(d, QStringLiteral("Dia"));
+             },
+             {Mensagens::Sim, Mensagens::Nao},
+             "Fichas",
+             {"index bigint(20)", "Nome varchar(255)", "Valor decimal(18,2)",
+              "Codigo varchar(255)"},
+             {"1|Ana|1234.50|10", "2|Bia|2.00|20.50", "3|12|-|-"},
+             "O campo Obs tem 1 valores preenchidos, que serão perdidos. Confirma?"},
+            {"renomeia o cadastro",
+             [&](TFrmNovo& d) { d.Edit1->setText(QStringLiteral("Fichas Antigas")); },
+             {Mensagens::Sim, Mensagens::Nao},
+             "Fichas_Antigas",
+             kColunasAntes,
+             kRegistrosAntes,
+             "O cadastro Fichas passará a se chamar Fichas_Antigas. Confirma?"},
+        };
+        for (const Caso& caso : casos) {
+            init();
+            TFrmNovo designer(
+                *dados, mensagens, [] {}, [] {});
+            VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
+            caso.editar(designer);
+            mensagens.respostas = caso.respostas;
+            designer.JvXPButton3->click();
+            QCOMPARE(app()->excecoesSemGuarda(), 0);
+            QCoreApplication::processEvents();  // a handler's error reaches the report
+            const QString nome = QString::fromUtf8(caso.nome);
+            const QString textos = nome + QStringLiteral(": ") +
+                                   (mensagens.dialogos.isEmpty() ? mensagens.caixas.value(0).texto
+                                                                 : mensagens.dialogos[0].texto);
+            if (!caso.primeiraMensagem.isEmpty())
+                QVERIFY2(!mensagens.dialogos.isEmpty() &&
+                             mensagens.dialogos[0].texto == caso.primeiraMensagem,
+                         qPrintable(textos));
+            const QStringList esperadas = caso.colunas.isEmpty() ? kColunasAntes : caso.colunas;
+            QStringList depois;
+            VERIFICA_BD(depois = colunas(console, caso.tabela));
+            QVERIFY2(depois == esperadas, qPrintable(textos + u' ' + depois.join(u',')));
+            QStringList valores;
+            VERIFICA_BD(valores = registros(console, caso.tabela));
+            QVERIFY2(valores == caso.registros, qPrintable(textos + u' ' + valores.join(u',')));
+            // Keys and the next key stay.
+            QCOMPARE(console.select(QStringLiteral("SELECT AUTO_INCREMENT FROM "
+                                                   "information_schema.TABLES WHERE TABLE_SCHEMA "
+                                                   "= 'tabelora' AND TABLE_NAME = ?"),
+                                    {caso.tabela.toUtf8()})[0][0],
+                     QByteArray("50"));
+        }
+    }
+
+    // The server killed while it rebuilds a large table: after the restart the table is
+    // wholly as it was or wholly changed, never in between, and no record is lost.
+    void servidorDerrubadoDuranteAlteracao()
+    {
+        ServidorDescartavel servidor;
+        QString erro;
+        QVERIFY2(servidor.iniciar(erro), qPrintable(erro));
+        Connection conexao(servidor.configuracao());
+        VERIFICA_BD(conexao.execute(QStringLiteral(
+            "CREATE TABLE tabelora.Grande (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome "
+            "VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
+        VERIFICA_BD(conexao.execute(
+            QStringLiteral("INSERT INTO tabelora.Grande (Nome, Codigo) SELECT CONCAT('nome ', "
+                           "seq), seq FROM seq_1_to_300000")));
+        Estrutura antes;
+        VERIFICA_BD(antes = LerEstrutura(conexao, QStringLiteral("Grande")));
+        const QString comando =
+            comandoAlterarTabela(QStringLiteral("Grande"), QStringLiteral("Grande"), antes,
+                                 {{QStringLiteral("Nome"), QStringLiteral("Nome"), kTexto},
+                                  {QStringLiteral("Codigo"), QStringLiteral("Codigo"), kInteiro},
+                                  {QString(), QStringLiteral("Nova"), kTexto}});
+        std::thread alteracao([&] {
+            try {
+                Connection propria(servidor.configuracao());
+                propria.execute(comando);
+            } catch (const DbError&) {
+                // the server went down under it
+            }
+        });
+        QTest::qWait(700);
+        servidor.derrubar();
+        alteracao.join();
+        QVERIFY2(servidor.subir(erro), qPrintable(erro));
+        Connection depois(servidor.configuracao());
+        QStringList estrutura;
+        VERIFICA_BD(estrutura = colunas(depois, QStringLiteral("Grande")));
+        const QStringList velha = {"index bigint(20)", "Nome varchar(255)", "Codigo varchar(255)"};
+        const QStringList nova = {"index bigint(20)", "Nome varchar(255)", "Codigo int(11)",
+                                  "Nova varchar(255)"};
+        QVERIFY2(estrutura == velha || estrutura == nova, qPrintable(estrutura.join(u',')));
+        QCOMPARE(depois.select(QStringLiteral("SELECT COUNT(*), SUM(Codigo = `index`), "
+                                              "SUM(Nome = CONCAT('nome ', `index`)) FROM "
+                                              "tabelora.Grande"),
+                               {})[0],
+                 BoundRow({QByteArray("300000"), QByteArray("300000"), QByteArray("300000")}));
+    }
+
+    // A copy with its records, one without, and one cancelled halfway that leaves no table.
+    void duplicar()
+    {
+        const auto responderNome = [](const QString& nome) {
+            QTimer::singleShot(0, [nome] {
+                auto* pergunta = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                QVERIFY(pergunta);
+                pergunta->setTextValue(nome);
+                pergunta->accept();
+            });
+        };
+        mensagens.respostas = {Mensagens::Sim};
+        responderNome(QStringLiteral("Fichas de 2026"));
+        QCOMPARE(DuplicarCadastro(*dados, mensagens, QStringLiteral("Fichas"), nullptr),
+                 QStringLiteral("Fichas_de_2026"));
+        QCOMPARE(colunas(console, QStringLiteral("Fichas_de_2026")), kColunasAntes);
+        QCOMPARE(registros(console, QStringLiteral("Fichas_de_2026")), kRegistrosAntes);
+
+        // A name in use is refused with the designer's message, and asked again.
+        mensagens = {};
+        mensagens.respostas = {Mensagens::Nao};
+        responderNome(QStringLiteral("fichas"));
+        bool recusado = false;
+        mensagens.enquantoAberta = [&] {
+            if (!std::exchange(recusado, true))
+                responderNome(QStringLiteral("Vazia"));
+        };
+        QCOMPARE(DuplicarCadastro(*dados, mensagens, QStringLiteral("Fichas"), nullptr),
+                 QStringLiteral("Vazia"));
+        QCOMPARE(mensagens.caixas.value(0).texto,
+                 QStringLiteral("Já existe um cadastro chamado Fichas. Escolha outro nome."));
+        QCOMPARE(colunas(console, QStringLiteral("Vazia")), kColunasAntes);
+        QCOMPARE(registros(console, QStringLiteral("Vazia")), QStringList());
+
+        // The copy waits behind another user's lock and is cancelled: no table is left.
+        Connection outro(configuracaoDeTeste());
+        VERIFICA_BD(outro.execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(outro.execute(QStringLiteral("SELECT * FROM Fichas FOR UPDATE")));
+        VERIFICA_BD(
+            outro.execute(QStringLiteral("UPDATE Fichas SET Nome = 'Ana' WHERE `index` = 1")));
+        EsperaCancelada cancelada;
+        bool falhou = false;
+        try {
+            Connection conexao(configuracaoDeTeste());
+            conexao.execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 30"));
+            DuplicarTabela(conexao, QStringLiteral("Fichas"), QStringLiteral("Metade"), true,
+                           &cancelada);
+        } catch (const DbError& erro) {
+            falhou = true;
+            QCOMPARE(erro.userText(),
+                     QStringLiteral("A cópia do cadastro Fichas foi cancelada. Nada foi criado."));
+        }
+        VERIFICA_BD(outro.execute(QStringLiteral("ROLLBACK")));
+        QVERIFY(falhou);
+        QVERIFY(!console.tableNames().contains(QStringLiteral("Metade")));
+    }
+
+private:
+    MensagensRoteirizadas mensagens;
+    Connection console{configuracaoDeTeste()};
+    std::unique_ptr<TDmDados> dados;
+};
+
+TABELORA_TEST_MAIN(TesteEstrutura)
+#include "tst_estrutura.moc"
