@@ -284,6 +284,29 @@ private Q_SLOTS:
         QCOMPARE(mensagens.caixas.size(), 1);
     }
 
+    // A record has a size limit on the server, and each text field reserves room for 255
+    // characters of up to four bytes: 64 fit, one more is refused in the user's terms.
+    void camposDeTextoDemais()
+    {
+        QList<Linha> linhas;
+        for (int i = 0; i < 65; ++i)
+            linhas.append({kTexto, QStringLiteral("Texto %1").arg(i)});
+        preencher(QStringLiteral("Largo"), linhas);
+        novo->JvXPButton3->click();
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QCOMPARE(mensagens.dialogos[0].texto.section(u'\n', 0, 0),
+                 QStringLiteral("Não foi possível criar o cadastro Largo. Nada foi criado."));
+        QVERIFY2(mensagens.dialogos[0].texto.contains(
+                     QStringLiteral("comporta no máximo 64 campos de texto")),
+                 qPrintable(mensagens.dialogos[0].texto));
+        QVERIFY(!console.tableNames().contains(QStringLiteral("Largo")));
+        novo->ValueListEditor1->setCurrentCell(64, 1);
+        novo->JvXPButton2->click();
+        mensagens.respostas = {Mensagens::Nao};
+        novo->JvXPButton3->click();
+        QCOMPARE(colunas(console, QStringLiteral("Largo")).size(), 65);
+    }
+
     void botoesDaLista()
     {
         QTableWidget* lista = novo->ValueListEditor1;

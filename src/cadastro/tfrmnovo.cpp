@@ -40,6 +40,19 @@ QString minusculasAZ(QString nome)
 
 const QString kTextoPadrao = QStringLiteral("Texto/Text");
 
+// The server's reason for refusing a table, told in the user's terms where it is theirs to mend.
+QString motivoDoServidor(const DbError& erro)
+{
+    constexpr unsigned kRegistroGrandeDemais = 1118;
+    if (erro.serverCode() == kRegistroGrandeDemais)
+        return TFrmNovo::tr(
+            "Um registro do banco de dados tem tamanho limitado, e cada campo de "
+            "texto reserva espaço para 255 caracteres: um cadastro comporta no "
+            "máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou "
+            "divida os campos em dois cadastros.");
+    return erro.serverMessage();
+}
+
 }  // namespace
 
 const QStringList& TFrmNovo::tiposDeCampo()
@@ -374,7 +387,7 @@ void TFrmNovo::criar()
         mensagens_.dialogo(
             this,
             tr("Não foi possível criar o cadastro %1. Nada foi criado.").arg(cadastro) +
-                QLatin1Char('\n') + erro.serverMessage(),
+                QLatin1Char('\n') + motivoDoServidor(erro),
             Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
@@ -498,7 +511,7 @@ void TFrmNovo::alterar()
     } catch (const DbError& erro) {
         registrarComando(erro);
         atualizarListaPrincipal_();
-        mensagens_.dialogo(this, erro.userText() + QLatin1Char('\n') + erro.serverMessage(),
+        mensagens_.dialogo(this, erro.userText() + QLatin1Char('\n') + motivoDoServidor(erro),
                            Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
