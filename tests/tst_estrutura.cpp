@@ -132,10 +132,21 @@ private Q_SLOTS:
                           designer.ValueListEditor1->item(i, 1)->text());
         QCOMPARE(linhas, QStringList({"Texto/Text Nome", "Número Decimal/Decimal Valor",
                                       "Texto/Text Codigo", "Outro/Other Obs", "Data/Date Dia"}));
+        // The choices follow the line the user is on.
+        const auto marcado = [&] {
+            for (QAbstractButton* b : designer.tipodocampo->findChildren<QAbstractButton*>())
+                if (b->isChecked())
+                    return b->text();
+            return QString();
+        };
         designer.ValueListEditor1->setCurrentCell(3, 1);
         QVERIFY(!designer.tipodocampo->isEnabled());
+        QCOMPARE(marcado(), QString());
         designer.ValueListEditor1->setCurrentCell(1, 1);
         QVERIFY(designer.tipodocampo->isEnabled());
+        QCOMPARE(marcado(), kDecimal);
+        designer.ValueListEditor1->setCurrentCell(4, 1);
+        QCOMPARE(marcado(), QStringLiteral("Data/Date"));
     }
 
     void alteracoes()

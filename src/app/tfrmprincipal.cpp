@@ -2,6 +2,7 @@
 
 #include "atualizacao.h"
 #include "cadastroatual.h"
+#include "cofredesenhas.h"
 #include "duplicacao.h"
 #include "guarda.h"
 #include "linhadecomando.h"
@@ -12,6 +13,7 @@
 #include "tfrmexcluircadastro.h"
 #include "tfrmimpressao.h"
 #include "tfrmnovo.h"
+#include "tfrmusoemrede.h"
 
 #include <unistd.h>
 #include <QActionGroup>
@@ -159,7 +161,8 @@ void TFrmPrincipal::criarMenu()
     menuajuda = nomeado(barra->addMenu(tr("&Ajuda")), "menuajuda");
     sobre = nomeado(menuajuda->addAction(tr("S&obre")), "sobre");
     adicionarOculta(menuajuda, tr("&Suporte"), "suporte");
-    adicionarOculta(menuajuda, tr("Uso em &Rede"), "usoemrede");
+    usoemrede = nomeado(menuajuda->addAction(tr("Uso em &Rede")), "usoemrede");
+    connect(usoemrede, &QAction::triggered, this, guardado(this, &TFrmPrincipal::usoemredeClick));
     connect(sobre, &QAction::triggered, this, guardado(this, &TFrmPrincipal::sobreClick));
 
     menusair = nomeado(barra->addAction(tr("&Sair")), "menusair");
@@ -254,6 +257,14 @@ void TFrmPrincipal::editarClick()
         [this] { abrirCadastroAtual(); }, this);
     designer.editar(atual->text());
     designer.exec();
+    selecionar(designer.cadastroAlterado());
+}
+
+void TFrmPrincipal::selecionar(const QString& cadastro)
+{
+    if (const QList<QListWidgetItem*> achados = ListBox1->findItems(cadastro, Qt::MatchExactly);
+        !cadastro.isEmpty() && !achados.isEmpty())
+        ListBox1->setCurrentItem(achados.first());
 }
 
 void TFrmPrincipal::duplicarClick()
@@ -263,9 +274,7 @@ void TFrmPrincipal::duplicarClick()
         return;
     const QString copia = DuplicarCadastro(*dados_, mensagens_, atual->text(), this);
     ListarCadastros(ListBox1);
-    if (const QList<QListWidgetItem*> achados = ListBox1->findItems(copia, Qt::MatchExactly);
-        !copia.isEmpty() && !achados.isEmpty())
-        ListBox1->setCurrentItem(achados.first());
+    selecionar(copia);
 }
 
 void TFrmPrincipal::excluirClick()
@@ -278,6 +287,15 @@ void TFrmPrincipal::excluirClick()
 void TFrmPrincipal::sobreClick()
 {
     AbrirEndereco(editora_.site);
+}
+
+void TFrmPrincipal::usoemredeClick()
+{
+    CofreDoDesktop cofre;
+    TFrmUsoEmRede janela(dados_->Conexao.settings(), !Configuracao::carregar().bancoConfigurado,
+                         cofre, mensagens_, trocaDeServidor_, this);
+    if (janela.exec() == QDialog::Accepted)
+        ListarCadastros(ListBox1);
 }
 
 void TFrmPrincipal::menusairClick()

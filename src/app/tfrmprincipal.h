@@ -3,6 +3,7 @@
 #include "configuracao.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class ListaDeCadastros;
 class Mensagens;
@@ -25,6 +26,11 @@ public:
 
     // The data module is created after the window; the window uses it once it is shown.
     void setDados(TDmDados* dados) { dados_ = dados; }
+    // How "Uso em Rede" moves the program to another database.
+    void setTrocaDeServidor(std::function<void(const Configuracao&)> trocar)
+    {
+        trocaDeServidor_ = std::move(trocar);
+    }
 
     // The caption with the version and the build date, as the running program shows it.
     QString legendaCompleta() const;
@@ -58,6 +64,7 @@ public:
     QAction* portugues;
     QMenu* menuajuda;
     QAction* sobre;
+    QAction* usoemrede;
     QAction* menusair;
 
 protected:
@@ -76,13 +83,16 @@ private:
     void excluirClick();
     void editarClick();
     void duplicarClick();
+    void selecionar(const QString& cadastro);
     void sobreClick();
+    void usoemredeClick();
     void menusairClick();
     void Timer1Timer();
 
     PublisherSettings editora_;
     Mensagens& mensagens_;
     TDmDados* dados_ = nullptr;
+    std::function<void(const Configuracao&)> trocaDeServidor_;
     bool mostrada_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -231,10 +232,26 @@ bool TFrmNovo::linhaVazia(int linha) const
     return texto(linha, kTipo).isEmpty() && texto(linha, kNome).isEmpty();
 }
 
+void TFrmNovo::mostrarTipo(int linha)
+{
+    const QString tipo = linha < 0 ? QString() : texto(linha, kTipo);
+    // Another tool's column type is kept as it is: it cannot be changed here.
+    tipodocampo->setEnabled(tipo != legendaOutroTipo());
+    const QSignalBlocker calado(tipos_);
+    if (const qsizetype i = tiposDeCampo().indexOf(tipo); i >= 0) {
+        tipos_->button(int(i))->setChecked(true);
+        return;
+    }
+    tipos_->setExclusive(false);  // no choice stands for a line without a type
+    if (QAbstractButton* marcado = tipos_->checkedButton())
+        marcado->setChecked(false);
+    tipos_->setExclusive(true);
+}
+
 void TFrmNovo::linhaAtualMudou(int atual, int anterior)
 {
-    // Another tool's column type is kept as it is: it cannot be changed here.
-    tipodocampo->setEnabled(atual < 0 || texto(atual, kTipo) != legendaOutroTipo());
+    // The choices show the type of the line the user is on.
+    mostrarTipo(atual);
     // An empty line is dropped as soon as the user leaves it.
     if (removendo_ || anterior < 0 || anterior == atual ||
         anterior >= ValueListEditor1->rowCount() || !linhaVazia(anterior))
@@ -508,6 +525,7 @@ void TFrmNovo::alterar()
     try {
         EsperaDoBanco espera(tr("Alterando o cadastro…"));
         AlterarTabela(dados_.Conexao, original_, comando, &espera);
+        alterado_ = novoNome;
     } catch (const DbError& erro) {
         registrarComando(erro);
         atualizarListaPrincipal_();

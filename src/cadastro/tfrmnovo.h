@@ -36,6 +36,8 @@ public:
     // Switches to changing the existing cadastro, its fields read from the server.
     void editar(const QString& cadastro);
     bool editando() const { return !original_.isEmpty(); }
+    // The cadastro's name once it was changed; empty when nothing was.
+    const QString& cadastroAlterado() const { return alterado_; }
 
     QGroupBox* nometabela;
     QLineEdit* Edit1;
@@ -67,6 +69,7 @@ private:
     int inserirLinha(int posicao);
     bool linhaVazia(int linha) const;
     void linhaAtualMudou(int atual, int anterior);
+    void mostrarTipo(int linha);
     // Ctrl+Tab: from the list straight to the type choices.
     void sairDaLista();
     bool algoDigitado() const;
@@ -89,4 +92,5 @@ private:
     bool removendo_ = false;
     QString original_;  // the cadastro being changed; empty when creating one
     Estrutura antes_;
+    QString alterado_;
 };
