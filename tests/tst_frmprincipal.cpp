@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::newRow("suporte") << "suporte"
                                  << "&Suporte" << false << false;
         QTest::newRow("usoemrede") << "usoemrede"
-                                   << "Uso em &Rede" << false << false;
+                                   << "Uso em &Rede" << true << false;
         QTest::newRow("menusair") << "menusair"
                                   << "&Sair" << true << false;
     }

@@ -35,6 +35,14 @@ QString executar(const QString& programa, const QStringList& argumentos)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A new printer with the report's page, writing a PDF file.
+void paraPdf(QPrinter& impressora, const QString& arquivo)
+{
+    Relatorio::prepararPagina(impressora);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(arquivo);
+}
+
 }  // namespace
 
 class TesteImpressao : public QObject {
@@ -197,9 +205,7 @@ private Q_SLOTS:
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("fichas.pdf"));
         QPrinter impressora(QPrinter::HighResolution);
-        Relatorio::prepararPagina(impressora);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(arquivo);
+        paraPdf(impressora, arquivo);
         const int paginas = Relatorio(linhas).imprimir(impressora);
         QVERIFY(paginas > 1);
 
@@ -243,9 +249,7 @@ private Q_SLOTS:
         QTemporaryDir pasta;
         const QString arquivo = pasta.filePath(QStringLiteral("a5.pdf"));
         QPrinter impressora(QPrinter::HighResolution);
-        Relatorio::prepararPagina(impressora);
-        impressora.setOutputFormat(QPrinter::PdfFormat);
-        impressora.setOutputFileName(arquivo);
+        paraPdf(impressora, arquivo);
         impressora.setPageSize(QPageSize(QPageSize::A5));
         impressora.setPageOrientation(QPageLayout::Landscape);
         Relatorio(QStringList(40, QStringLiteral("MMMMMMMMMM"))).imprimir(impressora);

@@ -1,6 +1,7 @@
 #include "inicio.h"
 
 #include "bancoparticular.h"
+#include "cofredesenhas.h"
 #include "dberror.h"
 #include "dialogodeconflito.h"
 #include "esperadobanco.h"
@@ -103,6 +104,9 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     DmDados->TblDados.setEspera(&objetos.espera);
     DmDados->TblDados.setResolvedorDeConflito(DialogoDeConflito::resolvedor());
     objetos.principal->setDados(DmDados);
+    objetos.principal->setTrocaDeServidor([&objetos](const Configuracao& nova) {
+        objetos.dados->trocarServidor(servidorDosDados(nova, objetos.banco));
+    });
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());
     FrmImpressao = objetos.impressao.get();
@@ -114,19 +118,25 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
 std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
                                      std::unique_ptr<BancoParticular>& banco)
 {
+    return std::make_unique<TDmDados>(servidorDosDados(configuracao, banco));
+}
+
+ConnectionSettings servidorDosDados(const Configuracao& configuracao,
+                                    std::unique_ptr<BancoParticular>& banco)
+{
     try {
-        return std::make_unique<TDmDados>(configuracao.banco);
+        Connection(configuracao.banco).open();
+        return configuracao.banco;
     } catch (const DbError& erro) {
         if (configuracao.bancoConfigurado)
             throw;  // the user's server is down: that is what they must be told
         if (!servidorAusente(erro))
             throw recusaDoServidorPadrao(erro);
     }
-    banco = std::make_unique<BancoParticular>();
+    if (!banco)  // already started in this run when the user comes back to it
+        banco = std::make_unique<BancoParticular>();
     std::unique_ptr<QProgressDialog> janela;
-    const ConnectionSettings particular =
-        banco->iniciar([&](bool preparando) { mostrarPreparacao(janela, preparando); });
-    return std::make_unique<TDmDados>(particular);
+    return banco->iniciar([&](bool preparando) { mostrarPreparacao(janela, preparando); });
 }
 
 QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
@@ -160,9 +170,15 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
     if (trava.anotherCopyRuns())
         return recusar();
 
+    Configuracao comSenha = configuracao;
+    if (comSenha.senhaNoCofre) {
+        CofreDoDesktop cofre;
+        if (const std::optional<QString> senha = cofre.ler())
+            comSenha.banco.password = *senha;
+    }
     ObjetosDaExecucao objetos;
     try {
-        criar(objetos, configuracao, app.mensagens());
+        criar(objetos, comSenha, app.mensagens());
     } catch (const PastaEmUso&) {
         return recusar();  // a copy on another display works on the same private data
     } catch (const std::exception& erro) {

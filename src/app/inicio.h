@@ -15,6 +15,10 @@ class TDmDados;
 // reason and the settings file. Raises PastaEmUso when another copy holds the private data.
 std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
                                      std::unique_ptr<BancoParticular>& banco);
+// The same choice, as the settings to connect with; a private server already started in `banco`
+// is used again.
+ConnectionSettings servidorDosDados(const Configuracao& configuracao,
+                                    std::unique_ptr<BancoParticular>& banco);
 
 // The text of the last-chance box of a failed start: the kind of error and the executable on
 // the first line, the error's own message (with a full stop) on the next, and the last lines of

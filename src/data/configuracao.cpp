@@ -1,5 +1,8 @@
 #include "configuracao.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -108,6 +111,12 @@ Configuracao Configuracao::carregar()
     ler(file, "banco/tempo_conexao", "TABELORA_DB_CONNECT_TIMEOUT", c.banco.connectTimeout);
     ler(file, "banco/tempo_leitura", "TABELORA_DB_READ_TIMEOUT", c.banco.readTimeout);
     ler(file, "banco/tempo_escrita", "TABELORA_DB_WRITE_TIMEOUT", c.banco.writeTimeout);
+    QString tls = c.banco.tls ? QStringLiteral("1") : QStringLiteral("0");
+    ler(file, "banco/tls", "TABELORA_DB_TLS", tls);
+    c.banco.tls = tls == QLatin1String("1");
+    ler(file, "banco/ca", "TABELORA_DB_CA", c.banco.caFile);
+    c.senhaNoCofre = file.value(QStringLiteral("banco/cofre")).toString() == QLatin1String("1") &&
+                     !qEnvironmentVariableIsSet("TABELORA_DB_PASSWORD");
     ler(file, "editora/servidor", "TABELORA_PUBLISHER_SERVER", c.editora.server);
     ler(file, "editora/site", "TABELORA_PUBLISHER_SITE", c.editora.site);
     return c;
@@ -116,6 +125,39 @@ Configuracao Configuracao::carregar()
 QString Configuracao::arquivo()
 {
     return arquivoDeConfiguracao().fileName();
+}
+
+void Configuracao::esquecerServidor()
+{
+    QSettings file = arquivoDeConfiguracao();
+    file.remove(QStringLiteral("banco"));
+    file.sync();
+}
+
+void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoArquivo)
+{
+    QSettings file = arquivoDeConfiguracao();
+    // Private before anything is written to it: the new file takes the old one's permissions.
+    QDir().mkpath(QFileInfo(file.fileName()).path());
+    QFile existente(file.fileName());
+    if (!existente.exists() && existente.open(QIODevice::WriteOnly))
+        existente.close();
+    QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    file.remove(QStringLiteral("banco"));
+    file.beginGroup(QStringLiteral("banco"));
+    file.setValue(QStringLiteral("host"), banco.host);
+    file.setValue(QStringLiteral("porta"), QString::number(banco.port));
+    file.setValue(QStringLiteral("usuario"), banco.user);
+    if (senhaNoArquivo)
+        file.setValue(QStringLiteral("senha"), banco.password);
+    else
+        file.setValue(QStringLiteral("cofre"), QStringLiteral("1"));
+    file.setValue(QStringLiteral("tls"), banco.tls ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!banco.caFile.isEmpty())
+        file.setValue(QStringLiteral("ca"), banco.caFile);
+    file.endGroup();
+    file.sync();
+    QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QString enderecoEm(const QString& base, const QString& path)

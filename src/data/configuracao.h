@@ -36,6 +36,8 @@ struct Configuracao {
     // group, or any TABELORA_DB_* variable. Otherwise the program may bring a database of its
     // own.
     bool bancoConfigurado = false;
+    // The password was put in the desktop's secret store, not in the settings file.
+    bool senhaNoCofre = false;
 
     // Reads the settings file (organisation Orvalen, application Tabelora: plain "key=value"
     // lines under "[group]" headers, each value taken whole, as typed), then lets the
@@ -43,6 +45,12 @@ struct Configuracao {
     static Configuracao carregar();
     // The settings file's full path, for the user to be told where to write.
     static QString arquivo();
+    // Writes which server to use (host list, port, user, TLS and its CA file) to the settings
+    // file, with the password only when `senhaNoArquivo`. The file is then readable by its owner
+    // alone; a password kept elsewhere is removed from it.
+    static void salvarServidor(const ConnectionSettings& banco, bool senhaNoArquivo);
+    // Removes every database key: with nothing configured, the program's own database is used.
+    static void esquecerServidor();
 };
 
 // The address of a path on a base address, with exactly one slash between them.

@@ -107,6 +107,12 @@ void Connection::close() noexcept
         mysql_close(std::exchange(handle_, nullptr));
 }
 
+void Connection::reconfigure(ConnectionSettings settings)
+{
+    close();
+    settings_ = std::move(settings);
+}
+
 void Connection::execute(const QString& sql)
 {
     open();

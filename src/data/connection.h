@@ -27,6 +27,8 @@ public:
 
     void open();
     void close() noexcept;
+    // Closes the link; the next call opens one with `settings`.
+    void reconfigure(ConnectionSettings settings);
     bool isOpen() const { return handle_ != nullptr; }
 
     // Runs one statement that returns no rows.

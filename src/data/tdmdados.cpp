@@ -16,3 +16,11 @@ QStringList TDmDados::listarTabelas()
     Conexao.open();
     return Conexao.tableNames();
 }
+
+void TDmDados::trocarServidor(const ConnectionSettings& settings)
+{
+    Connection(settings).open();
+    TblDados.close();
+    Conexao.reconfigure(settings);
+    Conexao.open();
+}

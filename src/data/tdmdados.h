@@ -21,6 +21,10 @@ public:
     // freshly opened connection so that tables created or dropped a moment ago, by any client, show
     // up or vanish at once.
     QStringList listarTabelas();
+
+    // Moves to another server: a link to it is opened first, so a server that cannot be reached
+    // leaves everything on the current one.
+    void trocarServidor(const ConnectionSettings& settings);
 };
 
 extern TDmDados* DmDados;

@@ -4,11 +4,11 @@
 
 #include <unistd.h>
 #include <QDir>
-#include <atomic>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <csignal>
 
 // A MariaDB server of a test's own, in a temporary folder, that the test may kill (-9) and
@@ -63,9 +63,9 @@ public:
         processo_->start(programa("mariadbd"),
                          QStringList{QStringLiteral("--no-defaults")} + comoRoot() +
                              QStringList{QStringLiteral("--datadir=") + dados(),
-                                         QStringLiteral("--socket=") + socket(),
-                                         QStringLiteral("--skip-networking"),
-                                         QStringLiteral("--character-set-server=utf8mb4"),
+                                         QStringLiteral("--socket=") + socket()} +
+                             rede +
+                             QStringList{QStringLiteral("--character-set-server=utf8mb4"),
                                          QStringLiteral("--collation-server=utf8mb4_"
                                                         "unicode_ci"),
                                          QStringLiteral("--innodb-buffer-pool-size=32M")});
@@ -123,6 +123,10 @@ public:
     }
 
     QString socket() const { return pasta_.filePath(QStringLiteral("s.sock")); }
+    QString pasta() const { return pasta_.path(); }
+
+    // The socket alone, unless a test opens a loopback port (and perhaps TLS) before starting.
+    QStringList rede = {QStringLiteral("--skip-networking")};
 
 private:
     QString dados() const { return pasta_.filePath(QStringLiteral("dados")); }

@@ -1,0 +1,54 @@
+#include "cofredesenhas.h"
+
+#include <qt6keychain/keychain.h>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+const QString kServico = QStringLiteral("Tabelora");
+const QString kChave = QStringLiteral("banco");
+// A desktop without a store may keep a job waiting for an answer that never comes.
+constexpr int kEsperaMaxima = 5000;
+
+// Runs the job to its end; false when it failed or took too long.
+bool executar(QKeychain::Job& job)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);  // never a plain file behind the user's back
+    job.setKey(kChave);
+    QEventLoop laco;
+    bool terminou = false;
+    QObject::connect(&job, &QKeychain::Job::finished, &laco, [&] {
+        terminou = true;
+        laco.quit();
+    });
+    QTimer::singleShot(kEsperaMaxima, &laco, &QEventLoop::quit);
+    job.start();
+    if (!terminou)
+        laco.exec(QEventLoop::ExcludeUserInputEvents);
+    return terminou && job.error() == QKeychain::NoError;
+}
+
+}  // namespace
+
+bool CofreDoDesktop::guardar(const QString& senha)
+{
+    QKeychain::WritePasswordJob job(kServico);
+    job.setTextData(senha);
+    return executar(job);
+}
+
+std::optional<QString> CofreDoDesktop::ler()
+{
+    QKeychain::ReadPasswordJob job(kServico);
+    if (!executar(job))
+        return std::nullopt;
+    return job.textData();
+}
+
+void CofreDoDesktop::apagar()
+{
+    QKeychain::DeletePasswordJob job(kServico);
+    executar(job);
+}

@@ -1,0 +1,72 @@
+#include "testedeconexao.h"
+
+#include "connection.h"
+#include "dberror.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* texto)
+{
+    return QCoreApplication::translate("TesteDeConexao", texto);
+}
+
+// The client library's and the server's codes, told as the user can act on them.
+QString motivo(const DbError& erro, const ConnectionSettings& settings)
+{
+    switch (erro.serverCode()) {
+        case 2005:  // unknown host
+            return tr("O servidor %1 não foi encontrado na rede. Confira o nome.")
+                .arg(settings.host);
+        case 2002:
+        case 2003:
+            return tr("Nenhum servidor de banco de dados respondeu em %1, porta %2: ele está "
+                      "desligado, a porta está errada ou um firewall bloqueia a conexão.")
+                .arg(settings.host)
+                .arg(settings.port);
+        case 1045:
+            return tr("O servidor recusou o usuário ou a senha.");
+        case 2013:
+            return tr("O servidor não respondeu a tempo.");
+        case 2026:
+            return tr(
+                "A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado "
+                "ou o servidor não aceita TLS.");
+        default:
+            return tr("Não foi possível conectar ao servidor.");
+    }
+}
+
+bool verdadeiro(Connection& conexao, const QString& consulta)
+{
+    return conexao.select(consulta, {})[0][0] == QByteArray("1");
+}
+
+}  // namespace
+
+ResultadoDoTeste testarConexao(ConnectionSettings settings)
+{
+    settings.database.clear();  // the database itself may be missing: that is a finding
+    ResultadoDoTeste resultado;
+    try {
+        Connection conexao(settings);
+        conexao.open();
+        resultado.versao =
+            QString::fromUtf8(*conexao.select(QStringLiteral("SELECT VERSION()"), {})[0][0]);
+        resultado.temBanco = verdadeiro(
+            conexao, QStringLiteral("SELECT COUNT(*) > 0 FROM information_schema.SCHEMATA WHERE "
+                                    "SCHEMA_NAME = 'tabelora'"));
+        // Granted on every database, or on `tabelora` by a pattern that matches it.
+        resultado.podeCriarTabelas = verdadeiro(
+            conexao,
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE "
+                           "PRIVILEGE_TYPE = 'CREATE') + (SELECT COUNT(*) FROM "
+                           "information_schema.SCHEMA_PRIVILEGES WHERE PRIVILEGE_TYPE = 'CREATE' "
+                           "AND 'tabelora' LIKE TABLE_SCHEMA) > 0"));
+    } catch (const DbError& erro) {
+        throw DbError(motivo(erro, settings), erro.serverMessage(), erro.serverCode(),
+                      erro.statement());
+    }
+    return resultado;
+}
