@@ -5,6 +5,7 @@
 #include "cadastroatual.h"
 #include "configuracao.h"
 #include "connection.h"
+#include "estrutura.h"
 #include "figura.h"
 #include "identificador.h"
 #include "mensagens.h"
@@ -287,6 +288,47 @@ void medirImpressao(TableDataset& dados)
                 paginas, paginas / nosso, paginas / base, pico);
 }
 
+// Editar on the large register: one field added and one retyped, the checks before it included,
+// against the same ALTER TABLE sent directly to an identical table. The retyped field goes from
+// integer to decimal and back, so that every round has values to check and to convert.
+void medirEstrutura(Connection& conexao)
+{
+    for (const char* copia : {"BenchA", "BenchB"}) {
+        conexao.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(copia)));
+        conexao.execute(QStringLiteral("CREATE TABLE %1 LIKE Bench").arg(QLatin1String(copia)));
+        conexao.execute(
+            QStringLiteral("INSERT INTO %1 SELECT * FROM Bench").arg(QLatin1String(copia)));
+    }
+    std::vector<double> nossos;
+    std::vector<double> bases;
+    for (int rodada = 0; rodada < kRepeticoes; ++rodada) {
+        const QString tipo = rodada % 2 == 0 ? QStringLiteral("Número Decimal/Decimal")
+                                             : QStringLiteral("Número Inteiro/Integer");
+        const QString nova = QStringLiteral("Extra%1").arg(rodada);
+        QString comando;
+        nossos.push_back(cronometrar([&] {
+            const Estrutura antes = LerEstrutura(conexao, QStringLiteral("BenchA"));
+            QList<CampoEditado> depois;
+            for (const CampoExistente& campo : antes.campos)
+                depois.append(
+                    {campo.nome, campo.nome, campo.nome == u"Idade" ? tipo : campo.legenda});
+            depois.append({QString(), nova, QStringLiteral("Texto/Text")});
+            if (conferirConversao(conexao, QStringLiteral("BenchA"), QStringLiteral("Idade"), tipo))
+                std::abort();  // every value converts
+            comando = comandoAlterarTabela(QStringLiteral("BenchA"), QStringLiteral("BenchA"),
+                                           antes, depois);
+            AlterarTabela(conexao, QStringLiteral("BenchA"), comando, nullptr);
+        }));
+        comando.replace(QStringLiteral("`BenchA`"), QStringLiteral("`BenchB`"));
+        bases.push_back(cronometrar([&] { conexao.execute(comando); }));
+    }
+    std::sort(nossos.begin(), nossos.end());
+    std::sort(bases.begin(), bases.end());
+    linha("structure_edit", nossos[nossos.size() / 2], bases[bases.size() / 2]);
+    for (const char* copia : {"BenchA", "BenchB"})
+        conexao.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(copia)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -460,6 +502,7 @@ int main(int argc, char** argv)
     linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
     medirEditor(dados, conexao, baseBusca, ordenarNome);
     medirImpressao(dados);
+    medirEstrutura(outra);
 
     std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));
     return 0;
