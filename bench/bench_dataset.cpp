@@ -313,8 +313,10 @@ void medirEstrutura(Connection& conexao)
                 depois.append(
                     {campo.nome, campo.nome, campo.nome == u"Idade" ? tipo : campo.legenda});
             depois.append({QString(), nova, QStringLiteral("Texto/Text")});
-            if (conferirConversao(conexao, QStringLiteral("BenchA"), QStringLiteral("Idade"), tipo))
-                std::abort();  // every value converts
+            for (const CampoExistente& campo : antes.campos)
+                if (campo.nome == u"Idade" &&
+                    conferirConversao(conexao, QStringLiteral("BenchA"), campo, tipo))
+                    std::abort();  // every value converts
             comando = comandoAlterarTabela(QStringLiteral("BenchA"), QStringLiteral("BenchA"),
                                            antes, depois);
             AlterarTabela(conexao, QStringLiteral("BenchA"), comando, nullptr);

@@ -457,7 +457,7 @@ bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
         std::optional<ValoresSemConversao> sem;
         {
             const CursorOcupado ocupado;
-            sem = conferirConversao(dados_.Conexao, original_, campo.original, campo.legenda);
+            sem = conferirConversao(dados_.Conexao, original_, *original, campo.legenda);
         }
         if (!sem)
             continue;

@@ -22,46 +22,62 @@ QString tabela(const QString& cadastro)
     return quoteIdentifier(kEsquema) + QLatin1Char('.') + quoteIdentifier(cadastro);
 }
 
+const QString kTexto = QStringLiteral("Texto/Text");
+const QString kInteiro = QStringLiteral("Número Inteiro/Integer");
+const QString kDecimal = QStringLiteral("Número Decimal/Decimal");
+const QString kData = QStringLiteral("Data/Date");
+const QString kHora = QStringLiteral("Hora/Time");
+
 // The caption of a column type the designer makes; anything else is another tool's.
 QString legendaDoTipo(const QString& tipoSql)
 {
-    for (const QString& legenda :
-         {QStringLiteral("Data/Date"), QStringLiteral("Hora/Time"),
-          QStringLiteral("Número Decimal/Decimal"), QStringLiteral("Número Inteiro/Integer"),
-          QStringLiteral("Texto/Text")})
+    for (const QString& legenda : {kData, kHora, kDecimal, kInteiro, kTexto})
         if (TipoSql(legenda).compare(tipoSql, Qt::CaseInsensitive) == 0)
             return legenda;
     return legendaOutroTipo();
 }
 
-// A condition true when the column's value, as text `t`, becomes a value of the type of
-// `legenda` with nothing lost or changed (NULL, as for an impossible date, counts as false).
-// Anything the server would round, cut or reinterpret (a date typed as a number, say) is left out.
-QString convertido(const QString& legenda)
+// A typed text, `t`, that becomes a value of the type of `para` with nothing lost or changed.
+QString textoConvertido(const QString& para)
 {
     const QString numero = QStringLiteral("CAST(t AS DECIMAL(65,30))");
-    if (legenda == QStringLiteral("Texto/Text"))
-        return QStringLiteral("CHAR_LENGTH(t) <= 255");
-    if (legenda == QStringLiteral("Número Inteiro/Integer"))
+    if (para == kInteiro)
         return QStringLiteral(
                    "t REGEXP '^-?[0-9]+([.]0*)?$' AND %1 BETWEEN -2147483648 AND "
                    "2147483647")
             .arg(numero);
-    if (legenda == QStringLiteral("Número Decimal/Decimal"))
+    if (para == kDecimal)
         return QStringLiteral(
                    "t REGEXP '^-?[0-9]+([.][0-9]*)?$' AND %1 = ROUND(%1, 2) AND "
                    "ABS(%1) < 10000000000000000")
             .arg(numero);
-    if (legenda == QStringLiteral("Data/Date"))
+    if (para == kData)
         return QStringLiteral(
             "t REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' AND "
             "DATE_FORMAT(STR_TO_DATE(t, '%Y-%m-%d'), '%Y-%m-%d') = t AND "
             "YEAR(t) > 0 AND MONTH(t) > 0 AND DAYOFMONTH(t) > 0");
-    if (legenda == QStringLiteral("Hora/Time"))
+    if (para == kHora)
         return QStringLiteral(
             "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]$' AND "
             "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
-    throw DbError(tr("O tipo %1 não é um dos tipos de campo.").arg(legenda));
+    throw DbError(tr("O tipo %1 não é um dos tipos de campo.").arg(para));
+}
+
+// The condition on a value, as the column's own `c` or as its text `t`, under which a value of
+// type `de` becomes one of type `para` with nothing lost or changed; empty when every value
+// does. What the server would round, cut or reinterpret (a date read as a number, say) is left
+// out, and NULL, as for an impossible date, counts as false.
+QString convertido(const QString& de, const QString& para)
+{
+    if (para == kTexto)
+        return de == kTexto ? QString() : QStringLiteral("CHAR_LENGTH(t) <= 255");
+    if (de == kTexto)
+        return textoConvertido(para);
+    if (de == kInteiro && para == kDecimal)
+        return {};  // every integer of the column fits
+    if (de == kDecimal && para == kInteiro)
+        return QStringLiteral("c = ROUND(c) AND c BETWEEN -2147483648 AND 2147483647");
+    return QStringLiteral("FALSE");  // a number as a date or a time, a date as a time
 }
 
 // A value that cannot be known to be cut or rounded: the server must refuse it instead.
@@ -147,13 +163,17 @@ QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
 }
 
 std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
-                                                     const QString& coluna, const QString& legenda)
+                                                     const CampoExistente& campo,
+                                                     const QString& legenda)
 {
+    const QString condicao = convertido(campo.legenda, legenda);
+    if (condicao.isEmpty())
+        return std::nullopt;
     const QString deFora =
         QStringLiteral(
-            "FROM (SELECT CAST(%1 AS CHAR) AS t FROM %2 WHERE %1 IS NOT NULL) AS v "
-            "WHERE NOT COALESCE((%3), FALSE)")
-            .arg(quoteIdentifier(coluna), tabela(cadastro), convertido(legenda));
+            "FROM (SELECT %1 AS c, CAST(%1 AS CHAR) AS t FROM %2 WHERE %1 IS NOT "
+            "NULL) AS v WHERE NOT COALESCE((%3), FALSE)")
+            .arg(quoteIdentifier(campo.nome), tabela(cadastro), condicao);
     const auto contagem = conexao.select(QStringLiteral("SELECT COUNT(*) ") + deFora, {});
     const qint64 quantos = contagem[0][0]->toLongLong();
     if (quantos == 0)

@@ -44,14 +44,16 @@ struct CampoEditado {
 QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
                              const Estrutura& antes, const QList<CampoEditado>& depois);
 
-// The values of a column that would not convert exactly to the type of `legenda`: how many,
-// and the first few, as text. Nothing when all convert.
+// The values of a column that would not convert exactly from its type to the type of
+// `legenda`: how many, and the first few, as text. Nothing when all convert; a change that can
+// lose nothing (an integer to a decimal, anything to a text) reads no value.
 struct ValoresSemConversao {
     qint64 quantos = 0;
     QStringList primeiros;
 };
 std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
-                                                     const QString& coluna, const QString& legenda);
+                                                     const CampoExistente& campo,
+                                                     const QString& legenda);
 
 // How many records have a value in the column (neither NULL nor an empty text).
 qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QString& coluna);
