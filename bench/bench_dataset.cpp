@@ -462,10 +462,13 @@ int main(int argc, char** argv)
 
     // Single writes, against the same statement sent directly; a save applies only while the
     // record holds what was read, against the plain UPDATE by key.
+    // Each run writes a new value, as a save does: an UPDATE that changes nothing is cheaper.
+    int baseVolta = 0;
     const double baseUpdate = medianaDe([&] {
+        const QByteArray valor = "Outro Nome " + QByteArray::number(++baseVolta);
         return cronometrar([&] {
             outra.execute(QStringLiteral("UPDATE Bench SET Nome = ? WHERE `index` = ?"),
-                          {QByteArray("Outro Nome Qualquer"), QByteArray("2")});
+                          {valor, QByteArray("2")});
         });
     });
     int volta = 0;
