@@ -1,4 +1,5 @@
 #include "bancodeteste.h"
+#include "dialogodeconflito.h"
 #include "esperadobanco.h"
 #include "mensagensroteirizadas.h"
 #include "servidordescartavel.h"
@@ -6,8 +7,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QTimer>
 #include <atomic>
 #include <thread>
@@ -50,6 +53,59 @@ QString textoDoErro(const std::function<void()>& acao)
 class TesteGravador : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The conflict window: what it says, the field table, and the choice each button gives;
+    // Escape is Cancelar.
+    void dialogoDeConflito_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<int>("decisao");
+        QTest::addColumn<QString>("aviso");
+        const auto alterado = int(Conflito::Tipo::Alterado);
+        const auto excluido = int(Conflito::Tipo::Excluido);
+        const QString textoAlterado =
+            QStringLiteral("Outro usuário alterou este registro enquanto você o editava.");
+        const QString textoExcluido =
+            QStringLiteral("Este registro foi excluído por outro usuário.");
+        QTest::newRow("manter") << alterado << "BtnManter" << int(Decisao::ManterMinhas)
+                                << textoAlterado;
+        QTest::newRow("usar atuais")
+            << alterado << "BtnUsarAtuais" << int(Decisao::UsarAtuais) << textoAlterado;
+        QTest::newRow("cancelar") << alterado << "BtnCancelar" << int(Decisao::Cancelar)
+                                  << textoAlterado;
+        QTest::newRow("escape") << alterado << "" << int(Decisao::Cancelar) << textoAlterado;
+        QTest::newRow("gravar como novo")
+            << excluido << "BtnGravarComoNovo" << int(Decisao::GravarComoNovo) << textoExcluido;
+        QTest::newRow("descartar")
+            << excluido << "BtnDescartar" << int(Decisao::Descartar) << textoExcluido;
+    }
+    void dialogoDeConflito()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, botao);
+        QFETCH(int, decisao);
+        QFETCH(QString, aviso);
+        Conflito conflito;
+        conflito.tipo = Conflito::Tipo(tipo);
+        conflito.campos = {{QStringLiteral("Nome"), QStringLiteral("Ana Souza"),
+                            QStringLiteral("Ana S. Ferreira"), QStringLiteral("Ana Souza Lima")}};
+        DialogoDeConflito dialogo(conflito);
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+        QCOMPARE(dialogo.findChild<QLabel*>(QStringLiteral("Aviso"))->text(), aviso);
+        if (conflito.tipo == Conflito::Tipo::Alterado) {
+            const auto* campos = dialogo.findChild<QTableWidget*>();
+            QCOMPARE(campos->item(0, 2)->text(), QStringLiteral("Ana S. Ferreira"));
+            QCOMPARE(campos->item(0, 3)->text(), QStringLiteral("Ana Souza Lima"));
+        }
+        if (botao.isEmpty())
+            QTest::keyClick(&dialogo, Qt::Key_Escape);
+        else
+            dialogo.findChild<QPushButton*>(botao)->click();
+        QCOMPARE(int(dialogo.decisao()), decisao);
+        QVERIFY(!dialogo.isVisible());
+    }
+
     void init()
     {
         VERIFICA_BD(esvaziarBanco(console));

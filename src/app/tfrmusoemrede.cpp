@@ -49,7 +49,7 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
 
     RadioParticular =
         nomeado(new QRadioButton(tr("Banco &particular deste computador")), "RadioParticular");
-    RadioRede = nomeado(new QRadioButton(tr("&Servidor da rede")), "RadioRede");
+    RadioRede = nomeado(new QRadioButton(tr("Servidor da &rede")), "RadioRede");
     layout->addWidget(RadioParticular);
     layout->addWidget(RadioRede);
 
@@ -72,7 +72,9 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
     CheckTls = nomeado(new QCheckBox(tr("Conexão segura (&TLS)")), "CheckTls");
     CheckTls->setChecked(atual.tls);
     EditCa = nomeado(new QLineEdit(atual.caFile), "EditCa");
-    EditCa->setPlaceholderText(tr("opcional: o da autoridade que assinou o servidor"));
+    EditCa->setPlaceholderText(tr("opcional (arquivo .pem)"));
+    EditCa->setToolTip(tr("O certificado da autoridade que assinou o do servidor. Sem ele, vale "
+                          "o repositório de certificados do sistema."));
     BtnCa = nomeado(new QPushButton(tr("Procurar…")), "BtnCa");
     auto* linhaDoCa = new QHBoxLayout;
     linhaDoCa->addWidget(EditCa, 1);
@@ -82,7 +84,9 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
     campos->addRow(tr("&Usuário:"), EditUsuario);
     campos->addRow(tr("S&enha:"), EditSenha);
     campos->addRow(QString(), CheckTls);
-    campos->addRow(tr("Certificado &CA:"), linhaDoCa);
+    auto* rotuloDoCa = new QLabel(tr("Certificado C&A:"));
+    rotuloDoCa->setBuddy(EditCa);  // a row of a layout gets no buddy by itself
+    campos->addRow(rotuloDoCa, linhaDoCa);
     layout->addLayout(campos);
 
     BtnTestar = nomeado(new QPushButton(tr("Testar &conexão")), "BtnTestar");
@@ -97,7 +101,7 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
 
     auto* botoes = new QDialogButtonBox;
     BtnSalvar =
-        nomeado(botoes->addButton(tr("Sal&var"), QDialogButtonBox::AcceptRole), "BtnSalvar");
+        nomeado(botoes->addButton(tr("&Salvar"), QDialogButtonBox::AcceptRole), "BtnSalvar");
     BtnCancelar =
         nomeado(botoes->addButton(tr("Cancelar"), QDialogButtonBox::RejectRole), "BtnCancelar");
     layout->addWidget(botoes);
