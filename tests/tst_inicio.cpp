@@ -164,8 +164,9 @@ private Q_SLOTS:
 
         ::kill(pid_t(primeira.processId()), SIGKILL);
         QVERIFY(primeira.waitForFinished());
-        const InstanceGuard depois(trava);
-        QVERIFY(!depois.anotherCopyRuns());
+        // A child forked at the moment of the kill holds the descriptor until it runs its
+        // program, which closes it.
+        QTRY_VERIFY_WITH_TIMEOUT(!InstanceGuard(trava).anotherCopyRuns(), 5000);
     }
 
     // --help and --version answer on the standard output and end, touching neither the lock,
