@@ -46,6 +46,16 @@ public:
     {
         if (!iniciado_)
             return;
+        // A node that ended by itself left its reason at the end of its log, which goes with
+        // the folder.
+        for (int no = 1; no <= kNos; ++no) {
+            QFile log(pasta_.filePath(QStringLiteral("no%1/mariadb.log").arg(no)));
+            if (log.open(QIODevice::ReadOnly)) {
+                const QByteArray texto = log.readAll();
+                if (texto.contains("got signal") || texto.contains("Aborting"))
+                    qWarning("nó %d:\n%s", no, texto.right(6000).constData());
+            }
+        }
         QProcess roteiro;
         roteiro.start(QStringLiteral(TABELORA_ROTEIRO_CLUSTER),
                       {QStringLiteral("stop"), pasta_.path()});
