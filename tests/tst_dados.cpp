@@ -177,6 +177,41 @@ private Q_SLOTS:
         QCOMPARE(enderecoEm(base, QStringLiteral("/a/b.txt")), esperado);
     }
 
+    // Each host of a list may name its own port (the nodes of a cluster on one machine); one
+    // that does not takes the settings' port. An IPv6 address names it after brackets.
+    void listaDeHosts_data()
+    {
+        QTest::addColumn<QString>("hosts");
+        QTest::addColumn<QStringList>("enderecos");  // "host|port"; none: the list is refused
+        QTest::newRow("vazia") << "" << QStringList{"|3306"};
+        QTest::newRow("portas próprias")
+            << "a:3307, b ,c:1" << QStringList{"a|3307", "b|3306", "c|1"};
+        QTest::newRow("IPv6") << "[::1]:3307,::1,[fe80::1]"
+                              << QStringList{"::1|3307", "::1|3306", "fe80::1|3306"};
+        for (const char* errado : {"a:x", "a:0", "a:65536", "a:", ":3307", "[::1]x", "[::1"})
+            QTest::newRow(errado) << QString::fromLatin1(errado) << QStringList{};
+    }
+    void listaDeHosts()
+    {
+        QFETCH(QString, hosts);
+        QFETCH(QStringList, enderecos);
+        ConnectionSettings banco;
+        banco.host = hosts;
+        QStringList lidos;
+        const QString erro = [&] {
+            try {
+                for (const HostAddress& endereco : hostAddresses(banco))
+                    lidos.append(endereco.host + QLatin1Char('|') + QString::number(endereco.port));
+            } catch (const DbError& e) {
+                return e.userText();
+            }
+            return QString();
+        }();
+        QCOMPARE(lidos, enderecos);
+        if (enderecos.isEmpty())
+            QVERIFY2(erro.contains(hosts), qPrintable(erro));
+    }
+
     void configuracaoDoArquivoEDoAmbiente()
     {
         const QStringList variaveis = {"TABELORA_DB_HOST",     "TABELORA_DB_PORT",

@@ -6,7 +6,8 @@
 // cadastro is a table of `tabelora`.
 struct ConnectionSettings {
     // Empty: the client library's default (the local server's socket). Several names separated
-    // by commas are tried in order, as the nodes of a cluster.
+    // by commas are tried in order, as the nodes of a cluster; each may name its own port
+    // ("name:3307", "[::1]:3307"), and one that does not takes `port`.
     QString host;
     unsigned port = 3306;
     QString socket;  // empty: the client library's default

@@ -23,6 +23,40 @@ const char* orNull(const QByteArray& text)
 
 }  // namespace
 
+std::vector<HostAddress> hostAddresses(const ConnectionSettings& settings)
+{
+    std::vector<HostAddress> addresses;
+    for (const QString& entry : settings.host.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        HostAddress address{entry.trimmed(), settings.port};
+        std::optional<QString> port;
+        if (address.host.startsWith(QLatin1Char('['))) {
+            // An IPv6 address holds colons of its own: its port follows the closing bracket.
+            const qsizetype end = address.host.indexOf(QLatin1Char(']'));
+            if (end > 0 && address.host.mid(end + 1).startsWith(QLatin1Char(':')))
+                port = address.host.mid(end + 2);
+            else if (end < 0 || end + 1 != address.host.size())
+                port = address.host;  // neither "[address]" nor "[address]:port": refused below
+            if (end > 0)
+                address.host = address.host.mid(1, end - 1);
+        } else if (address.host.count(QLatin1Char(':')) == 1) {
+            port = address.host.section(QLatin1Char(':'), 1);
+            address.host = address.host.section(QLatin1Char(':'), 0, 0);
+        }
+        if (port) {
+            bool number = false;
+            address.port = port->toUInt(&number);
+            if (!number || address.port == 0 || address.port > 65535 || address.host.isEmpty())
+                throw DbError(tr("O endereço do servidor \"%1\" não é válido: use nome ou "
+                                 "nome:porta, com a porta de 1 a 65535.")
+                                  .arg(entry.trimmed()));
+        }
+        addresses.push_back(address);
+    }
+    if (addresses.empty())
+        addresses.push_back({QString(), settings.port});
+    return addresses;
+}
+
 Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings)) {}
 
 Connection::~Connection()
@@ -45,12 +79,13 @@ void Connection::open()
     if (handle_)
         return;
     // The hosts are tried in order: a cluster's next node takes over from one that is down.
-    const QStringList hosts = settings_.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList entries = settings_.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const std::vector<HostAddress> addresses = hostAddresses(settings_);
     std::optional<DbError> lastError;
-    for (const QString& host : hosts.isEmpty() ? QStringList{QString()} : hosts) {
+    for (size_t i = 0; i < addresses.size(); ++i) {
         try {
-            handle_ = connectTo(host.trimmed());
-            currentHost_ = host.trimmed();
+            handle_ = connectTo(addresses[i]);
+            currentHost_ = entries.isEmpty() ? QString() : entries[qsizetype(i)].trimmed();
             break;
         } catch (const DbError& error) {
             lastError = error;
@@ -61,9 +96,28 @@ void Connection::open()
     ++links_;
     if (mysql_autocommit(handle_, 1) != 0)
         fail(tr("Não foi possível configurar a conexão com o banco de dados."), {});
+    // On a node of a cluster, a read waits until the node has applied every write that the
+    // cluster committed before it. Otherwise a record saved through another node, by another
+    // user or by this one before the link moved to this node, may not be there yet: a save's
+    // check of what the server holds would go wrong, and a lost write be taken for unsaved.
+    // Outside a cluster the setting does nothing; a server built without one does not know it.
+    constexpr unsigned kUnknownVariable = 1193;
+    const QByteArray causal = "SET SESSION wsrep_sync_wait = 1";
+    if (mysql_real_query(handle_, causal.constData(), static_cast<unsigned long>(causal.size())) !=
+            0 &&
+        mysql_errno(handle_) != kUnknownVariable)
+        fail(tr("Não foi possível configurar a conexão com o banco de dados."),
+             QString::fromLatin1(causal));
 }
 
-MYSQL* Connection::connectTo(const QString& hostName)
+ConnectionSettings Connection::currentHostSettings() const
+{
+    ConnectionSettings narrowed = settings_;
+    narrowed.host = currentHost_;
+    return narrowed;
+}
+
+MYSQL* Connection::connectTo(const HostAddress& address)
 {
     MYSQL* mysql = mysql_init(nullptr);
     if (!mysql)
@@ -84,7 +138,7 @@ MYSQL* Connection::connectTo(const QString& hostName)
             mysql_options(mysql, MYSQL_OPT_SSL_CA, caFile.constData());
     }
 
-    const QByteArray host = hostName.toUtf8();
+    const QByteArray host = address.host.toUtf8();
     const QByteArray user = settings_.user.toUtf8();
     const QByteArray password = settings_.password.toUtf8();
     const QByteArray database = settings_.database.toUtf8();
@@ -92,7 +146,7 @@ MYSQL* Connection::connectTo(const QString& hostName)
     // No CLIENT_MULTI_STATEMENTS; an UPDATE reports the rows it found, changed or not.
     const unsigned long flags = CLIENT_FOUND_ROWS;
     if (!mysql_real_connect(mysql, orNull(host), user.constData(), password.constData(),
-                            database.constData(), settings_.port, orNull(socket), flags)) {
+                            database.constData(), address.port, orNull(socket), flags)) {
         const DbError error(tr("Não foi possível conectar ao banco de dados."),
                             QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql));
         mysql_close(mysql);

@@ -13,6 +13,17 @@ struct st_mysql;
 using BoundValue = std::optional<QByteArray>;
 using BoundRow = std::vector<BoundValue>;
 
+// One entry of a host list: a name or address and the port to reach it on.
+struct HostAddress {
+    QString host;  // empty: the client library's default
+    unsigned port = 0;
+    bool operator==(const HostAddress&) const = default;
+};
+
+// The hosts of `settings.host`, in order, each with its port. Raises DbError for an entry
+// whose port is not a number from 1 to 65535.
+std::vector<HostAddress> hostAddresses(const ConnectionSettings& settings);
+
 // One connection to the server through the MariaDB client library: autocommit, utf8mb4, time-outs
 // on connect, read and write, no automatic reconnection and no multi-statements (a text holding
 // two statements is refused by the server). Every call that needs the server opens the
@@ -53,11 +64,14 @@ public:
     quint64 linkNumber() const { return links_; }
     // The host the open link reaches (one of the settings' list); empty for the local default.
     const QString& currentHost() const { return currentHost_; }
+    // The settings narrowed to the host the open link reaches: another link made with them
+    // reaches the same server, never the next one of a list.
+    ConnectionSettings currentHostSettings() const;
 
 private:
     // The server closed an idle link: it has something to read, where an idle link has nothing.
     bool closedByServer() const;
-    st_mysql* connectTo(const QString& host);
+    st_mysql* connectTo(const HostAddress& address);
     [[noreturn]] void fail(const QString& userText, const QString& statement);
 
     ConnectionSettings settings_;

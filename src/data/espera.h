@@ -21,6 +21,7 @@ public:
 
 // Runs `trabalho`, statements on the link whose server thread is `fio`, through `espera`
 // (directly without one). Cancelling sets `cancelado` and asks the server, on a link of its own,
-// to end the statement running on that thread.
+// to end the statement running on that thread. `configuracao` must reach that link's server
+// (Connection::currentHostSettings): on another node of a cluster the id is another connection.
 void aguardarComando(Espera* espera, const ConnectionSettings& configuracao, unsigned long fio,
                      const std::function<void()>& trabalho, std::atomic<bool>& cancelado);

@@ -199,8 +199,10 @@ void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& 
 {
     std::atomic<bool> cancelado = false;
     try {
+        // The thread first: the link it names is the one whose host a cancel must reach.
+        const unsigned long fio = fioDaConexao(conexao);
         aguardarComando(
-            espera, conexao.settings(), fioDaConexao(conexao), [&] { conexao.execute(comando); },
+            espera, conexao.currentHostSettings(), fio, [&] { conexao.execute(comando); },
             cancelado);
     } catch (const DbError& erro) {
         QString texto =
@@ -231,8 +233,9 @@ void DuplicarTabela(Connection& conexao, const QString& origem, const QString& c
             const QString lista = colunas.join(QStringLiteral(", "));
             const QString copiar = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                                        .arg(tabela(copia), lista, tabela(origem));
+            const unsigned long fio = fioDaConexao(conexao);
             aguardarComando(
-                espera, conexao.settings(), fioDaConexao(conexao),
+                espera, conexao.currentHostSettings(), fio,
                 [&] {
                     conexao.execute(QStringLiteral("START TRANSACTION"));
                     conexao.execute(copiar);

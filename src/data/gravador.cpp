@@ -60,18 +60,40 @@ QByteArray Gravador::identidadeDaTabela(Connection& conexao, const QString& tabe
     return linhas.empty() ? QByteArray() : linhas[0][0].value_or(QByteArray("-"));
 }
 
-qint64 Gravador::inicioDoServidor()
+Gravador::Servidor Gravador::lerServidor(Connection& conexao)
+{
+    const auto linhas = conexao.select(
+        QStringLiteral(
+            "SELECT CONCAT(@@hostname, ':', @@port), "
+            "UNIX_TIMESTAMP() - MAX(IF(VARIABLE_NAME = 'UPTIME', VARIABLE_VALUE, NULL)), "
+            "MAX(IF(VARIABLE_NAME = 'WSREP_INCOMING_ADDRESSES', VARIABLE_VALUE, NULL)), "
+            "MAX(IF(VARIABLE_NAME = 'WSREP_LOCAL_INDEX', VARIABLE_VALUE, NULL)) "
+            "FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN ('UPTIME', "
+            "'WSREP_INCOMING_ADDRESSES', 'WSREP_LOCAL_INDEX')"),
+        {});
+    Servidor servidor;
+    if (linhas.empty())
+        return servidor;
+    const BoundRow& linha = linhas[0];
+    servidor.nome = QString::fromUtf8(linha[0].value_or(QByteArray()));
+    servidor.inicio = linha[1] ? linha[1]->toLongLong() : 0;
+    // The members' addresses are listed in the order of their indexes.
+    const QList<QByteArray> membros = linha[2].value_or(QByteArray()).split(',');
+    bool indice = false;
+    const qsizetype proprio = linha[3] ? linha[3]->toLongLong(&indice) : -1;
+    if (indice && proprio >= 0 && proprio < membros.size() && !membros[proprio].isEmpty())
+        servidor.noCluster = QString::fromUtf8(membros[proprio]);
+    return servidor;
+}
+
+const Gravador::Servidor& Gravador::servidorAtual()
 {
     conexao_.open();
-    if (conexao_.linkNumber() != linkDoInicio_) {
-        const auto linhas = conexao_.select(
-            QStringLiteral("SELECT UNIX_TIMESTAMP() - VARIABLE_VALUE FROM "
-                           "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"),
-            {});
-        inicio_ = linhas.empty() || !linhas[0][0] ? 0 : linhas[0][0]->toLongLong();
-        linkDoInicio_ = conexao_.linkNumber();
+    if (conexao_.linkNumber() != linkDoServidor_) {
+        servidor_ = lerServidor(conexao_);
+        linkDoServidor_ = conexao_.linkNumber();
     }
-    return inicio_;
+    return servidor_;
 }
 
 Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
@@ -80,9 +102,10 @@ Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
     pendencia.escrita = escrita;
     pendencia.chave = escrita.chave.value_or(QByteArray());
     pendencia.emTransacao = escrita.tipo == Escrita::Tipo::Inclusao && escrita.transacional;
-    // The server's start is read on the link that runs the write, so that a KILL after a lost
-    // answer can tell this server run from a later one.
-    pendencia.inicioDoServidor = inicioDoServidor();
+    // The server is read on the link that runs the write, so that a KILL after a lost answer
+    // can tell this server run from a later one, and this server from a cluster's other nodes.
+    pendencia.servidor = servidorAtual();
+    pendencia.host = conexao_.currentHost();
     if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave && !escrita.transacional)
         // Without transactions, a lost INSERT may have landed: its row would lie above the
         // highest key that the table holds now.
@@ -96,7 +119,7 @@ Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
     if (pendencia.emTransacao)
         conexao_.execute(QStringLiteral("START TRANSACTION"));
     pendencia.fio = conexao_.serverThreadId();  // of the link just used, alive
-    if (conexao_.linkNumber() != linkDoInicio_) {
+    if (conexao_.linkNumber() != linkDoServidor_) {
         // The link was opened again meanwhile: its server run is read again. A transaction
         // started on the old link died with it, and is started anew.
         conexao_.close();
@@ -116,7 +139,7 @@ void Gravador::enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint6
         if (pendencia.emTransacao)
             conexao_.execute(QStringLiteral("COMMIT"));
     };
-    aguardarComando(espera_, conexao_.settings(), pendencia.fio, trabalho, cancelado);
+    aguardarComando(espera_, conexao_.currentHostSettings(), pendencia.fio, trabalho, cancelado);
 }
 
 Gravacao Gravador::gravar(const Escrita& escrita)
@@ -153,11 +176,15 @@ Gravacao Gravador::gravar(const Escrita& escrita)
         }
         if (desfecho == Desfecho::Gravou)
             return {1, pendencia.chave};
+        // A cluster ends a cancelled statement with a deadlock's code, which would read as
+        // another user's change crossing this one, to be taken in and sent again: a cancel
+        // carries no server code.
         if (desfecho == Desfecho::NaoGravou)
             throw DbError(cancelado ? tr("A gravação foi cancelada; o registro não foi gravado.")
                                     : tr("A conexão com o banco de dados foi perdida; o registro "
                                          "não foi gravado. Tente de novo."),
-                          erro.serverMessage(), erro.serverCode(), erro.statement());
+                          erro.serverMessage(), cancelado ? 0 : erro.serverCode(),
+                          erro.statement());
         pendente_ = std::move(pendencia);
         throw DbError(textoIncerto(*pendente_, false), erro.serverMessage(), erro.serverCode(),
                       erro.statement());
@@ -215,17 +242,15 @@ bool Gravador::tabelaTransacional(const QString& tabela)
     return !linhas.empty() && ehTransacional(linhas[0][0]);
 }
 
-void Gravador::encerrarNoServidor(const Pendencia& pendencia)
+namespace {
+
+// Ends the connection `fio` of the server that `conexao` reaches and waits until it is gone:
+// a statement left waiting behind a lock could land after we looked, and a retry would write
+// the record twice.
+void encerrarFio(Connection& conexao, unsigned long fio)
 {
-    // A restarted server ended every statement of the one before, and may have given the old
-    // thread id to another user's connection, which a KILL would end.
-    constexpr qint64 kFolgaDoRelogio = 1;  // the start is read in whole seconds
-    if (qAbs(inicioDoServidor() - pendencia.inicioDoServidor) > kFolgaDoRelogio)
-        return;
-    // The statement may still wait on the server, behind a lock: if it were left there, it
-    // could land after we looked, and a retry would write the record twice.
     try {
-        conexao_.execute(QStringLiteral("KILL CONNECTION %1").arg(pendencia.fio));
+        conexao.execute(QStringLiteral("KILL CONNECTION %1").arg(fio));
     } catch (const DbError& erro) {
         if (erro.serverCode() != kFioDesconhecido)
             throw;
@@ -233,14 +258,76 @@ void Gravador::encerrarNoServidor(const Pendencia& pendencia)
     constexpr int kEsperaMs = 50;
     constexpr int kTentativas = 200;  // ten seconds
     for (int i = 0; i < kTentativas; ++i) {
-        if (conexao_
+        if (conexao
                 .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
-                        {QByteArray::number(qulonglong(pendencia.fio))})
+                        {QByteArray::number(qulonglong(fio))})
                 .empty())
             return;
         QThread::msleep(kEsperaMs);
     }
-    throw DbError(tr("O servidor não encerrou o comando interrompido."));
+    throw DbError(Gravador::tr("O servidor não encerrou o comando interrompido."));
+}
+
+// A restarted server ended every statement of the one before, and may have given the old
+// thread id to another user's connection, which a KILL would end.
+bool mesmaExecucao(qint64 inicio, qint64 outroInicio)
+{
+    constexpr qint64 kFolgaDoRelogio = 1;  // the start is read in whole seconds
+    return qAbs(inicio - outroInicio) <= kFolgaDoRelogio;
+}
+
+}  // namespace
+
+void Gravador::encerrarNoServidor(const Pendencia& pendencia)
+{
+    const Servidor agora = servidorAtual();
+    if (agora.nome == pendencia.servidor.nome) {
+        if (mesmaExecucao(agora.inicio, pendencia.servidor.inicio))
+            encerrarFio(conexao_, pendencia.fio);
+        return;
+    }
+    // Another node of the cluster answers now: the thread id means another connection here.
+    // The statement is ended on its own server, reached alone.
+    ConnectionSettings soDele = conexao_.settings();
+    soDele.host = pendencia.host;
+    Connection propria(soDele);
+    try {
+        propria.open();
+    } catch (const DbError&) {
+        aguardarSaidaDoCluster(pendencia.servidor);
+        return;
+    }
+    const Servidor dele = lerServidor(propria);
+    if (dele.nome != pendencia.servidor.nome)
+        throw DbError(tr("O servidor que recebeu a gravação não pôde ser consultado."));
+    if (mesmaExecucao(dele.inicio, pendencia.servidor.inicio))
+        encerrarFio(propria, pendencia.fio);
+}
+
+void Gravador::aguardarSaidaDoCluster(const Servidor& servidor)
+{
+    // Not a cluster's node: a server that cannot be reached may still run the statement.
+    if (servidor.noCluster.isEmpty())
+        throw DbError(tr("O servidor que recebeu a gravação não responde."));
+    // A node that stopped answering is left out of the cluster after a few seconds; until then
+    // the cluster waits for it.
+    constexpr int kEsperaMs = 200;
+    constexpr int kTentativas = 100;  // twenty seconds
+    for (int i = 0; i < kTentativas; ++i) {
+        const auto linhas = conexao_.select(
+            QStringLiteral("SELECT MAX(IF(VARIABLE_NAME = 'WSREP_CLUSTER_STATUS', VARIABLE_VALUE, "
+                           "NULL)), MAX(IF(VARIABLE_NAME = 'WSREP_INCOMING_ADDRESSES', "
+                           "VARIABLE_VALUE, NULL)) FROM information_schema.GLOBAL_STATUS WHERE "
+                           "VARIABLE_NAME IN ('WSREP_CLUSTER_STATUS', "
+                           "'WSREP_INCOMING_ADDRESSES')"),
+            {});
+        const BoundRow& linha = linhas.front();
+        const bool primario = linha[0] && linha[0]->compare("Primary", Qt::CaseInsensitive) == 0;
+        if (primario && linha[1] && !linha[1]->split(',').contains(servidor.noCluster.toUtf8()))
+            return;
+        QThread::msleep(kEsperaMs);
+    }
+    throw DbError(tr("O servidor que recebeu a gravação não responde."));
 }
 
 Gravador::Desfecho Gravador::conferirValores(Pendencia& pendencia)

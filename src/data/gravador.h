@@ -59,11 +59,12 @@ struct Gravacao {
 };
 
 // Sends writes so that each lands at most once and is never reported saved when it is not,
-// whatever happens to the link. A write whose answer is lost is ended on the server (KILL of
-// the connection that ran it, and only while that server still runs: after a restart the id
-// may be another user's) and the server is asked what it holds. When that cannot be learnt,
-// the write is kept pending: no other write is sent until it is resolved, and resolving it
-// asks the server again instead of sending it again.
+// whatever happens to the link. A write whose answer is lost is ended on the server that ran it
+// (KILL of the connection that ran it, and only while that server still runs: after a restart
+// the id may be another user's, and on another node of a cluster it is another connection) and
+// the server is asked what it holds. When that cannot be learnt, the write is kept pending: no
+// other write is sent until it is resolved, and resolving it asks the server again instead of
+// sending it again.
 class Gravador {
     Q_DECLARE_TR_FUNCTIONS(Gravador)
 public:
@@ -98,11 +99,20 @@ public:
 private:
     enum class Desfecho { Gravou, NaoGravou, Incerto };
 
+    // Which server a link reaches, and since when it runs.
+    struct Servidor {
+        QString nome;  // the server's own host name and port: a cluster's nodes differ in it
+        qint64 inicio = 0;
+        // Its address among the members of its cluster; empty outside a cluster.
+        QString noCluster;
+    };
+
     // What is known of a write whose answer was lost.
     struct Pendencia {
         Escrita escrita;
         unsigned long fio = 0;  // the server thread that ran it
-        qint64 inicioDoServidor = 0;
+        Servidor servidor;      // the server that ran it
+        QString host;           // the entry of the host list that reached it
         bool emTransacao = false;
         bool respondido = false;  // the server answered the statement (not its COMMIT)
         BoundValue maiorChaveAntes;
@@ -116,15 +126,18 @@ private:
     void desfazer(const Pendencia& pendencia);
     Desfecho desfechoDe(Pendencia& pendencia);
     void encerrarNoServidor(const Pendencia& pendencia);
+    // Once a node of a cluster has left it, it commits nothing more.
+    void aguardarSaidaDoCluster(const Servidor& servidor);
     Desfecho conferirValores(Pendencia& pendencia);
     bool tabelaTransacional(const QString& tabela);
-    qint64 inicioDoServidor();
+    const Servidor& servidorAtual();
+    static Servidor lerServidor(Connection& conexao);
     QString textoIncerto(const Pendencia& pendencia, bool aindaSemResposta) const;
 
     Connection& conexao_;
     Espera* espera_ = nullptr;
     std::optional<Pendencia> pendente_;
-    // The start of the server that the link reaches, read once per link.
-    quint64 linkDoInicio_ = 0;
-    qint64 inicio_ = 0;
+    // The server that the link reaches, read once per link.
+    quint64 linkDoServidor_ = 0;
+    Servidor servidor_;
 };

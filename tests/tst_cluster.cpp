@@ -1,0 +1,355 @@
+#include "bancodeteste.h"
+#include "clusterdescartavel.h"
+#include "espera.h"
+#include "mensagensroteirizadas.h"
+#include "tabledataset.h"
+
+#include <mysql.h>
+#include <sys/socket.h>
+#include <QRandomGenerator>
+#include <QThread>
+#include <latch>
+#include <thread>
+
+// The program against a Galera cluster of three nodes of the test's own. Every connection
+// reaches the cluster through 127.0.0.1 and a port per node.
+namespace {
+
+const QString kRegistros = QStringLiteral(
+    "CREATE TABLE Registros (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+    "Nome VARCHAR(255), Valor DECIMAL(18,2)) ENGINE=InnoDB");
+
+QString textoDoErro(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const DbError& erro) {
+        return erro.userText();
+    }
+    return {};
+}
+
+// Waits, bounded, until `condicao` holds; whether it did is the caller's to check.
+bool aguardar(const std::function<bool()>& condicao)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (condicao())
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// Runs the statement on a thread of its own and, once the server shows it waiting, plays what
+// the user or the network does meanwhile.
+class EsperaComAcao : public Espera {
+public:
+    std::function<bool()> comandoEsperando;
+    std::function<void(const std::function<void()>& cancelar)> acao;
+    void aguardar(const std::function<void()>& trabalho,
+                  const std::function<void()>& cancelar) override
+    {
+        std::exception_ptr falha;
+        std::jthread comando([&] {
+            try {
+                trabalho();
+            } catch (...) {
+                falha = std::current_exception();
+            }
+        });
+        ::aguardar(comandoEsperando);
+        acao(cancelar);
+        comando.join();
+        if (falha)
+            std::rethrow_exception(falha);
+    }
+};
+
+}  // namespace
+
+class TesteCluster : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString erro;
+        if (!cluster.iniciar(erro))
+            QFAIL(qPrintable(QStringLiteral("o cluster não iniciou: ") + erro));
+    }
+    void init()
+    {
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE IF EXISTS Registros")));
+        VERIFICA_BD(console.execute(kRegistros));
+    }
+    void cleanupTestCase() { cluster.parar(); }
+
+    // Saves through node 1 are read on node 3 even while node 3 is behind in applying them:
+    // a read waits for what the cluster committed before it.
+    void gravadoNoPrimeiroLidoNoTerceiro()
+    {
+        Connection conexao(cluster.configuracao(1));
+        TableDataset dados(conexao);
+        dados.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(dados.open());
+        for (const char* nome : {"Ana", "Bia"}) {
+            VERIFICA_BD(dados.insert());
+            dados.setFieldText(1, QString::fromUtf8(nome));
+            dados.setFieldText(2, QStringLiteral("1,50"));
+            VERIFICA_BD(dados.post());
+        }
+        // Node 3 stops applying what the cluster commits, as a slow node does.
+        Connection atrasado(cluster.configuracao(3));
+        VERIFICA_BD(atrasado.execute(QStringLiteral("FLUSH TABLES WITH READ LOCK")));
+        VERIFICA_BD(dados.first());
+        dados.setFieldText(1, QStringLiteral("Carla"));
+        VERIFICA_BD(dados.post());
+        VERIFICA_BD(dados.last());
+        VERIFICA_BD(dados.deleteRecord());
+
+        QStringList lidos;
+        QString erro;
+        std::jthread leitura([&] {
+            Connection noTres(cluster.configuracao(3));
+            TableDataset terceiro(noTres);
+            terceiro.setTableName(QStringLiteral("Registros"));
+            try {
+                terceiro.open();
+                for (terceiro.first(); !terceiro.eof(); terceiro.next())
+                    lidos.append(terceiro.fieldText(1) + QLatin1Char('=') + terceiro.fieldText(2));
+            } catch (const DbError& falha) {
+                erro = falha.userText() + QLatin1Char('\n') + falha.serverMessage();
+            }
+        });
+        // Looks on node 3 without waiting for it to catch up.
+        Connection olhando(cluster.configuracao(3));
+        VERIFICA_BD(olhando.execute(QStringLiteral("SET SESSION wsrep_sync_wait = 0")));
+        aguardar([&] {
+            return !olhando
+                        .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST "
+                                               "WHERE COMMAND <> 'Sleep' AND USER = 'root' "
+                                               "AND ID NOT IN (?, ?)"),
+                                {QByteArray::number(qulonglong(olhando.serverThreadId())),
+                                 QByteArray::number(qulonglong(atrasado.serverThreadId()))})
+                        .empty();
+        });
+        VERIFICA_BD(atrasado.execute(QStringLiteral("UNLOCK TABLES")));
+        leitura.join();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(lidos, QStringList{QStringLiteral("Carla=1.50")});
+    }
+
+    // Two users save the same record at once through two nodes: one save lands, the other is
+    // put to its user as a conflict with the winner's value, and nothing else is written.
+    void edicoesSimultaneasEmDoisNos()
+    {
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
+        Connection noUm(cluster.configuracao(1));
+        Connection noDois(cluster.configuracao(2));
+        TableDataset primeiro(noUm), segundo(noDois);
+        QList<Conflito> perguntados[2];
+        TableDataset* dados[2] = {&primeiro, &segundo};
+        for (int i = 0; i < 2; ++i) {
+            dados[i]->setTableName(QStringLiteral("Registros"));
+            dados[i]->setResolvedorDeConflito([&perguntados, i](const Conflito& c) {
+                perguntados[i].append(c);
+                return Decisao::Cancelar;
+            });
+            VERIFICA_BD(dados[i]->open());
+        }
+        constexpr int kRodadas = 8;  // the two saves cross in different ways
+        for (int rodada = 0; rodada < kRodadas; ++rodada) {
+            const QString lido = primeiro.fieldText(1);
+            QCOMPARE(segundo.fieldText(1), lido);
+            const QString digitados[2] = {QStringLiteral("um-%1").arg(rodada),
+                                          QStringLiteral("dois-%1").arg(rodada)};
+            QString avisos[2];
+            perguntados[0].clear();
+            perguntados[1].clear();
+            std::latch juntos(2);
+            {
+                std::jthread salvando[2];
+                for (int i = 0; i < 2; ++i) {
+                    dados[i]->setFieldText(1, digitados[i]);
+                    salvando[i] = std::jthread([&, i] {
+                        juntos.arrive_and_wait();
+                        avisos[i] = textoDoErro([&] { dados[i]->post(); });
+                    });
+                }
+            }
+            const int vencedor = avisos[0].isEmpty() ? 0 : 1;
+            const int perdedor = 1 - vencedor;
+            QVERIFY2(avisos[vencedor].isEmpty(), qPrintable(avisos[vencedor]));
+            QCOMPARE(avisos[perdedor],
+                     QStringLiteral("A gravação foi cancelada; o registro continua em edição."));
+            QCOMPARE(perguntados[vencedor].size(), 0);
+            QCOMPARE(perguntados[perdedor].size(), 1);
+            const Conflito::Campo& campo = perguntados[perdedor][0].campos.at(0);
+            QCOMPARE((QStringList{campo.lido, campo.atual, campo.digitado}),
+                     (QStringList{lido, digitados[vencedor], digitados[perdedor]}));
+            const auto linhas = Connection(cluster.configuracao(3))
+                                    .select(QStringLiteral("SELECT Nome FROM Registros"), {});
+            QCOMPARE(linhas.size(), size_t(1));
+            QCOMPARE(QString::fromUtf8(*linhas[0][0]), digitados[vencedor]);
+            // The loser drops its edit and reads the winner's; both start the next round equal.
+            dados[perdedor]->cancel();
+            VERIFICA_BD(dados[perdedor]->refresh());
+        }
+    }
+
+    // The link reached node 2 while node 1 took no new connections, and node 1 takes them
+    // again. A save held behind a lock on node 2 is cancelled, or its link is cut: the
+    // statement is ended on node 2, where it runs (its thread id on node 1 is another
+    // connection, or none), and the record is reported unsaved and stays so.
+    void comandoPresoEmOutroNo_data()
+    {
+        QTest::addColumn<bool>("cancelar");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("cancelar") << true
+                                  << "A gravação foi cancelada; o registro não foi gravado.";
+        QTest::newRow("ligação cortada") << false
+                                         << "A conexão com o banco de dados foi perdida; o "
+                                            "registro não foi gravado. Tente de novo.";
+    }
+    void comandoPresoEmOutroNo()
+    {
+        QFETCH(bool, cancelar);
+        QFETCH(QString, aviso);
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
+        VERIFICA_BD(console.execute(QStringLiteral("DROP USER IF EXISTS tst_cluster")));
+        // One connection of this user at a time on each node, for as long as the link is made.
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE USER tst_cluster IDENTIFIED BY 'Senha-1' WITH MAX_USER_CONNECTIONS 1")));
+        VERIFICA_BD(console.execute(QStringLiteral("GRANT ALL ON tabelora.* TO tst_cluster")));
+        ConnectionSettings usuario = cluster.configuracao();
+        usuario.user = QStringLiteral("tst_cluster");
+        usuario.password = QStringLiteral("Senha-1");
+        Connection conexao(usuario);
+        {
+            // Node 1 has this user's one connection: the link goes to node 2.
+            ConnectionSettings soNoUm = usuario;
+            soNoUm.host = cluster.host(1);
+            Connection ocupando(soNoUm);
+            VERIFICA_BD(ocupando.open());
+            VERIFICA_BD(conexao.open());
+            VERIFICA_BD(console.execute(
+                QStringLiteral("ALTER USER tst_cluster WITH MAX_USER_CONNECTIONS 0")));
+        }
+        QCOMPARE(conexao.currentHost(), cluster.host(2));
+        TableDataset dados(conexao);
+        dados.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(dados.open());
+        const int link = int(mysql_get_socket(conexao.handle()));
+
+        Connection noDois(cluster.configuracao(2));
+        Connection trava(cluster.configuracao(2));
+        VERIFICA_BD(trava.execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(trava.select(QStringLiteral("SELECT * FROM Registros FOR UPDATE"), {}));
+        const auto preso = [&] {
+            return !noDois
+                        .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST "
+                                               "WHERE INFO LIKE 'UPDATE `Registros`%'"),
+                                {})
+                        .empty();
+        };
+        EsperaComAcao espera;
+        espera.comandoEsperando = preso;
+        espera.acao = [&](const std::function<void()>& cancelarNoServidor) {
+            if (cancelar) {
+                cancelarNoServidor();
+                aguardar([&] { return !preso(); });
+                trava.execute(QStringLiteral("ROLLBACK"));  // a statement still held lands now
+            } else {
+                ::shutdown(link, SHUT_RDWR);  // the network fails; the server still waits
+            }
+        };
+        dados.setEspera(&espera);
+        dados.setFieldText(1, QStringLiteral("Bia"));
+        QCOMPARE(textoDoErro([&] { dados.post(); }), aviso);
+        VERIFICA_BD(trava.execute(QStringLiteral("ROLLBACK")));
+        QVERIFY(aguardar([&] { return !preso(); }));
+        QCOMPARE(*noDois.select(QStringLiteral("SELECT Nome FROM Registros"), {})[0][0],
+                 QByteArray("Ana"));
+    }
+
+    // Node 1, first of the host list, is killed during a stream of saves, one of them held
+    // behind a lock there when it dies. The user follows every message: "não foi gravado" →
+    // Salvar again; "não foi possível saber…" → Atualizar. The saves go on through node 2;
+    // every record reported saved is there exactly once, and no attempt reported unsaved is.
+    void noDerrubadoDuranteGravacoes()
+    {
+        Connection conexao(cluster.configuracao());
+        TableDataset fluxo(conexao);
+        fluxo.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(fluxo.open());
+        QCOMPARE(conexao.currentHost(), cluster.host(1));
+
+        constexpr int kRegistrosNoFluxo = 16;
+        constexpr int kDerrubado = 6;
+        QStringList relatados;
+        QList<QPair<QString, int>> naoGravados;  // name and attempt
+        for (int i = 0; i < kRegistrosNoFluxo; ++i) {
+            const QString nome = QStringLiteral("r%1").arg(i);
+            VERIFICA_BD(fluxo.insert());
+            fluxo.setFieldText(1, nome);
+            std::jthread derrubada;
+            std::unique_ptr<Connection> trava;
+            if (i == kDerrubado) {
+                // Held behind a lock when the node dies: its answer is surely lost.
+                trava = std::make_unique<Connection>(cluster.configuracao(1));
+                VERIFICA_BD(trava->execute(QStringLiteral("LOCK TABLES Registros WRITE")));
+                derrubada = std::jthread([this] {
+                    QThread::msleep(300 + QRandomGenerator::global()->bounded(200));
+                    cluster.derrubar(1);
+                });
+            }
+            bool salvo = false;
+            for (int tentativa = 1; tentativa <= 100 && !salvo; ++tentativa) {
+                // Each attempt is told apart by its value.
+                fluxo.setFieldText(2, QString::number(tentativa));
+                const QString aviso = textoDoErro([&] { fluxo.post(); });
+                if (derrubada.joinable()) {
+                    derrubada.join();
+                    trava.reset();
+                }
+                if (fluxo.estado() == TableDataset::Estado::Navegando) {
+                    salvo = true;
+                } else if (aviso.contains(QStringLiteral("possível saber"))) {
+                    textoDoErro([&] { fluxo.refresh(); });  // Atualizar, as the message says
+                    salvo = fluxo.estado() == TableDataset::Estado::Navegando;
+                } else {
+                    if (aviso.contains(QStringLiteral("não foi gravado")))
+                        naoGravados.append({nome, tentativa});
+                    QThread::msleep(100);  // Salvar again
+                }
+            }
+            QVERIFY2(salvo, qPrintable(nome));
+            relatados.append(nome);
+        }
+        QCOMPARE(conexao.currentHost(), cluster.host(2));
+
+        Connection conferencia(cluster.configuracao(3));
+        for (const QString& nome : relatados) {
+            const auto linhas = conferencia.select(
+                QStringLiteral("SELECT COUNT(*) FROM Registros WHERE Nome = ?"), {nome.toUtf8()});
+            QVERIFY2(*linhas[0][0] == "1", qPrintable(nome));
+        }
+        for (const auto& [nome, tentativa] : naoGravados) {
+            const auto linhas = conferencia.select(
+                QStringLiteral("SELECT COUNT(*) FROM Registros WHERE Nome = ? AND Valor = ?"),
+                {nome.toUtf8(), QByteArray::number(tentativa)});
+            QVERIFY2(*linhas[0][0] == "0", qPrintable(nome));
+        }
+        const auto total = conferencia.select(QStringLiteral("SELECT COUNT(*) FROM Registros"), {});
+        QCOMPARE(total[0][0]->toInt(), kRegistrosNoFluxo);
+        qInfo("tentativas relatadas como não gravadas: %lld", qlonglong(naoGravados.size()));
+    }
+
+private:
+    ClusterDescartavel cluster;
+};
+
+TABELORA_TEST_MAIN(TesteCluster)
+#include "tst_cluster.moc"
