@@ -2,7 +2,7 @@
 #include "cadastroatual.h"
 #include "dberror.h"
 #include "duplicacao.h"
-#include "espera.h"
+#include "esperacomacao.h"
 #include "estrutura.h"
 #include "mensagensroteirizadas.h"
 #include "servidordescartavel.h"
@@ -53,28 +53,6 @@ QStringList registros(Connection& console, const QString& tabela)
     }
     return linhas;
 }
-
-// Plays the user's Cancelar as soon as the statement has started.
-class EsperaCancelada : public Espera {
-public:
-    void aguardar(const std::function<void()>& trabalho,
-                  const std::function<void()>& cancelar) override
-    {
-        std::exception_ptr erro;
-        std::thread executor([&] {
-            try {
-                trabalho();
-            } catch (...) {
-                erro = std::current_exception();
-            }
-        });
-        QTest::qWait(300);
-        cancelar();
-        executor.join();
-        if (erro)
-            std::rethrow_exception(erro);
-    }
-};
 
 // A structure change as the user makes it in the designer, what the user answers, and what
 // the table then holds.
@@ -371,7 +349,15 @@ private Q_SLOTS:
         VERIFICA_BD(outro.execute(QStringLiteral("SELECT * FROM Fichas FOR UPDATE")));
         VERIFICA_BD(
             outro.execute(QStringLiteral("UPDATE Fichas SET Nome = 'Ana' WHERE `index` = 1")));
-        EsperaCancelada cancelada;
+        // Cancelar once the copy waits on the server.
+        EsperaComAcao cancelada;
+        cancelada.comandoEsperando = [this] {
+            return console.select(
+                       QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                      "WHERE INFO LIKE 'INSERT INTO %Metade%'"),
+                       {})[0][0] != QByteArray("0");
+        };
+        cancelada.acao = [](const std::function<void()>& cancelar) { cancelar(); };
         bool falhou = false;
         try {
             Connection conexao(configuracaoDeTeste());

@@ -38,16 +38,6 @@ DbError linkPerdido()
                    QStringLiteral("Lost connection to server during query"), 2013);
 }
 
-QString textoDoErro(const std::function<void()>& acao)
-{
-    try {
-        acao();
-    } catch (const DbError& erro) {
-        return erro.userText();
-    }
-    return {};
-}
-
 }  // namespace
 
 class TesteGravador : public QObject {

@@ -6,6 +6,7 @@
 #include "identificador.h"
 
 #include <QTest>
+#include <functional>
 
 // The test server, as ./scripts/test exports it.
 inline ConnectionSettings configuracaoDeTeste()
@@ -30,4 +31,15 @@ inline void esvaziarBanco(Connection& conexao)
 {
     for (const QString& tabela : conexao.tableNames())
         conexao.execute(QStringLiteral("DROP TABLE ") + quoteIdentifier(tabela));
+}
+
+// The user's text of the data error that `acao` raised; empty when it raised none.
+inline QString textoDoErro(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const DbError& erro) {
+        return erro.userText();
+    }
+    return {};
 }
