@@ -313,13 +313,15 @@ void medirEstrutura(Connection& conexao)
                 depois.append(
                     {campo.nome, campo.nome, campo.nome == u"Idade" ? tipo : campo.legenda});
             depois.append({QString(), nova, QStringLiteral("Texto/Text")});
+            QList<Retipo> retipos;
             for (const CampoExistente& campo : antes.campos)
-                if (campo.nome == u"Idade" &&
-                    conferirConversao(conexao, QStringLiteral("BenchA"), campo, tipo))
-                    std::abort();  // every value converts
+                if (campo.nome == u"Idade")
+                    retipos.append({campo, tipo});
+            if (conferirConversao(conexao, QStringLiteral("BenchA"), retipos[0].campo, tipo))
+                std::abort();  // every value converts
             comando = comandoAlterarTabela(QStringLiteral("BenchA"), QStringLiteral("BenchA"),
                                            antes, depois);
-            AlterarTabela(conexao, QStringLiteral("BenchA"), comando, nullptr);
+            AlterarTabela(conexao, QStringLiteral("BenchA"), comando, retipos, nullptr);
         }));
         comando.replace(QStringLiteral("`BenchA`"), QStringLiteral("`BenchB`"));
         bases.push_back(cronometrar([&] { conexao.execute(comando); }));

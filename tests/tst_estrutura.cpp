@@ -262,6 +262,93 @@ private Q_SLOTS:
         }
     }
 
+    // What a stored text may become: only what converts exactly, as the type writes it.
+    void conversoesDeTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<bool>("converte");
+        const auto linha = [](const char* nome, const char* texto, const QString& legenda,
+                              bool converte) {
+            QTest::newRow(nome) << QString::fromUtf8(texto) << legenda << converte;
+        };
+        linha("inteiro", "-42", kInteiro, true);
+        linha("inteiro com zeros à esquerda", "007", kInteiro, false);
+        linha("inteiro com ponto", "5.0", kInteiro, false);
+        linha("inteiro com quebra de linha", "12\n", kInteiro, false);
+        linha("inteiro grande demais", "2147483648", kInteiro, false);
+        linha("decimal", "1234.5", kDecimal, true);
+        linha("decimal com zeros à direita", "2.500", kDecimal, true);
+        linha("decimal com três casas", "1.005", kDecimal, false);
+        linha("decimal com 31 casas", "0.0000000000000000000000000000004", kDecimal, false);
+        linha("decimal com vírgula", "1,5", kDecimal, false);
+        linha("decimal com espaço", " 12", kDecimal, false);
+        linha("data", "2020-02-29", QStringLiteral("Data/Date"), true);
+        linha("data impossível", "2021-02-30", QStringLiteral("Data/Date"), false);
+        linha("data brasileira", "25/12/1990", QStringLiteral("Data/Date"), false);
+        linha("hora", "08:30:00", QStringLiteral("Hora/Time"), true);
+        linha("hora com quebra de linha", "12:30:00\n", QStringLiteral("Hora/Time"), false);
+        linha("texto vazio", "", kInteiro, false);
+    }
+    void conversoesDeTexto()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, legenda);
+        QFETCH(bool, converte);
+        VERIFICA_BD(console.execute(
+            QStringLiteral("UPDATE Fichas SET Codigo = ? WHERE `index` = 1"), {texto.toUtf8()}));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("UPDATE Fichas SET Codigo = NULL WHERE `index` > 1")));
+        std::optional<ValoresSemConversao> sem;
+        VERIFICA_BD(sem = conferirConversao(
+                        console, QStringLiteral("Fichas"),
+                        {QStringLiteral("Codigo"), QStringLiteral("varchar(255)"), kTexto},
+                        legenda));
+        QCOMPARE(!sem.has_value(), converte);
+    }
+
+    // A value saved by another user after the checks the user saw is found under the lock, and
+    // nothing changes; a zero date left by another tool in an untouched column does not block a
+    // change; names another tool gave with accents stay as they are.
+    void outrosUsuariosEOutrasFerramentas()
+    {
+        Estrutura antes;
+        VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Fichas")));
+        QList<CampoEditado> depois;
+        for (const CampoExistente& campo : antes.campos)
+            depois.append(
+                {campo.nome, campo.nome, campo.nome == u"Codigo" ? kDecimal : campo.legenda});
+        const CampoExistente codigo = antes.campos[2];
+        QVERIFY(!conferirConversao(console, QStringLiteral("Fichas"), codigo, kDecimal));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Fichas (Codigo) VALUES ('12.345')")));  // meanwhile
+        const QString comando =
+            comandoAlterarTabela(QStringLiteral("Fichas"), QStringLiteral("Fichas"), antes, depois);
+        QVERIFY(textoDoErro([&] {
+                    AlterarTabela(console, QStringLiteral("Fichas"), comando, {{codigo, kDecimal}},
+                                  nullptr);
+                })
+                    .startsWith(QStringLiteral("Enquanto a alteração era confirmada, outro usuário "
+                                               "gravou no campo Codigo")));
+        QCOMPARE(colunas(console, QStringLiteral("Fichas")), kColunasAntes);
+
+        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Fichas WHERE Codigo = '12.345'")));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("SET STATEMENT sql_mode = '' FOR UPDATE Fichas SET Dia "
+                                           "= '0000-00-00' WHERE `index` = 3")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("ALTER TABLE Fichas CHANGE Obs `Observação livre` TEXT")));
+        TFrmNovo designer(
+            *dados, mensagens, [] {}, [] {});
+        VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
+        designer.ValueListEditor1->item(2, 0)->setText(kDecimal);  // Codigo
+        mensagens.respostas = {Mensagens::Nao};
+        designer.JvXPButton3->click();
+        QCOMPARE(colunas(console, QStringLiteral("Fichas")),
+                 QStringList({"index bigint(20)", "Nome varchar(255)", "Valor decimal(18,2)",
+                              "Codigo decimal(18,2)", "Observação livre text", "Dia date"}));
+    }
+
     // The server killed while it rebuilds a large table: after the restart the table is
     // wholly as it was or wholly changed, never in between, and no record is lost.
     void servidorDerrubadoDuranteAlteracao()
@@ -351,13 +438,18 @@ private Q_SLOTS:
             outro.execute(QStringLiteral("UPDATE Fichas SET Nome = 'Ana' WHERE `index` = 1")));
         // Cancelar once the copy waits on the server.
         EsperaComAcao cancelada;
-        cancelada.comandoEsperando = [this] {
-            return console.select(
+        bool cancelou = false;  // the removal of the half copy that follows is waited for alone
+        cancelada.comandoEsperando = [&] {
+            return cancelou ||
+                   console.select(
                        QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
                                       "WHERE INFO LIKE 'INSERT INTO %Metade%'"),
                        {})[0][0] != QByteArray("0");
         };
-        cancelada.acao = [](const std::function<void()>& cancelar) { cancelar(); };
+        cancelada.acao = [&](const std::function<void()>& cancelar) {
+            if (!std::exchange(cancelou, true))
+                cancelar();
+        };
         bool falhou = false;
         try {
             Connection conexao(configuracaoDeTeste());

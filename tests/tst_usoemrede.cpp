@@ -197,6 +197,43 @@ private Q_SLOTS:
             QVERIFY(mensagens.caixas[0].texto.contains(Configuracao::arquivo()));
     }
 
+    // The stored password, never shown, is used again only for the same server and user: typed
+    // elsewhere, the box must be filled.
+    void senhaGuardadaSoParaOMesmoServidor()
+    {
+        ConnectionSettings atual;
+        atual.host = QStringLiteral("127.0.0.1");
+        atual.port = porta;
+        atual.user = QStringLiteral("ana");
+        atual.password = QStringLiteral("segredo");
+        CofreDeTeste cofre(true);
+        TFrmUsoEmRede janela(atual, false, cofre, mensagens, [](const Configuracao&) {});
+        QVERIFY(janela.EditSenha->text().isEmpty());
+        QVERIFY(!janela.EditSenha->placeholderText().isEmpty());
+        QVERIFY(testar(janela));
+        QVERIFY2(janela.LabelResultado->text().contains(QStringLiteral("Conexão bem-sucedida")),
+                 qPrintable(janela.LabelResultado->text()));
+        janela.EditUsuario->setText(QStringLiteral("bia"));
+        QVERIFY(janela.EditSenha->placeholderText().isEmpty());
+        QVERIFY(testar(janela));
+        QVERIFY2(janela.LabelResultado->text().contains(QStringLiteral("recusou")),
+                 qPrintable(janela.LabelResultado->text()));
+    }
+
+    // What the settings file keeps is read back the same, blanks and quotes included.
+    void senhaComEspacosEAspas()
+    {
+        ConnectionSettings servidor;
+        servidor.host = QStringLiteral("127.0.0.1");
+        servidor.password = QStringLiteral(" \"entre aspas\" e espaço ");
+        Configuracao::salvarServidor(servidor, true);
+        const QByteArray variavel = qgetenv("TABELORA_DB_PASSWORD");
+        qunsetenv("TABELORA_DB_PASSWORD");
+        const QString lida = Configuracao::carregar().banco.password;
+        qputenv("TABELORA_DB_PASSWORD", variavel);
+        QCOMPARE(lida, servidor.password);
+    }
+
     // A server that cannot be reached any more when Salvar is pressed: nothing is saved and the
     // program stays where it was.
     void trocaQueFalhaNaoMudaNada()

@@ -8,8 +8,9 @@ namespace {
 
 const QString kServico = QStringLiteral("Tabelora");
 const QString kChave = QStringLiteral("banco");
-// A desktop without a store may keep a job waiting for an answer that never comes.
-constexpr int kEsperaMaxima = 5000;
+// A store that is absent answers at once; a locked one waits while the desktop asks the user to
+// unlock it. Only a store that never answers is given up on.
+constexpr int kEsperaMaxima = 60000;
 
 // Runs the job to its end; false when it failed or took too long.
 bool executar(QKeychain::Job& job)

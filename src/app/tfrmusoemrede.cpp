@@ -67,14 +67,14 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
     // The stored password is never shown: an empty box keeps it.
     EditSenha = nomeado(new QLineEdit, "EditSenha");
     EditSenha->setEchoMode(QLineEdit::Password);
-    if (!particular && !atual.password.isEmpty())
-        EditSenha->setPlaceholderText(tr("guardada; deixe em branco para mantê-la"));
+    senhaGuardada_ = !particular && !atual.password.isEmpty();
     CheckTls = nomeado(new QCheckBox(tr("Conexão segura (&TLS)")), "CheckTls");
     CheckTls->setChecked(atual.tls);
     EditCa = nomeado(new QLineEdit(atual.caFile), "EditCa");
     EditCa->setPlaceholderText(tr("opcional (arquivo .pem)"));
-    EditCa->setToolTip(tr("O certificado da autoridade que assinou o do servidor. Sem ele, vale "
-                          "o repositório de certificados do sistema."));
+    EditCa->setToolTip(
+        tr("O certificado da autoridade que assinou o do servidor. Sem ele, vale "
+           "o repositório de certificados do sistema."));
     BtnCa = nomeado(new QPushButton(tr("Procurar…")), "BtnCa");
     auto* linhaDoCa = new QHBoxLayout;
     linhaDoCa->addWidget(EditCa, 1);
@@ -119,6 +119,12 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
     atualizar();
 }
 
+bool TFrmUsoEmRede::senhaGuardadaVale(const ConnectionSettings& servidor) const
+{
+    return senhaGuardada_ && servidor.host == atual_.host && servidor.port == atual_.port &&
+           servidor.user == atual_.user && servidor.tls == atual_.tls;
+}
+
 ConnectionSettings TFrmUsoEmRede::digitada() const
 {
     ConnectionSettings servidor = atual_;
@@ -126,8 +132,10 @@ ConnectionSettings TFrmUsoEmRede::digitada() const
     servidor.socket.clear();
     servidor.port = unsigned(EditPorta->value());
     servidor.user = EditUsuario->text().trimmed();
-    if (!EditSenha->text().isEmpty() || EditSenha->placeholderText().isEmpty())
-        servidor.password = EditSenha->text();
+    // The stored password goes only where it was used before, never to another server or user.
+    servidor.password = EditSenha->text().isEmpty() && senhaGuardadaVale(servidor)
+                            ? atual_.password
+                            : EditSenha->text();
     servidor.tls = CheckTls->isChecked();
     servidor.caFile = servidor.tls ? EditCa->text().trimmed() : QString();
     return servidor;
@@ -136,6 +144,8 @@ ConnectionSettings TFrmUsoEmRede::digitada() const
 void TFrmUsoEmRede::atualizar()
 {
     const bool rede = RadioRede->isChecked();
+    EditSenha->setPlaceholderText(
+        senhaGuardadaVale(digitada()) ? tr("guardada; deixe em branco para mantê-la") : QString());
     for (QWidget* campo : std::initializer_list<QWidget*>{EditServidor, EditPorta, EditUsuario,
                                                           EditSenha, CheckTls, BtnTestar})
         campo->setEnabled(rede && (campo != BtnTestar || !testando_));

@@ -51,6 +51,7 @@ Q_SIGNALS:
 
 private:
     ConnectionSettings digitada() const;
+    bool senhaGuardadaVale(const ConnectionSettings& servidor) const;
     void testar();
     void mostrarTeste(const ConnectionSettings& alvo, const std::optional<ResultadoDoTeste>& achado,
                       const QString& falha);
@@ -64,4 +65,5 @@ private:
     std::function<void(const Configuracao&)> trocar_;
     std::optional<ConnectionSettings> aprovada_;  // what the last successful test connected with
     bool testando_ = false;
+    bool senhaGuardada_ = false;  // the current server's password, kept out of sight
 };

@@ -176,10 +176,7 @@ void TFrmNovo::sairDaLista()
 bool TFrmNovo::algoDigitado() const
 {
     if (editando())
-        return Edit1->text() != original_ ||
-               !comandoAlterarTabela(original_, NormalizarNome(Edit1->text()), antes_,
-                                     camposEditados())
-                    .isEmpty();
+        return !comandoAlterarTabela(original_, nomeFinal(), antes_, camposEditados()).isEmpty();
     if (!Edit1->text().isEmpty())
         return true;
     for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
@@ -427,14 +424,37 @@ void TFrmNovo::oferecerAbrir(const QString& cadastro)
 
 // ---- changing an existing cadastro ---------------------------------------------------------
 
+// A name the user left as it was stays exactly so, even if another tool gave it blanks or
+// accents; only a typed name is folded.
+QString TFrmNovo::nomeFinal() const
+{
+    return Edit1->text() == original_ ? original_ : NormalizarNome(Edit1->text());
+}
+
 QList<CampoEditado> TFrmNovo::camposEditados() const
 {
     QList<CampoEditado> campos;
-    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
-        if (!linhaVazia(linha))
-            campos.append({ValueListEditor1->item(linha, kNome)->data(Qt::UserRole).toString(),
-                           NormalizarNome(texto(linha, kNome)), texto(linha, kTipo)});
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
+        if (linhaVazia(linha))
+            continue;
+        const QString original =
+            ValueListEditor1->item(linha, kNome)->data(Qt::UserRole).toString();
+        const QString nome = texto(linha, kNome);
+        campos.append(
+            {original, nome == original ? nome : NormalizarNome(nome), texto(linha, kTipo)});
+    }
     return campos;
+}
+
+QList<Retipo> TFrmNovo::retipos(const QList<CampoEditado>& depois) const
+{
+    QList<Retipo> mudados;
+    for (const CampoEditado& campo : depois)
+        for (const CampoExistente& existente : antes_.campos)
+            if (existente.nome == campo.original && existente.legenda != campo.legenda &&
+                existente.legenda != legendaOutroTipo())
+                mudados.append({existente, campo.legenda});
+    return mudados;
 }
 
 namespace {
@@ -448,16 +468,11 @@ QString tipoEmPortugues(const QString& legenda)
 
 bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
 {
-    for (const CampoEditado& campo : depois) {
-        const auto original =
-            std::find_if(antes_.campos.cbegin(), antes_.campos.cend(),
-                         [&](const CampoExistente& c) { return c.nome == campo.original; });
-        if (original == antes_.campos.cend() || original->legenda == campo.legenda)
-            continue;
+    for (const Retipo& retipo : retipos(depois)) {
         std::optional<ValoresSemConversao> sem;
         {
             const CursorOcupado ocupado;
-            sem = conferirConversao(dados_.Conexao, original_, *original, campo.legenda);
+            sem = conferirConversao(dados_.Conexao, original_, retipo.campo, retipo.legenda);
         }
         if (!sem)
             continue;
@@ -471,7 +486,7 @@ bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
             this,
             tr("O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses "
                "valores ou escolha outro tipo. Nada foi alterado.")
-                .arg(campo.original, tipoEmPortugues(campo.legenda), quantos,
+                .arg(retipo.campo.nome, tipoEmPortugues(retipo.legenda), quantos,
                      exemplos.join(QStringLiteral(", "))),
             Mensagens::Tipo::Erro, Mensagens::Ok);
         return true;
@@ -513,7 +528,7 @@ bool TFrmNovo::confirmarNovoNome(const QString& novoNome)
 
 void TFrmNovo::alterar()
 {
-    const QString novoNome = NormalizarNome(Edit1->text());
+    const QString novoNome = nomeFinal();
     const QList<CampoEditado> depois = camposEditados();
     const QString comando = comandoAlterarTabela(original_, novoNome, antes_, depois);
     if (comando.isEmpty()) {
@@ -524,7 +539,7 @@ void TFrmNovo::alterar()
         return;
     try {
         EsperaDoBanco espera(tr("Alterando o cadastro…"));
-        AlterarTabela(dados_.Conexao, original_, comando, &espera);
+        AlterarTabela(dados_.Conexao, original_, comando, retipos(depois), &espera);
         alterado_ = novoNome;
     } catch (const DbError& erro) {
         registrarComando(erro);

@@ -77,7 +77,9 @@ private:
     bool recusarEntrada();
     void criar();
     void alterar();
+    QString nomeFinal() const;
     QList<CampoEditado> camposEditados() const;
+    QList<Retipo> retipos(const QList<CampoEditado>& depois) const;
     // A retyped field with values that would not convert: told, and the change refused.
     bool recusarConversoes(const QList<CampoEditado>& depois);
     bool confirmarPerdas(const QList<CampoEditado>& depois);

@@ -1,5 +1,8 @@
 #include "configuracao.h"
 
+#include "dberror.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,8 +49,11 @@ bool escreverArquivo(QIODevice& arquivo, const QSettings::SettingsMap& valores)
             if (!grupo.isEmpty())
                 arquivo.write(QStringLiteral("[%1]\n").arg(grupo).toUtf8());
         }
-        arquivo.write(
-            QStringLiteral("%1=%2\n").arg(i.key().mid(barra + 1), i.value().toString()).toUtf8());
+        // Blanks or quotes at the ends would be taken off when read: quoted, they stay.
+        QString valor = i.value().toString();
+        if (valor != valor.trimmed() || valor.startsWith(u'"'))
+            valor = u'"' + valor + u'"';
+        arquivo.write(QStringLiteral("%1=%2\n").arg(i.key().mid(barra + 1), valor).toUtf8());
     }
     return true;
 }
@@ -96,6 +102,16 @@ void ler(const QSettings& file, const char* key, const char* envName, unsigned& 
         value = parsed;
 }
 
+// Nothing is reported saved that did not reach the file.
+void exigirGravado(const QSettings& file)
+{
+    if (file.status() != QSettings::NoError)
+        throw DbError(QCoreApplication::translate("Configuracao",
+                                                  "Não foi possível gravar o arquivo de "
+                                                  "configurações %1.")
+                          .arg(file.fileName()));
+}
+
 }  // namespace
 
 Configuracao Configuracao::carregar()
@@ -132,6 +148,7 @@ void Configuracao::esquecerServidor()
     QSettings file = arquivoDeConfiguracao();
     file.remove(QStringLiteral("banco"));
     file.sync();
+    exigirGravado(file);
 }
 
 void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoArquivo)
@@ -158,6 +175,7 @@ void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoA
     file.endGroup();
     file.sync();
     QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    exigirGravado(file);
 }
 
 QString enderecoEm(const QString& base, const QString& path)

@@ -40,25 +40,21 @@ QString legendaDoTipo(const QString& tipoSql)
 // A typed text, `t`, that becomes a value of the type of `para` with nothing lost or changed.
 QString textoConvertido(const QString& para)
 {
-    const QString numero = QStringLiteral("CAST(t AS DECIMAL(65,30))");
+    // \z, not $: a final line break must not pass. No leading zeros: "007" is a code, not 7.
     if (para == kInteiro)
         return QStringLiteral(
-                   "t REGEXP '^-?[0-9]+([.]0*)?$' AND %1 BETWEEN -2147483648 AND "
-                   "2147483647")
-            .arg(numero);
-    if (para == kDecimal)
-        return QStringLiteral(
-                   "t REGEXP '^-?[0-9]+([.][0-9]*)?$' AND %1 = ROUND(%1, 2) AND "
-                   "ABS(%1) < 10000000000000000")
-            .arg(numero);
+            "t REGEXP '^-?(0|[1-9][0-9]{0,9})\\\\z' AND "
+            "CAST(t AS DECIMAL(65,0)) BETWEEN -2147483648 AND 2147483647");
+    if (para == kDecimal)  // at most 16 digits before the point and 2 after it, but for zeros
+        return QStringLiteral("t REGEXP '^-?(0|[1-9][0-9]{0,15})([.][0-9]{1,2}0*)?\\\\z'");
     if (para == kData)
         return QStringLiteral(
-            "t REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' AND "
+            "t REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}\\\\z' AND "
             "DATE_FORMAT(STR_TO_DATE(t, '%Y-%m-%d'), '%Y-%m-%d') = t AND "
             "YEAR(t) > 0 AND MONTH(t) > 0 AND DAYOFMONTH(t) > 0");
     if (para == kHora)
         return QStringLiteral(
-            "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]$' AND "
+            "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]\\\\z' AND "
             "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
     throw DbError(tr("O tipo %1 não é um dos tipos de campo.").arg(para));
 }
@@ -82,8 +78,19 @@ QString convertido(const QString& de, const QString& para)
 
 // A value that cannot be known to be cut or rounded: the server must refuse it instead.
 const QString kModoEstrito = QStringLiteral(
-    "SET STATEMENT sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,"
-    "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION' FOR ");
+    "SET STATEMENT sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+    "NO_ENGINE_SUBSTITUTION' FOR ");
+
+// A link of its own, to the same server, for a statement that may run long on a large table:
+// no read limit ends it while the server carries on; Cancelar ends it on the server.
+ConnectionSettings semLimiteDeLeitura(Connection& conexao)
+{
+    conexao.open();
+    ConnectionSettings settings = conexao.currentHostSettings();
+    settings.readTimeout = 0;
+    settings.writeTimeout = 0;
+    return settings;
+}
 
 unsigned long fioDaConexao(Connection& conexao)
 {
@@ -195,14 +202,29 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
 }
 
 void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
-                   Espera* espera)
+                   const QList<Retipo>& retipos, Espera* espera)
 {
+    Connection propria(semLimiteDeLeitura(conexao));
     std::atomic<bool> cancelado = false;
+    QString mudado;  // a retyped field that another user filled meanwhile
     try {
         // The thread first: the link it names is the one whose host a cancel must reach.
-        const unsigned long fio = fioDaConexao(conexao);
+        const unsigned long fio = fioDaConexao(propria);
         aguardarComando(
-            espera, conexao.currentHostSettings(), fio, [&] { conexao.execute(comando); },
+            espera, propria.currentHostSettings(), fio,
+            [&] {
+                // Another user may have saved, since the checks the user saw, a value that the
+                // change would round: with the table locked, the checks run once more.
+                propria.execute(QStringLiteral("LOCK TABLES %1 WRITE").arg(tabela(cadastro)));
+                for (const Retipo& retipo : retipos)
+                    if (conferirConversao(propria, cadastro, retipo.campo, retipo.legenda)) {
+                        mudado = retipo.campo.nome;
+                        break;
+                    }
+                if (mudado.isEmpty())
+                    propria.execute(comando);
+                propria.execute(QStringLiteral("UNLOCK TABLES"));
+            },
             cancelado);
     } catch (const DbError& erro) {
         QString texto =
@@ -215,38 +237,53 @@ void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& 
         throw DbError(texto.arg(cadastro), erro.serverMessage(), erro.serverCode(),
                       erro.statement());
     }
+    if (!mudado.isEmpty())
+        throw DbError(tr("Enquanto a alteração era confirmada, outro usuário gravou no campo %1 "
+                         "valores que não se convertem para o novo tipo. Nada foi alterado: "
+                         "peça a alteração de novo para vê-los.")
+                          .arg(mudado));
 }
 
 void DuplicarTabela(Connection& conexao, const QString& origem, const QString& copia,
                     bool comRegistros, Espera* espera)
 {
-    conexao.execute(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(tabela(copia), tabela(origem)));
+    Connection propria(semLimiteDeLeitura(conexao));
+    // Each step behind the waiting window: the copy of a large table, and the removal of a
+    // failed one, which may wait for the server to let the copy go.
+    const auto aguardar = [&](const std::function<void()>& trabalho, std::atomic<bool>& cancelado) {
+        const unsigned long fio = fioDaConexao(propria);
+        aguardarComando(espera, propria.currentHostSettings(), fio, trabalho, cancelado);
+    };
+    propria.execute(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(tabela(copia), tabela(origem)));
     std::atomic<bool> cancelado = false;
     try {
         if (comRegistros) {
             // By name: a column that another user renamed meanwhile fails the copy, never lands
             // in another column.
-            const Estrutura estrutura = LerEstrutura(conexao, copia);
+            const Estrutura estrutura = LerEstrutura(propria, copia);
             QStringList colunas{quoteIdentifier(estrutura.chave)};
             for (const CampoExistente& campo : estrutura.campos)
                 colunas.append(quoteIdentifier(campo.nome));
             const QString lista = colunas.join(QStringLiteral(", "));
             const QString copiar = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                                        .arg(tabela(copia), lista, tabela(origem));
-            const unsigned long fio = fioDaConexao(conexao);
-            aguardarComando(
-                espera, conexao.currentHostSettings(), fio,
+            aguardar(
                 [&] {
-                    conexao.execute(QStringLiteral("START TRANSACTION"));
-                    conexao.execute(copiar);
-                    conexao.execute(QStringLiteral("COMMIT"));
+                    propria.execute(QStringLiteral("START TRANSACTION"));
+                    propria.execute(copiar);
+                    propria.execute(QStringLiteral("COMMIT"));
                 },
                 cancelado);
         }
     } catch (const DbError& erro) {
         try {
-            conexao.execute(QStringLiteral("ROLLBACK"));
-            conexao.execute(QStringLiteral("DROP TABLE IF EXISTS ") + tabela(copia));
+            std::atomic<bool> desistiu = false;
+            aguardar(
+                [&] {
+                    propria.execute(QStringLiteral("ROLLBACK"));
+                    propria.execute(QStringLiteral("DROP TABLE IF EXISTS ") + tabela(copia));
+                },
+                desistiu);
         } catch (const DbError& aoDesfazer) {
             throw DbError(tr("A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de "
                              "duplicar de novo.")

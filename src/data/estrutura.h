@@ -58,9 +58,17 @@ std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const 
 // How many records have a value in the column (neither NULL nor an empty text).
 qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QString& coluna);
 
-// Runs the change; a failure raises DbError and leaves the table as it was.
+// A field whose type the change sets.
+struct Retipo {
+    CampoExistente campo;
+    QString legenda;
+};
+
+// Runs the change on a link of its own, with the table locked and every retyped field checked
+// again first; a failure, or a value saved meanwhile that would not convert, raises DbError and
+// leaves the table as it was.
 void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
-                   Espera* espera);
+                   const QList<Retipo>& retipos, Espera* espera);
 
 // Creates `copia` with the columns, types, key and character set of `origem` and, when asked,
 // copies every record in one transaction. A failure drops the copy again and raises DbError.

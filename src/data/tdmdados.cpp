@@ -1,5 +1,7 @@
 #include "tdmdados.h"
 
+#include "dberror.h"
+
 TDmDados* DmDados = nullptr;
 
 TDmDados::TDmDados(const ConnectionSettings& settings, QObject* parent)
@@ -19,8 +21,19 @@ QStringList TDmDados::listarTabelas()
 
 void TDmDados::trocarServidor(const ConnectionSettings& settings)
 {
-    Connection(settings).open();
+    // A write whose answer was lost is resolved on its own server, never on another.
+    if (TblDados.temGravacaoPendente())
+        throw DbError(
+            tr("Há uma gravação cujo resultado ainda não se sabe neste servidor. Abra o "
+               "cadastro e use Atualizar para conferi-la antes de trocar de servidor."));
+    Connection(settings).open();  // the new server answers before anything changes
+    const ConnectionSettings atual = Conexao.settings();
     TblDados.close();
     Conexao.reconfigure(settings);
-    Conexao.open();
+    try {
+        Conexao.open();
+    } catch (const DbError&) {
+        Conexao.reconfigure(atual);  // nothing half on the new server
+        throw;
+    }
 }
