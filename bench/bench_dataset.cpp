@@ -321,7 +321,7 @@ void medirEstrutura(Connection& conexao)
                 std::abort();  // every value converts
             comando = comandoAlterarTabela(QStringLiteral("BenchA"), QStringLiteral("BenchA"),
                                            antes, depois);
-            AlterarTabela(conexao, QStringLiteral("BenchA"), comando, retipos, nullptr);
+            AlterarTabela(conexao, QStringLiteral("BenchA"), comando, antes, retipos, nullptr);
         }));
         comando.replace(QStringLiteral("`BenchA`"), QStringLiteral("`BenchB`"));
         bases.push_back(cronometrar([&] { conexao.execute(comando); }));

@@ -325,8 +325,8 @@ private Q_SLOTS:
         const QString comando =
             comandoAlterarTabela(QStringLiteral("Fichas"), QStringLiteral("Fichas"), antes, depois);
         QVERIFY(textoDoErro([&] {
-                    AlterarTabela(console, QStringLiteral("Fichas"), comando, {{codigo, kDecimal}},
-                                  nullptr);
+                    AlterarTabela(console, QStringLiteral("Fichas"), comando, antes,
+                                  {{codigo, kDecimal}}, nullptr);
                 })
                     .startsWith(QStringLiteral("Enquanto a alteração era confirmada, outro usuário "
                                                "gravou no campo Codigo")));
@@ -347,6 +347,28 @@ private Q_SLOTS:
         QCOMPARE(colunas(console, QStringLiteral("Fichas")),
                  QStringList({"index bigint(20)", "Nome varchar(255)", "Valor decimal(18,2)",
                               "Codigo decimal(18,2)", "Observação livre text", "Dia date"}));
+    }
+
+    // Another client changes the columns while the designer is open: nothing of the user's
+    // change is made on columns it no longer knows.
+    void estruturaMudadaEnquantoEditava()
+    {
+        TFrmNovo designer(
+            *dados, mensagens, [] {}, [] {});
+        VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
+        designer.ValueListEditor1->setCurrentCell(4, 1);  // Dia, empty: deleted without a question
+        designer.JvXPButton2->click();
+        VERIFICA_BD(console.execute(
+            QStringLiteral("ALTER TABLE Fichas CHANGE Dia Vencimento DATE, CHANGE Obs Dia TEXT")));
+        designer.JvXPButton3->click();
+        QVERIFY(!mensagens.dialogos.isEmpty());
+        QVERIFY2(mensagens.dialogos.last().texto.startsWith(
+                     QStringLiteral("A estrutura do cadastro Fichas foi alterada por outro "
+                                    "usuário enquanto você o editava. Nada foi alterado")),
+                 qPrintable(mensagens.dialogos.last().texto));
+        QCOMPARE(colunas(console, QStringLiteral("Fichas")),
+                 QStringList({"index bigint(20)", "Nome varchar(255)", "Valor decimal(18,2)",
+                              "Codigo varchar(255)", "Dia text", "Vencimento date"}));
     }
 
     // The server killed while it rebuilds a large table: after the restart the table is

@@ -539,7 +539,7 @@ void TFrmNovo::alterar()
         return;
     try {
         EsperaDoBanco espera(tr("Alterando o cadastro…"));
-        AlterarTabela(dados_.Conexao, original_, comando, retipos(depois), &espera);
+        AlterarTabela(dados_.Conexao, original_, comando, antes_, retipos(depois), &espera);
         alterado_ = novoNome;
     } catch (const DbError& erro) {
         registrarComando(erro);

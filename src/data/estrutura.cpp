@@ -92,6 +92,16 @@ ConnectionSettings semLimiteDeLeitura(Connection& conexao)
     return settings;
 }
 
+bool mesmaEstrutura(const Estrutura& a, const Estrutura& b)
+{
+    if (a.chave != b.chave || a.campos.size() != b.campos.size())
+        return false;
+    for (qsizetype i = 0; i < a.campos.size(); ++i)
+        if (a.campos[i].nome != b.campos[i].nome || a.campos[i].tipoSql != b.campos[i].tipoSql)
+            return false;
+    return true;
+}
+
 unsigned long fioDaConexao(Connection& conexao)
 {
     // A round trip first: the id is then that of a live link.
@@ -202,11 +212,12 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
 }
 
 void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
-                   const QList<Retipo>& retipos, Espera* espera)
+                   const Estrutura& antes, const QList<Retipo>& retipos, Espera* espera)
 {
     Connection propria(semLimiteDeLeitura(conexao));
     std::atomic<bool> cancelado = false;
-    QString mudado;  // a retyped field that another user filled meanwhile
+    bool outraEstrutura = false;  // another client changed the columns the change names
+    QString mudado;               // a retyped field that another user filled meanwhile
     try {
         // The thread first: the link it names is the one whose host a cancel must reach.
         const unsigned long fio = fioDaConexao(propria);
@@ -216,12 +227,13 @@ void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& 
                 // Another user may have saved, since the checks the user saw, a value that the
                 // change would round: with the table locked, the checks run once more.
                 propria.execute(QStringLiteral("LOCK TABLES %1 WRITE").arg(tabela(cadastro)));
-                for (const Retipo& retipo : retipos)
+                outraEstrutura = !mesmaEstrutura(LerEstrutura(propria, cadastro), antes);
+                for (const Retipo& retipo : outraEstrutura ? QList<Retipo>() : retipos)
                     if (conferirConversao(propria, cadastro, retipo.campo, retipo.legenda)) {
                         mudado = retipo.campo.nome;
                         break;
                     }
-                if (mudado.isEmpty())
+                if (!outraEstrutura && mudado.isEmpty())
                     propria.execute(comando);
                 propria.execute(QStringLiteral("UNLOCK TABLES"));
             },
@@ -237,6 +249,10 @@ void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& 
         throw DbError(texto.arg(cadastro), erro.serverMessage(), erro.serverCode(),
                       erro.statement());
     }
+    if (outraEstrutura)
+        throw DbError(tr("A estrutura do cadastro %1 foi alterada por outro usuário enquanto "
+                         "você o editava. Nada foi alterado: abra o Editar de novo.")
+                          .arg(cadastro));
     if (!mudado.isEmpty())
         throw DbError(tr("Enquanto a alteração era confirmada, outro usuário gravou no campo %1 "
                          "valores que não se convertem para o novo tipo. Nada foi alterado: "

@@ -64,11 +64,12 @@ struct Retipo {
     QString legenda;
 };
 
-// Runs the change on a link of its own, with the table locked and every retyped field checked
-// again first; a failure, or a value saved meanwhile that would not convert, raises DbError and
-// leaves the table as it was.
+// Runs the change on a link of its own, with the table locked, its columns compared with
+// `antes` (what the change was made from) and every retyped field checked again first; a
+// failure, columns changed by another client, or a value saved meanwhile that would not convert
+// raises DbError and leaves the table as it was.
 void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
-                   const QList<Retipo>& retipos, Espera* espera);
+                   const Estrutura& antes, const QList<Retipo>& retipos, Espera* espera);
 
 // Creates `copia` with the columns, types, key and character set of `origem` and, when asked,
 // copies every record in one transaction. A failure drops the copy again and raises DbError.
