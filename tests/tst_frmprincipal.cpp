@@ -135,12 +135,7 @@ private Q_SLOTS:
         const QPoint centro = janela->ListBox1->visualItemRect(item).center();
         QTest::mouseClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
         QString editorAberto;
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<TFrmCadastros*>(QApplication::activeModalWidget());
-            QVERIFY(editor);
-            editorAberto = editor->findChild<QLabel*>(QStringLiteral("label_x"))->text();
-            editor->close();
-        });
+        lerEFecharOEditor("label_x", editorAberto);
         QTest::mouseDClick(janela->ListBox1->viewport(), Qt::LeftButton, {}, centro);
         QCOMPARE(CadastroAtual, QStringLiteral("Meus Clientes"));
         QCOMPARE(editorAberto, QStringLiteral("X"));  // the record editor opened on it
@@ -171,12 +166,7 @@ private Q_SLOTS:
         VERIFICA_BD(janela->ListarCadastros(janela->ListBox1));
         QCOMPARE(janela->ListBox1->currentItem()->text(), QStringLiteral("Bancos"));
         QString editorAberto;
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<TFrmCadastros*>(QApplication::activeModalWidget());
-            QVERIFY(editor);
-            editorAberto = editor->findChild<QLabel*>(QStringLiteral("label_y"))->text();
-            editor->close();
-        });
+        lerEFecharOEditor("label_y", editorAberto);
         QTest::keyClick(janela->ListBox1, Qt::Key(tecla),
                         tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(CadastroAtual, QStringLiteral("Bancos"));
@@ -262,6 +252,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Once the record editor is open: the caption `rotulo` is read into `legenda`, then the
+    // editor is closed.
+    static void lerEFecharOEditor(const char* rotulo, QString& legenda)
+    {
+        QTimer::singleShot(0, [rotulo, &legenda] {
+            auto* editor = qobject_cast<TFrmCadastros*>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            legenda = editor->findChild<QLabel*>(QLatin1String(rotulo))->text();
+            editor->close();
+        });
+    }
+
     MensagensRoteirizadas mensagens;
     std::unique_ptr<ServidorHttp> servidorDeAnuncios;
     ServidorHttp& anuncios() { return *servidorDeAnuncios; }

@@ -113,30 +113,44 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     objetos.principal->setWindowTitle(objetos.principal->legendaCompleta());
 }
 
-}  // namespace
-
-std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
-                                     std::unique_ptr<BancoParticular>& banco)
-{
-    return std::make_unique<TDmDados>(servidorDosDados(configuracao, banco));
-}
-
-ConnectionSettings servidorDosDados(const Configuracao& configuracao,
-                                    std::unique_ptr<BancoParticular>& banco)
+// Runs `abrir` with the configured or default server's settings; when nothing is configured
+// and the default server is absent, with the private server's, started into `banco` unless it
+// already was in this run.
+template <typename Abrir>
+auto noServidorDosDados(const Configuracao& configuracao, std::unique_ptr<BancoParticular>& banco,
+                        Abrir abrir)
 {
     try {
-        Connection(configuracao.banco).open();
-        return configuracao.banco;
+        return abrir(configuracao.banco);
     } catch (const DbError& erro) {
         if (configuracao.bancoConfigurado)
             throw;  // the user's server is down: that is what they must be told
         if (!servidorAusente(erro))
             throw recusaDoServidorPadrao(erro);
     }
-    if (!banco)  // already started in this run when the user comes back to it
+    if (!banco)
         banco = std::make_unique<BancoParticular>();
     std::unique_ptr<QProgressDialog> janela;
-    return banco->iniciar([&](bool preparando) { mostrarPreparacao(janela, preparando); });
+    return abrir(banco->iniciar([&](bool preparando) { mostrarPreparacao(janela, preparando); }));
+}
+
+}  // namespace
+
+std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
+                                     std::unique_ptr<BancoParticular>& banco)
+{
+    return noServidorDosDados(configuracao, banco, [](const ConnectionSettings& servidor) {
+        return std::make_unique<TDmDados>(servidor);
+    });
+}
+
+ConnectionSettings servidorDosDados(const Configuracao& configuracao,
+                                    std::unique_ptr<BancoParticular>& banco)
+{
+    return noServidorDosDados(configuracao, banco, [](const ConnectionSettings& servidor) {
+        Connection(servidor).open();
+        return servidor;
+    });
 }
 
 QString textoDoErroFatal(const std::exception& erro, const QString& executavel)

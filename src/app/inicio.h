@@ -15,8 +15,8 @@ class TDmDados;
 // reason and the settings file. Raises PastaEmUso when another copy holds the private data.
 std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
                                      std::unique_ptr<BancoParticular>& banco);
-// The same choice, as the settings to connect with; a private server already started in `banco`
-// is used again.
+// The same choice, as the settings to connect with (the server is reached once to choose); a
+// private server already started in `banco` is used again.
 ConnectionSettings servidorDosDados(const Configuracao& configuracao,
                                     std::unique_ptr<BancoParticular>& banco);
 

@@ -144,15 +144,16 @@ ConnectionSettings TFrmUsoEmRede::digitada() const
 void TFrmUsoEmRede::atualizar()
 {
     const bool rede = RadioRede->isChecked();
+    const ConnectionSettings servidor = digitada();
     EditSenha->setPlaceholderText(
-        senhaGuardadaVale(digitada()) ? tr("guardada; deixe em branco para mantê-la") : QString());
+        senhaGuardadaVale(servidor) ? tr("guardada; deixe em branco para mantê-la") : QString());
     for (QWidget* campo : std::initializer_list<QWidget*>{EditServidor, EditPorta, EditUsuario,
                                                           EditSenha, CheckTls, BtnTestar})
         campo->setEnabled(rede && (campo != BtnTestar || !testando_));
     EditCa->setEnabled(rede && CheckTls->isChecked());
     BtnCa->setEnabled(EditCa->isEnabled());
     BtnTestar->setDefault(rede && !aprovada_);
-    const bool aprovada = aprovada_ && mesmoServidor(*aprovada_, digitada());
+    const bool aprovada = aprovada_ && mesmoServidor(*aprovada_, servidor);
     BtnSalvar->setEnabled(!testando_ && (!rede || aprovada));
     BtnSalvar->setDefault(BtnSalvar->isEnabled());
     if (rede && aprovada_ && !aprovada) {

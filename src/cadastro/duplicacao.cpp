@@ -57,9 +57,7 @@ QString DuplicarCadastro(TDmDados& dados, Mensagens& mensagens, const QString& o
         EsperaDoBanco espera(tr("Copiando o cadastro…"));
         DuplicarTabela(dados.Conexao, origem, copia, resposta == Mensagens::Sim, &espera);
     } catch (const DbError& erro) {
-        registrarComando(erro);
-        mensagens.dialogo(dono, erro.userText() + QLatin1Char('\n') + erro.serverMessage(),
-                          Mensagens::Tipo::Erro, Mensagens::Ok);
+        mensagens.dialogo(dono, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return {};
     }
     mensagens.mensagem(dono, tr("Cadastro duplicado com sucesso!"));

@@ -41,17 +41,21 @@ QString minusculasAZ(QString nome)
 
 const QString kTextoPadrao = QStringLiteral("Texto/Text");
 
-// The server's reason for refusing a table, told in the user's terms where it is theirs to mend.
-QString motivoDoServidor(const DbError& erro)
+// `texto` and the server's reason for refusing the table, told in the user's terms where it is
+// theirs to mend; the statement goes to the log.
+QString comMotivo(const QString& texto, const DbError& erro)
 {
+    registrarComando(erro);
     constexpr unsigned kRegistroGrandeDemais = 1118;
     if (erro.serverCode() == kRegistroGrandeDemais)
-        return TFrmNovo::tr(
-            "Um registro do banco de dados tem tamanho limitado, e cada campo de "
-            "texto reserva espaço para 255 caracteres: um cadastro comporta no "
-            "máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou "
-            "divida os campos em dois cadastros.");
-    return erro.serverMessage();
+        return texto + QLatin1Char('\n') +
+               TFrmNovo::tr(
+                   "Um registro do banco de dados tem tamanho limitado, e cada campo de "
+                   "texto reserva espaço para 255 caracteres: um cadastro comporta no "
+                   "máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou "
+                   "divida os campos em dois cadastros.");
+    return erro.serverMessage().isEmpty() ? texto
+                                          : texto + QLatin1Char('\n') + erro.serverMessage();
 }
 
 }  // namespace
@@ -397,11 +401,10 @@ void TFrmNovo::criar()
         const CursorOcupado ocupado;
         CriarTabela(dados_.Conexao, cadastro, novos);
     } catch (const DbError& erro) {
-        registrarComando(erro);
         mensagens_.dialogo(
             this,
-            tr("Não foi possível criar o cadastro %1. Nada foi criado.").arg(cadastro) +
-                QLatin1Char('\n') + motivoDoServidor(erro),
+            comMotivo(tr("Não foi possível criar o cadastro %1. Nada foi criado.").arg(cadastro),
+                      erro),
             Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
@@ -542,10 +545,9 @@ void TFrmNovo::alterar()
         AlterarTabela(dados_.Conexao, original_, comando, antes_, retipos(depois), &espera);
         alterado_ = novoNome;
     } catch (const DbError& erro) {
-        registrarComando(erro);
         atualizarListaPrincipal_();
-        mensagens_.dialogo(this, erro.userText() + QLatin1Char('\n') + motivoDoServidor(erro),
-                           Mensagens::Tipo::Erro, Mensagens::Ok);
+        mensagens_.dialogo(this, comMotivo(erro.userText(), erro), Mensagens::Tipo::Erro,
+                           Mensagens::Ok);
         return;
     }
     atualizarListaPrincipal_();

@@ -12,7 +12,7 @@ void aguardarComando(Espera* espera, const ConnectionSettings& configuracao, uns
             Connection outra(configuracao);
             outra.execute(QStringLiteral("KILL QUERY %1").arg(fio));
         } catch (const DbError&) {
-            // The statement then ends with the link's read time-out.
+            // The statement then ends with the link's read time-out, or when the link breaks.
         }
     };
     if (espera)

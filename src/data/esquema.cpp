@@ -10,6 +10,15 @@ const QString kSimples = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOO
 
 const QString kBanco = QStringLiteral("`tabelora`.");
 
+// The designer's five types: caption and SQL column type.
+const std::pair<QString, QString> kTipos[] = {
+    {QStringLiteral("Data/Date"), QStringLiteral("DATE")},
+    {QStringLiteral("Hora/Time"), QStringLiteral("TIME")},
+    {QStringLiteral("Número Decimal/Decimal"), QStringLiteral("DECIMAL(18,2)")},
+    {QStringLiteral("Número Inteiro/Integer"), QStringLiteral("INT(11)")},
+    {QStringLiteral("Texto/Text"), QStringLiteral("VARCHAR(255)")},
+};
+
 }  // namespace
 
 QString NormalizarNome(const QString& nome)
@@ -25,17 +34,23 @@ QString NormalizarNome(const QString& nome)
 
 QString TipoSql(const QString& legenda)
 {
-    static const std::pair<QString, QString> kTipos[] = {
-        {QStringLiteral("Data/Date"), QStringLiteral("DATE")},
-        {QStringLiteral("Hora/Time"), QStringLiteral("TIME")},
-        {QStringLiteral("Número Decimal/Decimal"), QStringLiteral("DECIMAL(18,2)")},
-        {QStringLiteral("Número Inteiro/Integer"), QStringLiteral("INT(11)")},
-        {QStringLiteral("Texto/Text"), QStringLiteral("VARCHAR(255)")},
-    };
     for (const auto& [caption, tipo] : kTipos)
         if (legenda == caption)
             return tipo;
     return {};
+}
+
+QString LegendaDoTipoSql(const QString& tipoSql)
+{
+    for (const auto& [caption, tipo] : kTipos)
+        if (tipo.compare(tipoSql, Qt::CaseInsensitive) == 0)
+            return caption;
+    return {};
+}
+
+QString TabelaDoCadastro(const QString& cadastro)
+{
+    return kBanco + quoteIdentifier(cadastro);
 }
 
 QString comandoCriarTabela(const QString& cadastro, const QList<CampoNovo>& campos)
@@ -49,20 +64,20 @@ QString comandoCriarTabela(const QString& cadastro, const QList<CampoNovo>& camp
     // InnoDB: the server takes no other engine syntax for TYPE, and the table survives a crash.
     // The character set is stated, so that every letter and emoji fits whatever the database's
     // default is.
-    return QStringLiteral("CREATE TABLE  ") + kBanco + quoteIdentifier(cadastro) +
-           QStringLiteral(" (") + colunas +
+    return QStringLiteral("CREATE TABLE  ") + TabelaDoCadastro(cadastro) + QStringLiteral(" (") +
+           colunas +
            QStringLiteral(") ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
 }
 
 QString comandoAdicionarCampo(const QString& campo, const QString& legenda, const QString& cadastro)
 {
-    return QStringLiteral("ALTER TABLE  ") + kBanco + quoteIdentifier(cadastro) +
-           QStringLiteral(" ADD ") + quoteIdentifier(campo) + QLatin1Char(' ') + TipoSql(legenda);
+    return QStringLiteral("ALTER TABLE  ") + TabelaDoCadastro(cadastro) + QStringLiteral(" ADD ") +
+           quoteIdentifier(campo) + QLatin1Char(' ') + TipoSql(legenda);
 }
 
 QString comandoExcluirTabela(const QString& cadastro)
 {
-    return QStringLiteral("DROP TABLE  ") + kBanco + quoteIdentifier(cadastro);
+    return QStringLiteral("DROP TABLE  ") + TabelaDoCadastro(cadastro);
 }
 
 void CriarTabela(Connection& conexao, const QString& cadastro, const QList<CampoNovo>& campos)

@@ -12,6 +12,12 @@ QString NormalizarNome(const QString& nome);
 
 // The SQL column type of one of the designer's five type captions; empty for anything else.
 QString TipoSql(const QString& legenda);
+// The caption of one of those SQL types (as the server writes it, in any case); empty for any
+// other type.
+QString LegendaDoTipoSql(const QString& tipoSql);
+
+// A cadastro's table, database and name quoted, for a statement text.
+QString TabelaDoCadastro(const QString& cadastro);
 
 // A field of a new cadastro: its folded name and its type caption.
 struct CampoNovo {

@@ -17,11 +17,6 @@ QString tr(const char* texto)
 
 const QString kEsquema = QStringLiteral("tabelora");
 
-QString tabela(const QString& cadastro)
-{
-    return quoteIdentifier(kEsquema) + QLatin1Char('.') + quoteIdentifier(cadastro);
-}
-
 const QString kTexto = QStringLiteral("Texto/Text");
 const QString kInteiro = QStringLiteral("Número Inteiro/Integer");
 const QString kDecimal = QStringLiteral("Número Decimal/Decimal");
@@ -31,10 +26,8 @@ const QString kHora = QStringLiteral("Hora/Time");
 // The caption of a column type the designer makes; anything else is another tool's.
 QString legendaDoTipo(const QString& tipoSql)
 {
-    for (const QString& legenda : {kData, kHora, kDecimal, kInteiro, kTexto})
-        if (TipoSql(legenda).compare(tipoSql, Qt::CaseInsensitive) == 0)
-            return legenda;
-    return legendaOutroTipo();
+    const QString legenda = LegendaDoTipoSql(tipoSql);
+    return legenda.isEmpty() ? legendaOutroTipo() : legenda;
 }
 
 // A typed text, `t`, that becomes a value of the type of `para` with nothing lost or changed.
@@ -172,11 +165,11 @@ QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
         if (!mantidos.contains(campo.nome))
             clausulas.append(QStringLiteral("DROP COLUMN ") + quoteIdentifier(campo.nome));
     if (novoNome != cadastro)
-        clausulas.append(QStringLiteral("RENAME TO ") + tabela(novoNome));
+        clausulas.append(QStringLiteral("RENAME TO ") + TabelaDoCadastro(novoNome));
     if (clausulas.isEmpty())
         return {};
-    return kModoEstrito + QStringLiteral("ALTER TABLE ") + tabela(cadastro) + QLatin1Char(' ') +
-           clausulas.join(QStringLiteral(", "));
+    return kModoEstrito + QStringLiteral("ALTER TABLE ") + TabelaDoCadastro(cadastro) +
+           QLatin1Char(' ') + clausulas.join(QStringLiteral(", "));
 }
 
 std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
@@ -190,7 +183,7 @@ std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const 
         QStringLiteral(
             "FROM (SELECT %1 AS c, CAST(%1 AS CHAR) AS t FROM %2 WHERE %1 IS NOT "
             "NULL) AS v WHERE NOT COALESCE((%3), FALSE)")
-            .arg(quoteIdentifier(campo.nome), tabela(cadastro), condicao);
+            .arg(quoteIdentifier(campo.nome), TabelaDoCadastro(cadastro), condicao);
     const auto contagem = conexao.select(QStringLiteral("SELECT COUNT(*) ") + deFora, {});
     const qint64 quantos = contagem[0][0]->toLongLong();
     if (quantos == 0)
@@ -206,7 +199,7 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
 {
     return conexao
         .select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CAST(%2 AS CHAR) <> ''")
-                    .arg(tabela(cadastro), quoteIdentifier(coluna)),
+                    .arg(TabelaDoCadastro(cadastro), quoteIdentifier(coluna)),
                 {})[0][0]
         ->toLongLong();
 }
@@ -226,7 +219,8 @@ void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& 
             [&] {
                 // Another user may have saved, since the checks the user saw, a value that the
                 // change would round: with the table locked, the checks run once more.
-                propria.execute(QStringLiteral("LOCK TABLES %1 WRITE").arg(tabela(cadastro)));
+                propria.execute(
+                    QStringLiteral("LOCK TABLES %1 WRITE").arg(TabelaDoCadastro(cadastro)));
                 outraEstrutura = !mesmaEstrutura(LerEstrutura(propria, cadastro), antes);
                 for (const Retipo& retipo : outraEstrutura ? QList<Retipo>() : retipos)
                     if (conferirConversao(propria, cadastro, retipo.campo, retipo.legenda)) {
@@ -270,7 +264,8 @@ void DuplicarTabela(Connection& conexao, const QString& origem, const QString& c
         const unsigned long fio = fioDaConexao(propria);
         aguardarComando(espera, propria.currentHostSettings(), fio, trabalho, cancelado);
     };
-    propria.execute(QStringLiteral("CREATE TABLE %1 LIKE %2").arg(tabela(copia), tabela(origem)));
+    propria.execute(QStringLiteral("CREATE TABLE %1 LIKE %2")
+                        .arg(TabelaDoCadastro(copia), TabelaDoCadastro(origem)));
     std::atomic<bool> cancelado = false;
     try {
         if (comRegistros) {
@@ -281,8 +276,9 @@ void DuplicarTabela(Connection& conexao, const QString& origem, const QString& c
             for (const CampoExistente& campo : estrutura.campos)
                 colunas.append(quoteIdentifier(campo.nome));
             const QString lista = colunas.join(QStringLiteral(", "));
-            const QString copiar = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                                       .arg(tabela(copia), lista, tabela(origem));
+            const QString copiar =
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                    .arg(TabelaDoCadastro(copia), lista, TabelaDoCadastro(origem));
             aguardar(
                 [&] {
                     propria.execute(QStringLiteral("START TRANSACTION"));
@@ -297,7 +293,8 @@ void DuplicarTabela(Connection& conexao, const QString& origem, const QString& c
             aguardar(
                 [&] {
                     propria.execute(QStringLiteral("ROLLBACK"));
-                    propria.execute(QStringLiteral("DROP TABLE IF EXISTS ") + tabela(copia));
+                    propria.execute(QStringLiteral("DROP TABLE IF EXISTS ") +
+                                    TabelaDoCadastro(copia));
                 },
                 desistiu);
         } catch (const DbError& aoDesfazer) {

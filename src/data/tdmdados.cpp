@@ -26,7 +26,6 @@ void TDmDados::trocarServidor(const ConnectionSettings& settings)
         throw DbError(
             tr("Há uma gravação cujo resultado ainda não se sabe neste servidor. Abra o "
                "cadastro e use Atualizar para conferi-la antes de trocar de servidor."));
-    Connection(settings).open();  // the new server answers before anything changes
     const ConnectionSettings atual = Conexao.settings();
     TblDados.close();
     Conexao.reconfigure(settings);

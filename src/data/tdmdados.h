@@ -22,8 +22,8 @@ public:
     // up or vanish at once.
     QStringList listarTabelas();
 
-    // Moves to another server: a link to it is opened first, so a server that cannot be reached
-    // leaves everything on the current one.
+    // Moves to another server; one that cannot be reached leaves everything on the current one.
+    // Refused while a write whose answer was lost waits to be checked on the current server.
     void trocarServidor(const ConnectionSettings& settings);
 };
 
