@@ -55,7 +55,10 @@ private Q_SLOTS:
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
         novo = std::make_unique<TFrmNovo>(
             *dados, mensagens, [this] { ++listaPrincipalAtualizada; },
-            [this] { ++cadastroAberto; });
+            [this](const QString& planilha) {
+                ++cadastroAberto;
+                planilhaImportada = planilha;
+            });
     }
     void cleanup() { novo.reset(); }
 
@@ -470,6 +473,7 @@ private:
     std::unique_ptr<TFrmNovo> novo;
     int listaPrincipalAtualizada = 0;
     int cadastroAberto = 0;
+    QString planilhaImportada;  // the file the editor was asked to import
 };
 
 TABELORA_TEST_MAIN(TesteCadastro)

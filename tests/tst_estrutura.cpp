@@ -99,7 +99,7 @@ private Q_SLOTS:
     void abreOCadastro()
     {
         TFrmNovo designer(
-            *dados, mensagens, [] {}, [] {});
+            *dados, mensagens, [] {}, [](const QString&) {});
         VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
         QCOMPARE(designer.windowTitle(), QStringLiteral("Editar Cadastro"));
         QCOMPARE(designer.JvXPButton3->text(), QStringLiteral("Pronto! Alterar Cadastro"));
@@ -231,7 +231,7 @@ private Q_SLOTS:
         for (const Caso& caso : casos) {
             init();
             TFrmNovo designer(
-                *dados, mensagens, [] {}, [] {});
+                *dados, mensagens, [] {}, [](const QString&) {});
             VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
             caso.editar(designer);
             mensagens.respostas = caso.respostas;
@@ -339,7 +339,7 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(
             QStringLiteral("ALTER TABLE Fichas CHANGE Obs `Observação livre` TEXT")));
         TFrmNovo designer(
-            *dados, mensagens, [] {}, [] {});
+            *dados, mensagens, [] {}, [](const QString&) {});
         VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
         designer.ValueListEditor1->item(2, 0)->setText(kDecimal);  // Codigo
         mensagens.respostas = {Mensagens::Nao};
@@ -354,7 +354,7 @@ private Q_SLOTS:
     void estruturaMudadaEnquantoEditava()
     {
         TFrmNovo designer(
-            *dados, mensagens, [] {}, [] {});
+            *dados, mensagens, [] {}, [](const QString&) {});
         VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
         designer.ValueListEditor1->setCurrentCell(4, 1);  // Dia, empty: deleted without a question
         designer.JvXPButton2->click();

@@ -80,8 +80,8 @@ private Q_SLOTS:
         }
         QVERIFY(!janela->findChild<QLineEdit*>(QStringLiteral("dbedit_index")));
         QCOMPARE(itens(janela->ComboBox1),
-                 QStringList({"Nome/Texto", "Valor/Decimal", "Nascimento/Data", "Entrada/Hora",
-                              "Idade/Inteiro"}));
+                 QStringList({"(Todos os campos)", "Nome/Texto", "Valor/Decimal", "Nascimento/Data",
+                              "Entrada/Hora", "Idade/Inteiro"}));
         QCOMPARE(itens(janela->ComboBox2),
                  QStringList({"Nome", "Valor", "Nascimento", "Entrada", "Idade"}));
         QCOMPARE(janela->ComboBox2->currentIndex(), -1);
@@ -90,9 +90,9 @@ private Q_SLOTS:
         QCOMPARE(caixa("Valor")->text(), QStringLiteral("1,50"));
         QCOMPARE(caixa("Nascimento")->text(), QStringLiteral("25/12/2014"));
         QCOMPARE(caixa("Entrada")->text(), QStringLiteral("10:30"));
-        for (Figura* f :
-             {janela->Image11, janela->Image1, janela->Image2, janela->Image3, janela->Image4,
-              janela->Image5, janela->Image7, janela->Image6, janela->Image8, janela->Image9})
+        for (Figura* f : {janela->Image11, janela->Image1, janela->Image2, janela->Image3,
+                          janela->Image4, janela->Image5, janela->Image7, janela->Image10,
+                          janela->Image6, janela->Image8, janela->Image9})
             QVERIFY2(!f->pixmap().isNull(), qPrintable(f->objectName()));
     }
 
@@ -120,7 +120,7 @@ private Q_SLOTS:
             if (l->objectName().startsWith(QStringLiteral("label_")))
                 achados.append(l->text());
         QCOMPARE(achados, rotulos);
-        QCOMPARE(janela->ComboBox1->count(), rotulos.size());
+        QCOMPARE(janela->ComboBox1->count(), rotulos.size() + 1);  // and "(Todos os campos)"
         QCOMPARE(janela->ComboBox2->count(), rotulos.size());
         QCOMPARE(mensagens.caixas.size(), 0);
     }
@@ -636,8 +636,9 @@ private Q_SLOTS:
     void figurasSaoBotoes()
     {
         QStringList dicas;
-        for (Figura* f : {janela->Image11, janela->Image1, janela->Image2, janela->Image3,
-                          janela->Image4, janela->Image5, janela->Image7, janela->Image6}) {
+        for (Figura* f :
+             {janela->Image11, janela->Image1, janela->Image2, janela->Image3, janela->Image4,
+              janela->Image5, janela->Image7, janela->Image10, janela->Image6}) {
             QAccessibleInterface* acessivel = QAccessible::queryAccessibleInterface(f);
             QVERIFY(acessivel);
             QCOMPARE(acessivel->role(), QAccessible::Button);
@@ -647,7 +648,7 @@ private Q_SLOTS:
         }
         QCOMPARE(dicas, (QStringList{"Novo (Ctrl+N, Ins)", "Salvar (Ctrl+S)", "Cancelar (Esc)",
                                      "Excluir (Ctrl+Del)", "Atualizar (F5)", "Pesquisar (Ctrl+F)",
-                                     "Imprimir (Ctrl+P)", "Sair (Ctrl+W)"}));
+                                     "Imprimir (Ctrl+P)", "Tabela (Ctrl+T)", "Sair (Ctrl+W)"}));
         janela->show();
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
         janela->Image11->setFocus(Qt::TabFocusReason);
@@ -670,10 +671,10 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             paradas.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(paradas,
-                 (QStringList{"dbedit_Valor", "dbedit_Nascimento", "dbedit_Entrada", "dbedit_Idade",
-                              "Image11", "Image1", "Image2", "Image3", "Image4", "Image5", "Image7",
-                              "Image6", "ComboBox2", "dbedit_Nome"}));
+        QCOMPARE(paradas, (QStringList{"dbedit_Valor", "dbedit_Nascimento", "dbedit_Entrada",
+                                       "dbedit_Idade", "Image11", "Image1", "Image2", "Image3",
+                                       "Image4", "Image5", "Image7", "Image10", "Image6",
+                                       "BtnImportar", "BtnExportar", "ComboBox2", "dbedit_Nome"}));
     }
 
     // After the editor closes through its question, the window below it has the keyboard.

@@ -227,7 +227,7 @@ void TFrmPrincipal::ListBox1DblClick()
     abrirCadastroAtual();
 }
 
-void TFrmPrincipal::abrirCadastroAtual()
+void TFrmPrincipal::abrirCadastroAtual(const QString& planilha)
 {
     TFrmCadastros editor(
         dados_->TblDados, dados_->Conexao, mensagens_,
@@ -236,6 +236,11 @@ void TFrmPrincipal::abrirCadastroAtual()
                 FrmImpressao->exec();
         },
         this);
+    if (!planilha.isEmpty())
+        QMetaObject::invokeMethod(
+            &editor,
+            [&editor, planilha] { executarGuardado([&] { editor.importarDe(planilha); }); },
+            Qt::QueuedConnection);  // once the editor is on the screen
     editor.exec();
 }
 
@@ -243,7 +248,7 @@ void TFrmPrincipal::novoClick()
 {
     TFrmNovo designer(
         *dados_, mensagens_, [this] { ListarCadastros(ListBox1); },
-        [this] { abrirCadastroAtual(); }, this);
+        [this](const QString& planilha) { abrirCadastroAtual(planilha); }, this);
     designer.exec();
 }
 
@@ -254,7 +259,7 @@ void TFrmPrincipal::editarClick()
         return;
     TFrmNovo designer(
         *dados_, mensagens_, [this] { ListarCadastros(ListBox1); },
-        [this] { abrirCadastroAtual(); }, this);
+        [this](const QString& planilha) { abrirCadastroAtual(planilha); }, this);
     designer.editar(atual->text());
     designer.exec();
     selecionar(designer.cadastroAlterado());

@@ -75,7 +75,8 @@ private:
     void criarPropaganda();
     static bool propagandaPodeRodar();
     void dimensionarECentralizar();
-    void abrirCadastroAtual();
+    // Opens the record editor on CadastroAtual; given a spreadsheet file, imports it there.
+    void abrirCadastroAtual(const QString& planilha = {});
 
     void FormShow();
     void ListBox1DblClick();

@@ -10,10 +10,14 @@
 #include "listadecampos.h"
 #include "mensagens.h"
 #include "nomeado.h"
+#include "planilha.h"
 #include "relatoriodeerros.h"
 #include "tdmdados.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,7 +74,7 @@ const QStringList& TFrmNovo::tiposDeCampo()
 
 TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
                    std::function<void()> atualizarListaPrincipal,
-                   std::function<void()> abrirCadastro, QWidget* parent)
+                   std::function<void(const QString&)> abrirCadastro, QWidget* parent)
     : QDialog(parent),
       dados_(dados),
       mensagens_(mensagens),
@@ -132,6 +136,11 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     botoes->addWidget(JvXPButton1);
     botoes->addWidget(JvXPButton4);
     botoes->addWidget(JvXPButton2);
+    BtnPlanilha =
+        nomeado(new QPushButton(tr("Criar a partir de uma planilha…"), GroupBox2), "BtnPlanilha");
+    BtnPlanilha->setAutoDefault(false);
+    botoes->addWidget(BtnPlanilha);
+    connect(BtnPlanilha, &QPushButton::clicked, this, guardado(this, &TFrmNovo::BtnPlanilhaClick));
     botoes->addStretch();
     botoes->addWidget(JvXPButton3);
     inferior->addLayout(botoes);
@@ -154,6 +163,7 @@ void TFrmNovo::editar(const QString& cadastro)
     original_ = cadastro;
     setWindowTitle(tr("Editar Cadastro"));
     JvXPButton3->setText(tr("Pronto! Alterar Cadastro"));
+    BtnPlanilha->hide();
     Edit1->setText(cadastro);
     removendo_ = true;
     ValueListEditor1->setRowCount(0);
@@ -413,14 +423,72 @@ void TFrmNovo::criar()
     oferecerAbrir(cadastro);
 }
 
+void TFrmNovo::BtnPlanilhaClick()
+{
+    const QString arquivo =
+        mensagens_.arquivoParaLer(this, tr("Criar a partir de uma planilha"),
+                                  tr("Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)"));
+    if (arquivo.isEmpty())
+        return;
+    if (algoDigitado() &&
+        mensagens_.dialogo(this,
+                           tr("Os campos já digitados serão substituídos pelos da planilha. "
+                              "Confirma?"),
+                           Mensagens::Tipo::Confirmacao,
+                           Mensagens::Sim | Mensagens::Nao) != Mensagens::Sim)
+        return;
+    proporDaPlanilha(arquivo);
+}
+
+void TFrmNovo::proporDaPlanilha(const QString& arquivo)
+{
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        mensagens_.dialogo(this,
+                           tr("Não foi possível abrir o arquivo %1.\n%2")
+                               .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+        return;
+    }
+    const CursorOcupado ocupado;
+    const auto propostos = planilha::camposPropostos(entrada.readAll());
+    if (propostos.empty()) {
+        mensagens_.dialogo(this, tr("O arquivo %1 está vazio.").arg(QFileInfo(arquivo).fileName()),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+        return;
+    }
+    Edit1->setText(QFileInfo(arquivo).completeBaseName());
+    removendo_ = true;
+    ValueListEditor1->setRowCount(0);
+    removendo_ = false;
+    for (const planilha::CampoProposto& campo : propostos) {
+        const int linha = inserirLinha(ValueListEditor1->rowCount());
+        definir(linha, kNome, campo.nome);
+        definir(linha, kTipo, campo.legenda);
+    }
+    planilha_ = arquivo;
+    ValueListEditor1->setCurrentCell(0, kNome);
+    mostrarTipo(0);
+    ValueListEditor1->setFocus();
+}
+
 void TFrmNovo::oferecerAbrir(const QString& cadastro)
 {
+    if (!planilha_.isEmpty() &&
+        mensagens_.dialogo(this, tr("Deseja importar agora os registros da planilha?"),
+                           Mensagens::Tipo::Confirmacao,
+                           Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim) {
+        CadastroAtual = cadastro;
+        abrirCadastro_(planilha_);
+        done(QDialog::Rejected);
+        return;
+    }
     const QString pergunta = editando() ? tr("Deseja acessar o cadastro que acabou de alterar?")
                                         : tr("Deseja acessar o cadastro que acabou de criar?");
     if (mensagens_.dialogo(this, pergunta, Mensagens::Tipo::Confirmacao,
                            Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim) {
         CadastroAtual = cadastro;
-        abrirCadastro_();
+        abrirCadastro_({});
     }
     done(QDialog::Rejected);  // closes without the question of reject()
 }

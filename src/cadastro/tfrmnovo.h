@@ -21,8 +21,10 @@ class TDmDados;
 class TFrmNovo : public QDialog {
     Q_OBJECT
 public:
+    // `abrirCadastro` opens the editor on CadastroAtual and, given a spreadsheet file, imports
+    // it there.
     TFrmNovo(TDmDados& dados, Mensagens& mensagens, std::function<void()> atualizarListaPrincipal,
-             std::function<void()> abrirCadastro, QWidget* parent = nullptr);
+             std::function<void(const QString& planilha)> abrirCadastro, QWidget* parent = nullptr);
 
     static const QStringList& tiposDeCampo();
 
@@ -49,6 +51,10 @@ public:
     QPushButton* JvXPButton4;
     QPushButton* JvXPButton2;
     QPushButton* JvXPButton3;
+    QPushButton* BtnPlanilha;  // "Criar a partir de uma planilha…"
+
+    // Proposes the fields of a spreadsheet file: its header's names, typed by their values.
+    void proporDaPlanilha(const QString& arquivo);
 
 public Q_SLOTS:
     // Escape and the close box: fields already typed are discarded only when the user says so.
@@ -62,6 +68,7 @@ private:
     void JvXPButton2Click();
     void tipodocampoClick(int item);
     void JvXPButton3Click();
+    void BtnPlanilhaClick();
 
     void novoCampo(bool antes);
     QString texto(int linha, int coluna) const;
@@ -89,7 +96,8 @@ private:
     TDmDados& dados_;
     Mensagens& mensagens_;
     std::function<void()> atualizarListaPrincipal_;
-    std::function<void()> abrirCadastro_;
+    std::function<void(const QString&)> abrirCadastro_;
+    QString planilha_;  // the file whose fields were proposed
     QButtonGroup* tipos_;
     bool removendo_ = false;
     QString original_;  // the cadastro being changed; empty when creating one

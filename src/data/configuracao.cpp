@@ -143,6 +143,19 @@ QString Configuracao::arquivo()
     return arquivoDeConfiguracao().fileName();
 }
 
+QString Configuracao::preferencia(const QString& chave)
+{
+    return arquivoDeConfiguracao().value(QStringLiteral("preferencias/") + chave).toString();
+}
+
+void Configuracao::salvarPreferencia(const QString& chave, const QString& valor)
+{
+    QSettings file = arquivoDeConfiguracao();
+    file.setValue(QStringLiteral("preferencias/") + chave, valor);
+    file.sync();
+    exigirGravado(file);
+}
+
 void Configuracao::esquecerServidor()
 {
     QSettings file = arquivoDeConfiguracao();

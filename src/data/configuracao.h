@@ -50,6 +50,11 @@ struct Configuracao {
     // file, with the password only when `senhaNoArquivo`. The file is then readable by its owner
     // alone; a password kept elsewhere is removed from it.
     static void salvarServidor(const ConnectionSettings& banco, bool senhaNoArquivo);
+    // A choice the user made in a window (a view, a language), kept for the next start under
+    // [preferencias]; empty when none was made. Writing raises DbError when the file cannot be
+    // written.
+    static QString preferencia(const QString& chave);
+    static void salvarPreferencia(const QString& chave, const QString& valor);
     // Removes every database key: with nothing configured, the program's own database is used.
     static void esquecerServidor();
 };

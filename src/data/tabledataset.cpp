@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "identificador.h"
+#include "pesquisa.h"
 #include "valores.h"
 
 #include <QCollator>
@@ -51,6 +52,7 @@ void TableDataset::setTableName(const QString& nome)
     tabela_ = nome;
     textoDoFiltro_.clear();
     filtroLido_ = Filtro();
+    pesquisa_.reset();
     semCaixa_ = false;
     filtrado_ = false;
     ordem_.clear();
@@ -947,18 +949,38 @@ std::optional<uint32_t> TableDataset::linhaDaChave(const QByteArray& chave) cons
 
 // ---- filter -------------------------------------------------------------------------------
 
+namespace {
+
+TableDataset::Criterio criterioDo(Filtro::Avaliador avaliador)
+{
+    auto compilado = std::make_shared<Filtro::Avaliador>(std::move(avaliador));
+    return [compilado](uint32_t linha) { return compilado->passa(linha); };
+}
+
+}  // namespace
+
 void TableDataset::setFilter(const QString& texto)
 {
     Filtro lido = Filtro::ler(texto);
-    std::optional<Filtro::Avaliador> avaliador;
+    Criterio passa;
     if (filtrado_ && isActive()) {
-        avaliador = lido.compilar(campos_, colunas_, semCaixa_);  // refuses an unknown field
+        passa = criterioDo(lido.compilar(campos_, colunas_, semCaixa_));  // refuses unknown fields
         salvarAntes();
     }
     textoDoFiltro_ = texto;
     filtroLido_ = std::move(lido);
-    if (avaliador)
-        mostrarFiltradas(&*avaliador);
+    pesquisa_.reset();
+    if (passa)
+        mostrarFiltradas(passa);
+}
+
+void TableDataset::setPesquisa(std::vector<int> campos, const QString& texto)
+{
+    if (filtrado_ && isActive())
+        salvarAntes();
+    pesquisa_ = Pesquisa{std::move(campos), texto};
+    if (filtrado_ && isActive())
+        mostrarFiltradas(criterio());
 }
 
 void TableDataset::setFilterCaseInsensitive(bool semCaixa)
@@ -968,10 +990,8 @@ void TableDataset::setFilterCaseInsensitive(bool semCaixa)
     if (filtrado_ && isActive())
         salvarAntes();
     semCaixa_ = semCaixa;
-    if (filtrado_ && isActive()) {
-        const Filtro::Avaliador avaliador = filtroLido_.compilar(campos_, colunas_, semCaixa_);
-        mostrarFiltradas(&avaliador);
-    }
+    if (filtrado_ && isActive())
+        mostrarFiltradas(criterio());
 }
 
 void TableDataset::setFiltered(bool ligado)
@@ -982,40 +1002,49 @@ void TableDataset::setFiltered(bool ligado)
         filtrado_ = ligado;
         return;
     }
-    std::optional<Filtro::Avaliador> avaliador;
-    if (ligado)
-        avaliador = filtroLido_.compilar(campos_, colunas_, semCaixa_);
+    const Criterio passa = ligado ? criterioLigado() : Criterio();
     salvarAntes();
     filtrado_ = ligado;
-    mostrarFiltradas(avaliador ? &*avaliador : nullptr);
+    mostrarFiltradas(passa);
+}
+
+TableDataset::Criterio TableDataset::criterio() const
+{
+    return filtrado_ ? criterioLigado() : Criterio();
+}
+
+TableDataset::Criterio TableDataset::criterioLigado() const
+{
+    if (!pesquisa_)
+        return criterioDo(filtroLido_.compilar(campos_, colunas_, semCaixa_));
+    std::vector<const Coluna*> colunas;
+    for (const int campo : pesquisa_->campos)
+        colunas.push_back(&colunas_.at(size_t(campo)));
+    auto pesquisa = std::make_shared<PesquisaDeTexto>(pesquisa_->texto, std::move(colunas));
+    return [pesquisa](uint32_t linha) { return pesquisa->passa(linha); };
 }
 
 void TableDataset::aplicarFiltro()
 {
-    if (!filtrado_) {
-        filtrar(nullptr);
-        return;
-    }
-    const Filtro::Avaliador avaliador = filtroLido_.compilar(campos_, colunas_, semCaixa_);
-    filtrar(&avaliador);
+    filtrar(criterio());
 }
 
-void TableDataset::filtrar(const Filtro::Avaliador* avaliador)
+void TableDataset::filtrar(const Criterio& passa)
 {
-    if (!avaliador) {
+    if (!passa) {
         visiveis_ = ordenadas_;
         return;
     }
     visiveis_.clear();
     for (uint32_t linha : ordenadas_)
-        if (avaliador->passa(linha))
+        if (passa(linha))
             visiveis_.push_back(linha);
 }
 
-void TableDataset::mostrarFiltradas(const Filtro::Avaliador* avaliador)
+void TableDataset::mostrarFiltradas(const Criterio& passa)
 {
     const auto linha = linhaAtual();
-    filtrar(avaliador);
+    filtrar(passa);
     mostrarLinha(linha);
 }
 

@@ -30,6 +30,7 @@ class TableDataset : public QObject {
     Q_OBJECT
 public:
     enum class Estado { Fechado, Navegando, Editando, Inserindo };
+    using Criterio = std::function<bool(uint32_t linha)>;
 
     explicit TableDataset(Connection& conexao, QObject* parent = nullptr);
 
@@ -53,6 +54,8 @@ public:
     void open();
     void close();
     bool isActive() const { return estado_ != Estado::Fechado; }
+    // The table's engine has transactions (as its records were read).
+    bool transacional() const { return transacional_; }
     Estado estado() const { return estado_; }
 
     // Fields, in the table's column order.
@@ -116,6 +119,9 @@ public:
     void setFilterCaseInsensitive(bool semCaixa);
     void setFiltered(bool ligado);
     bool filtered() const { return filtrado_; }
+    // Shows, while filtering is on, only the records where any of `campos` contains `texto`
+    // (PesquisaDeTexto), in place of the filter text; setFilter ends it.
+    void setPesquisa(std::vector<int> campos, const QString& texto);
 
     // One field name, or several separated by commas, each optionally followed by ASC or DESC;
     // a name that holds anything but letters, digits and "_" goes between backquotes. Text by
@@ -174,10 +180,14 @@ private:
     QString listaDeColunas(const std::vector<Campo>& campos) const;
     void aplicarOrdem();
     // Rebuilds the visible rows: all of them, or those the evaluator passes.
+    // Which rows the filter or the search passes; none when filtering is off.
+    Criterio criterio() const;
+    // The same, as if filtering were on.
+    Criterio criterioLigado() const;
     void aplicarFiltro();
-    void filtrar(const Filtro::Avaliador* avaliador);
+    void filtrar(const Criterio& passa);
     // Filters again and keeps the current record when it still passes.
-    void mostrarFiltradas(const Filtro::Avaliador* avaliador);
+    void mostrarFiltradas(const Criterio& passa);
     void mostrarLinha(std::optional<uint32_t> preferida);
     void setEstado(Estado estado);
     std::optional<uint32_t> linhaAtual() const;
@@ -249,5 +259,10 @@ private:
     Filtro filtroLido_;
     bool semCaixa_ = false;
     bool filtrado_ = false;
+    struct Pesquisa {
+        std::vector<int> campos;
+        QString texto;
+    };
+    std::optional<Pesquisa> pesquisa_;
     QString ordem_;
 };

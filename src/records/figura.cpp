@@ -8,13 +8,19 @@ Figura::Figura(const QString& tema, const QString& reserva, int lado, const QStr
                QWidget* parent)
     : QAbstractButton(parent)
 {
-    const QIcon icone = tema.isEmpty() ? QIcon(reserva) : QIcon::fromTheme(tema, QIcon(reserva));
-    figura_ = icone.pixmap(QSize(lado, lado), devicePixelRatio());
     setFixedSize(lado, lado);
+    trocar(tema, reserva, nome);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(nome);
     // Reached by Tab, but a click leaves the keyboard in the box being typed.
     setFocusPolicy(Qt::TabFocus);
+}
+
+void Figura::trocar(const QString& tema, const QString& reserva, const QString& nome)
+{
+    const QIcon icone = tema.isEmpty() ? QIcon(reserva) : QIcon::fromTheme(tema, QIcon(reserva));
+    figura_ = icone.pixmap(size(), devicePixelRatio());
+    setAccessibleName(nome);
+    update();
 }
 
 void Figura::paintEvent(QPaintEvent*)

@@ -15,6 +15,8 @@ public:
            QWidget* parent = nullptr);
 
     const QPixmap& pixmap() const { return figura_; }
+    // Another picture and name, for a button whose command changes (a toggle).
+    void trocar(const QString& tema, const QString& reserva, const QString& nome);
     QSize sizeHint() const override { return size(); }
 
 protected:

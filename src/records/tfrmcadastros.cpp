@@ -2,26 +2,43 @@
 
 #include "cadastroatual.h"
 #include "caixadecampo.h"
+#include "configuracao.h"
 #include "cursorocupado.h"
 #include "devolverfoco.h"
+#include "edicaonagrade.h"
+#include "esperadobanco.h"
 #include "figura.h"
 #include "guarda.h"
 #include "identificador.h"
+#include "importacao.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
 #include "nomeado.h"
+#include "planilha.h"
+#include "relatoriodeerros.h"
 #include "tabledataset.h"
+#include "tablemodel.h"
+#include "tfrmimportar.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +54,13 @@ constexpr int kFimDasEdicoes = 710;
 constexpr int kEntreRotuloEEdicao = 6;  // at least, where the caption is wider than designed
 constexpr int kMenorEdicao = 100;
 constexpr int kSegundosDeSalvo = 4;
+constexpr int kPrimeiraFigura = 52;  // the toolbar's pictures, evenly spaced
+constexpr int kEntreFiguras = 80;
+constexpr int kAlturaDaLinhaDaTabela = 22;
+constexpr int kAntesDoProgressoMs = 500;
+
+const QString kChaveDaVista = QStringLiteral("registros/vista");
+const QString kVistaEmTabela = QStringLiteral("tabela");
 
 const QString kFiguras = QStringLiteral(":/registros/figuras/%1.svg");
 
@@ -101,20 +125,6 @@ QString TipoDoCampo(const QString& entrada)
     return barra < 0 ? entrada : entrada.mid(barra + 1);
 }
 
-QString comandoPesquisaDeTexto(const QString& tabela, const QString& campo)
-{
-    return QStringLiteral("SELECT %1.index FROM %1 WHERE LOWER(%2) LIKE ?")
-        .arg(quoteIdentifier(tabela), quoteIdentifier(campo));
-}
-
-QByteArray padraoDaPesquisa(const QString& valor)
-{
-    // The backslash is LIKE's escape character: doubled, it stands for itself.
-    QString padrao = emMinusculasAZ(valor);
-    padrao.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return (QLatin1Char('%') + padrao + QLatin1Char('%')).toUtf8();
-}
-
 TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens& mensagens,
                              std::function<void()> imprimir, QWidget* parent)
     : QDialog(parent),
@@ -141,18 +151,22 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     criarAreaDoRegistro();
+    criarTabela();
     criarMenu();
     criarSituacao();
     criarPesquisa();
+    Vistas = nomeado(new QStackedWidget(this), "Vistas");
+    Vistas->addWidget(ScrollBox1);
+    Vistas->addWidget(PaginaDaTabela);
     layout->addWidget(Menu);
-    layout->addWidget(ScrollBox1, 1);
+    layout->addWidget(Vistas, 1);
     layout->addWidget(StatusBar1);
     layout->addWidget(PnPesquisa);
     criarAtalhos();
 
     // A failed opening is reported, and the window still opens with its fixed parts.
     executarGuardado([this] { FormCreate(); });
-    definirOrdemDoTab();
+    mostrarVista(Configuracao::preferencia(kChaveDaVista) == kVistaEmTabela);
 }
 
 void TFrmCadastros::criarAreaDoRegistro()
@@ -212,11 +226,9 @@ void TFrmCadastros::criarMenu()
         const char* nome;
         const char* tema;
         const char* reserva;
-        QPoint onde;
         QLabel*& legenda;
         const char* nomeDaLegenda;
         QString texto;
-        QPoint ondeDaLegenda;
         QList<QKeySequence> teclas;
         void (TFrmCadastros::*clique)();
     };
@@ -225,107 +237,113 @@ void TFrmCadastros::criarMenu()
          "Image11",
          "document-new",
          "novo",
-         {91, 14},
          Label9,
          "Label9",
          tr("Novo"),
-         {93, 47},
          {Qt::CTRL | Qt::Key_N, Qt::Key_Insert},
          &TFrmCadastros::Image11Click},
         {Image1,
          "Image1",
          "document-save",
          "salvar",
-         {171, 16},
          Label1,
          "Label1",
          tr("Salvar"),
-         {169, 47},
          {Qt::CTRL | Qt::Key_S},
          &TFrmCadastros::Image1Click},
         {Image2,
          "Image2",
          "edit-undo",
          "cancelar",
-         {252, 13},
          Label2,
          "Label2",
          tr("Cancelar"),
-         {242, 47},
          {Qt::Key_Escape},
          &TFrmCadastros::Image2Click},
         {Image3,
          "Image3",
          "edit-delete",
          "excluir",
-         {331, 14},
          Label3,
          "Label3",
          tr("Excluir"),
-         {329, 47},
          {Qt::CTRL | Qt::Key_Delete},
          &TFrmCadastros::Image3Click},
         {Image4,
          "Image4",
          "view-refresh",
          "atualizar",
-         {412, 13},
          Label4,
          "Label4",
          tr("Atualizar"),
-         {403, 47},
          {Qt::Key_F5},
          &TFrmCadastros::Image4Click},
         {Image5,
          "Image5",
          "edit-find",
          "pesquisar",
-         {492, 14},
          Label5,
          "Label5",
          tr("Pesquisar"),
-         {480, 47},
          {Qt::CTRL | Qt::Key_F},
          &TFrmCadastros::Image5Click},
         {Image7,
          "Image7",
          "document-print",
          "imprimir",
-         {576, 14},
          Label35,
          "Label35",
          tr("Imprimir"),
-         {567, 47},
          {Qt::CTRL | Qt::Key_P},
          &TFrmCadastros::Image7Click},
+        // Its picture and words become "Formulário" while the table is shown.
+        {Image10,
+         "Image10",
+         "",
+         "tabela",
+         Label36,
+         "Label36",
+         tr("Tabela"),
+         {Qt::CTRL | Qt::Key_T},
+         &TFrmCadastros::Image10Click},
         {Image6,
          "Image6",
          "application-exit",
          "sair",
-         {660, 14},
          Label6,
          "Label6",
          tr("Sair"),
-         {664, 47},
          {Qt::CTRL | Qt::Key_W},
          &TFrmCadastros::Image6Click},
     };
+    int x = kPrimeiraFigura;
     for (const Botao& b : botoes) {
         b.figura = figura(b.nome, QLatin1String(b.tema), QLatin1String(b.reserva), 32, b.texto,
-                          Menu, b.onde);
-        b.legenda = legenda(b.nomeDaLegenda, b.texto, b.ondeDaLegenda);
+                          Menu, {x, 14});
+        b.legenda = legenda(b.nomeDaLegenda, b.texto, {});
+        x += kEntreFiguras;
         // One action per command, so that the picture and its keys do the same.
         auto* acao = new QAction(b.texto, this);
         acao->setShortcuts(b.teclas);
         addAction(acao);
-        QStringList nomesDasTeclas;
-        for (const QKeySequence& teclas : b.teclas)
-            nomesDasTeclas.append(teclas.toString(QKeySequence::NativeText));
-        b.figura->setToolTip(
-            QStringLiteral("%1 (%2)").arg(b.texto, nomesDasTeclas.join(QStringLiteral(", "))));
+        legendar(b.figura, b.legenda, *acao);
+        if (b.figura == Image10)
+            acaoDaVista_ = acao;
         connect(acao, &QAction::triggered, this, guardado(this, b.clique));
         connect(b.figura, &Figura::clicked, acao, &QAction::trigger);
     }
+}
+
+void TFrmCadastros::legendar(Figura* figura, QLabel* legenda, const QAction& acao)
+{
+    legenda->setText(acao.text());
+    legenda->adjustSize();
+    legenda->move(figura->x() + (figura->width() - legenda->width()) / 2, 47);
+    QStringList nomesDasTeclas;
+    for (const QKeySequence& teclas : acao.shortcuts())
+        nomesDasTeclas.append(teclas.toString(QKeySequence::NativeText));
+    figura->setToolTip(
+        QStringLiteral("%1 (%2)").arg(acao.text(), nomesDasTeclas.join(QStringLiteral(", "))));
 }
 
 void TFrmCadastros::criarSituacao()
@@ -334,10 +352,62 @@ void TFrmCadastros::criarSituacao()
     StatusBar1->setSizeGripEnabled(false);
     Situacao = nomeado(new QLabel(StatusBar1), "Situacao");
     StatusBar1->addWidget(Situacao, 1);
+    BtnImportar = nomeado(new QPushButton(tr("Importar…"), StatusBar1), "BtnImportar");
+    BtnImportar->setToolTip(tr("Trazer registros de uma planilha (CSV)"));
+    BtnExportar = nomeado(new QPushButton(tr("Exportar…"), StatusBar1), "BtnExportar");
+    BtnExportar->setToolTip(tr("Gravar os registros mostrados numa planilha (CSV)"));
+    for (QPushButton* b : {BtnImportar, BtnExportar}) {
+        b->setAutoDefault(false);
+        StatusBar1->addPermanentWidget(b);
+    }
+    connect(BtnImportar, &QPushButton::clicked, this,
+            guardado(this, &TFrmCadastros::BtnImportarClick));
+    connect(BtnExportar, &QPushButton::clicked, this,
+            guardado(this, &TFrmCadastros::BtnExportarClick));
     for (auto sinal : {&TableDataset::registroMudou, &TableDataset::dadosRecarregados})
         connect(&TblDados, sinal, this, guardado(this, &TFrmCadastros::mostrarSituacao));
     connect(&TblDados, &TableDataset::estadoMudou, this,
             guardado(this, &TFrmCadastros::mostrarSituacao));
+}
+
+void TFrmCadastros::criarTabela()
+{
+    PaginaDaTabela = nomeado(new QWidget(this), "PaginaDaTabela");
+    PaginaDaTabela->setAutoFillBackground(true);
+    FaixaDaTabela = nomeado(new QWidget(PaginaDaTabela), "FaixaDaTabela");
+    FaixaDaTabela->setFixedHeight(kPrimeiraLinha);
+    DBGrid1 = nomeado(new QTableView(PaginaDaTabela), "DBGrid1");
+    DBGrid1->setModel(new TableModel(TblDados, DBGrid1));
+    DBGrid1->setItemDelegate(new EdicaoNaGrade(TblDados, DBGrid1));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setTabKeyNavigation(false);  // Tab leaves the table, as it leaves a box
+    // Every row as high as the others: the view places rows without measuring them, so a
+    // million records scroll as smoothly as ten.
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(kAlturaDaLinhaDaTabela);
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(false);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    auto* layout = new QVBoxLayout(PaginaDaTabela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FaixaDaTabela);
+    layout->addWidget(DBGrid1, 1);
+
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            guardado(this, &TFrmCadastros::ordenarPelaColuna));
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (!seguindo_)
+                    executarGuardado([&] { linhaDaTabelaMudou(atual.row()); });
+            });
+    // After the model has read the records anew: connected after the model's own handlers.
+    for (auto sinal : {&TableDataset::registroMudou, &TableDataset::dadosRecarregados})
+        connect(&TblDados, sinal, this, guardado(this, &TFrmCadastros::seguirRegistro));
 }
 
 void TFrmCadastros::criarPesquisa()
@@ -381,12 +451,14 @@ void TFrmCadastros::criarAtalhos()
 
 void TFrmCadastros::definirOrdemDoTab()
 {
-    // The sort list, the record's boxes, the toolbar, then the search panel's controls.
+    // The sort list, the record's boxes or the table, the toolbar, the spreadsheet buttons,
+    // then the search panel's controls. Controls of the view not shown are passed over.
     QList<QWidget*> ordem{ComboBox2};
     for (CaixaDeCampo* caixa : caixas_)
         ordem.append(caixa);
-    ordem << Image11 << Image1 << Image2 << Image3 << Image4 << Image5 << Image7 << Image6
-          << ComboBox1 << MaskEdit1 << Image8 << Image9;
+    ordem << DBGrid1 << Image11 << Image1 << Image2 << Image3 << Image4 << Image5 << Image7
+          << Image10 << Image6 << BtnImportar << BtnExportar << ComboBox1 << MaskEdit1 << Image8
+          << Image9;
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -407,6 +479,7 @@ void TFrmCadastros::FormCreate()
 
     ComboBox1->clear();
     ComboBox2->clear();
+    ComboBox1->addItem(tr("(Todos os campos)"));
     int top = kPrimeiraLinha;
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         const Campo& campo = TblDados.field(i);
@@ -423,6 +496,7 @@ void TFrmCadastros::FormCreate()
         else if (campo.tipo == TipoDeCampo::Hora)
             TblDados.setFieldMask(i, QStringLiteral("99:99"));
         TblDados.setFieldAlignment(i, Qt::AlignLeft);
+        TblDados.setFieldLabel(i, emMaiusculasAZ(campo.nome));  // the table's column heading
         ComboBox1->addItem(campo.nome + QLatin1Char('/') + NomeDoTipo(campo.tipo));
         ComboBox2->addItem(campo.nome);
         top += kEntreLinhas;
@@ -430,6 +504,7 @@ void TFrmCadastros::FormCreate()
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     conteudo->setMinimumHeight(top);
+    ajustarColunasDaTabela();
     TblDados.first();
     for (CaixaDeCampo* caixa : caixas_)
         caixa->mostrar();
@@ -655,9 +730,253 @@ void TFrmCadastros::Image7Click()
         imprimir_();
 }
 
+void TFrmCadastros::Image10Click()
+{
+    mostrarVista(!emTabela());
+    // Kept for the next time; the view has switched whatever becomes of the file.
+    Configuracao::salvarPreferencia(kChaveDaVista,
+                                    emTabela() ? kVistaEmTabela : QStringLiteral("formulario"));
+}
+
 void TFrmCadastros::Image6Click()
 {
     close();
+}
+
+void TFrmCadastros::salvarPendente()
+{
+    if (TblDados.modified())
+        TblDados.post();
+    else
+        TblDados.cancel();
+}
+
+// ---- table view -----------------------------------------------------------------------------
+
+bool TFrmCadastros::emTabela() const
+{
+    return Vistas->currentWidget() == PaginaDaTabela;
+}
+
+void TFrmCadastros::mostrarVista(bool tabela)
+{
+    QWidget* faixa = tabela ? FaixaDaTabela : conteudo;
+    for (QWidget* w : {static_cast<QWidget*>(DBNavigator1), static_cast<QWidget*>(Label10),
+                       static_cast<QWidget*>(ComboBox2)}) {
+        const QPoint onde = w->pos();
+        w->setParent(faixa);
+        w->move(onde);
+        w->show();
+    }
+    Vistas->setCurrentWidget(tabela ? PaginaDaTabela : ScrollBox1);
+    acaoDaVista_->setText(tabela ? tr("Formulário") : tr("Tabela"));
+    Image10->trocar({},
+                    kFiguras.arg(tabela ? QStringLiteral("formulario") : QStringLiteral("tabela")),
+                    acaoDaVista_->text());
+    legendar(Image10, Label36, *acaoDaVista_);
+    definirOrdemDoTab();
+    if (tabela) {
+        seguirRegistro();
+        DBGrid1->setFocus();
+    } else if (!caixas_.isEmpty()) {
+        caixas_.front()->setFocus();
+    }
+}
+
+void TFrmCadastros::ajustarColunasDaTabela()
+{
+    const QFontMetrics medida(DBGrid1->font());
+    for (int i = 0; i < TblDados.fieldCount(); ++i) {
+        const Campo& campo = TblDados.field(i);
+        DBGrid1->setColumnHidden(i, emMinusculasAZ(campo.nome) == QLatin1String("index"));
+        // Wide enough for the heading and for a typical value of the type.
+        const QString exemplo = campo.tipo == TipoDeCampo::Texto  ? QString(22, u'M')
+                                : campo.tipo == TipoDeCampo::Data ? QStringLiteral("00/00/0000")
+                                : campo.tipo == TipoDeCampo::Hora ? QStringLiteral("00:00:00")
+                                : campo.tipo == TipoDeCampo::Decimal
+                                    ? QStringLiteral("000.000.000,00")
+                                    : QStringLiteral("0000000000");
+        DBGrid1->setColumnWidth(i, std::max(medida.horizontalAdvance(campo.nomeExibido()) + 24,
+                                            medida.horizontalAdvance(exemplo) + 12));
+    }
+}
+
+void TFrmCadastros::seguirRegistro()
+{
+    const int linha = TblDados.recNo();
+    const QModelIndex atual = DBGrid1->currentIndex();
+    if (linha < 0 || atual.row() == linha)
+        return;
+    int coluna = atual.isValid() ? atual.column() : 0;
+    while (coluna < TblDados.fieldCount() - 1 && DBGrid1->isColumnHidden(coluna))
+        ++coluna;
+    const QScopedValueRollback seguindo(seguindo_, true);
+    const QModelIndex celula = DBGrid1->model()->index(linha, coluna);
+    DBGrid1->selectionModel()->setCurrentIndex(
+        celula, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DBGrid1->scrollTo(celula);
+}
+
+void TFrmCadastros::linhaDaTabelaMudou(int linha)
+{
+    if (linha < 0 || linha == TblDados.recNo())
+        return;
+    try {
+        TblDados.moveTo(linha);
+    } catch (...) {
+        // The record left could not be saved: it stays current, with what was typed.
+        seguirRegistro();
+        throw;
+    }
+}
+
+void TFrmCadastros::ordenarPelaColuna(int coluna)
+{
+    const int item = ComboBox2->findText(TblDados.field(coluna).nome, Qt::MatchExactly);
+    if (item < 0)
+        return;
+    ComboBox2->setCurrentIndex(item);
+    ComboBox2Change(item);
+}
+
+// ---- spreadsheets -------------------------------------------------------------------------
+
+void TFrmCadastros::BtnExportarClick()
+{
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString arquivo =
+        mensagens_.arquivoParaGravar(this, tr("Exportar registros"),
+                                     QDir(pasta).filePath(CadastroAtual + QStringLiteral(".csv")),
+                                     tr("Planilhas CSV (*.csv)"), QStringLiteral("csv"));
+    if (!arquivo.isEmpty())
+        exportarPara(arquivo);
+}
+
+void TFrmCadastros::exportarPara(const QString& arquivo)
+{
+    salvarPendente();
+    std::vector<int> campos;
+    for (int i = 0; i < TblDados.fieldCount(); ++i)
+        if (emMinusculasAZ(TblDados.field(i).nome) != QLatin1String("index"))
+            campos.push_back(i);
+    const int registros = TblDados.recordCount();
+    std::atomic<qint64> feitos = 0;
+    std::atomic<bool> cancelado = false;
+    QString falha;
+    // Written beside the file and put in its place only when complete: a cancelled or failed
+    // export leaves the user's file as it was.
+    const auto escrever = [&] {
+        QSaveFile saida(arquivo);
+        if (!saida.open(QIODevice::WriteOnly)) {
+            falha = saida.errorString();
+            return;
+        }
+        QByteArray linha = planilha::kBom;
+        for (const int campo : campos) {
+            if (campo != campos.front())
+                linha += ';';
+            planilha::acrescentarCampo(linha, TblDados.field(campo).nome);
+        }
+        linha += "\r\n";
+        for (int r = 0; r < registros && !cancelado; ++r) {
+            for (const int campo : campos) {
+                if (campo != campos.front())
+                    linha += ';';
+                planilha::acrescentarCampo(linha,
+                                           planilha::textoNoArquivo(TblDados.field(campo).tipo,
+                                                                    TblDados.textAt(r, campo)));
+            }
+            linha += "\r\n";
+            if (linha.size() > (1 << 16)) {
+                saida.write(std::exchange(linha, {}));
+                feitos = r + 1;
+            }
+        }
+        saida.write(linha);
+        if (cancelado)
+            saida.cancelWriting();
+        else if (!saida.commit())
+            falha = saida.errorString();
+    };
+    EsperaDoBanco espera(tr("Exportando %1 registro(s)…").arg(numero(registros)));
+    espera.mostrarProgresso(&feitos, registros, kAntesDoProgressoMs);
+    espera.aguardar(escrever, [&] { cancelado = true; });
+    if (cancelado)
+        mensagens_.mensagem(this, tr("Exportação cancelada. Nenhum arquivo foi gravado."));
+    else if (!falha.isEmpty())
+        mensagens_.dialogo(this,
+                           tr("Não foi possível gravar o arquivo %1.\n%2").arg(arquivo, falha),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+    else
+        StatusBar1->showMessage(tr("%1 registro(s) exportado(s) para %2")
+                                    .arg(numero(registros), QDir::toNativeSeparators(arquivo)),
+                                kSegundosDeSalvo * 1000);
+}
+
+void TFrmCadastros::BtnImportarClick()
+{
+    const QString arquivo = mensagens_.arquivoParaLer(
+        this, tr("Importar planilha"), tr("Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)"));
+    if (!arquivo.isEmpty())
+        importarDe(arquivo);
+}
+
+void TFrmCadastros::importarDe(const QString& arquivo)
+{
+    salvarPendente();
+    if (!TblDados.transacional()) {
+        mensagens_.dialogo(this,
+                           tr("O cadastro %1 está guardado numa tabela sem transações, onde uma "
+                              "importação interrompida deixaria parte do arquivo gravada. Nada "
+                              "foi importado.")
+                               .arg(CadastroAtual),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+        return;
+    }
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly)) {
+        mensagens_.dialogo(this,
+                           tr("Não foi possível abrir o arquivo %1.\n%2")
+                               .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()),
+                           Mensagens::Tipo::Erro, Mensagens::Ok);
+        return;
+    }
+    std::vector<Campo> campos;
+    QString chave;
+    for (int i = 0; i < TblDados.fieldCount(); ++i) {
+        campos.push_back(TblDados.field(i));
+        if (TblDados.field(i).chave)
+            chave = TblDados.field(i).nome;
+    }
+    Importacao importacao(entrada.readAll(), std::move(campos), chave);
+    TFrmImportar previa(importacao, arquivo, this);
+    if (!previa.conferir() || previa.exec() != QDialog::Accepted)
+        return;
+
+    // A link of its own, to the server the records come from, so that the transaction holds
+    // nothing of the editor's.
+    Connection propria(conexao_.currentHostSettings());
+    const unsigned long fio = propria.serverThreadId();
+    std::atomic<qint64> lido = 0;
+    std::atomic<bool> cancelado = false;
+    int gravadas = 0;
+    EsperaDoBanco espera(tr("Importando %1…").arg(QFileInfo(arquivo).fileName()));
+    espera.mostrarProgresso(&lido, importacao.tamanho(), kAntesDoProgressoMs);
+    try {
+        aguardarComando(
+            &espera, propria.currentHostSettings(), fio,
+            [&] {
+                gravadas = importacao.gravar(propria, quoteIdentifier(TblDados.tableName()), lido,
+                                             cancelado);
+            },
+            cancelado);
+    } catch (const DbError& erro) {
+        mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
+        return;
+    }
+    TblDados.refresh();
+    contarRegistros();
+    mensagens_.mensagem(this, tr("%1 registro(s) importado(s).").arg(numero(gravadas)));
 }
 
 void TFrmCadastros::ComboBox2Change(int)
@@ -665,6 +984,9 @@ void TFrmCadastros::ComboBox2Change(int)
     const CursorOcupado ocupado;
     // Quoted, as a folded name may hold a comma or a blank.
     TblDados.setSortedFields(quoteIdentifier(ComboBox2->currentText()));
+    const int coluna = TblDados.fieldIndex(ComboBox2->currentText());
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(coluna >= 0);
+    DBGrid1->horizontalHeader()->setSortIndicator(coluna, Qt::AscendingOrder);
 }
 
 // ---- search ---------------------------------------------------------------------------------
@@ -700,15 +1022,13 @@ QString TFrmCadastros::valorDoFiltro(const QString& nome, const QString& tipo,
 
 void TFrmCadastros::Image8Click()
 {
+    const bool todos = ComboBox1->currentIndex() == 0;
     if (ComboBox1->currentText().isEmpty() || MaskEdit1->text().isEmpty()) {
         mensagens_.mensagem(this, tr("Informe todos os campos da pesquisa"));
         return;
     }
     // A pending change is saved (or dropped) first, with its own message when that fails.
-    if (TblDados.modified())
-        TblDados.post();
-    else
-        TblDados.cancel();
+    salvarPendente();
 
     const CursorOcupado ocupado;
     const QString entrada = ComboBox1->currentText();
@@ -719,15 +1039,17 @@ void TFrmCadastros::Image8Click()
         TblDados.setFilterCaseInsensitive(true);
         TblDados.setFiltered(false);
         total_ = TblDados.recordCount();
-        if (tipo == QLatin1String("Texto")) {
-            const auto chaves = conexao_.select(comandoPesquisaDeTexto(TblDados.tableName(), nome),
-                                                {padraoDaPesquisa(valor)});
-            QString filtro = QStringLiteral("Index = 0");
-            filtro.reserve(filtro.size() + qsizetype(chaves.size()) * 20);
-            for (const BoundRow& chave : chaves)
-                if (chave.front())
-                    filtro += QStringLiteral(" OR Index = ") + QLatin1String(*chave.front());
-            TblDados.setFilter(filtro);
+        if (todos || tipo == QLatin1String("Texto")) {
+            // Searched in the records held, as the server's LIKE would find them.
+            std::vector<int> campos;
+            for (int i = 0; i < TblDados.fieldCount(); ++i) {
+                const QString& campo = TblDados.field(i).nome;
+                if (todos ? emMinusculasAZ(campo) != QLatin1String("index") : campo == nome)
+                    campos.push_back(i);
+            }
+            if (campos.empty())
+                throw PesquisaIncorreta();
+            TblDados.setPesquisa(std::move(campos), valor);
         } else {
             TblDados.setFilter(quoteIdentifier(nome) + QStringLiteral(" = ") +
                                valorDoFiltro(nome, tipo, valor));

@@ -9,14 +9,18 @@ class CaixaDeCampo;
 class Connection;
 class Figura;
 class Mensagens;
+class QAction;
 class NavegadorDeRegistros;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QStatusBar;
+class QTableView;
 class TableDataset;
 
 // A search-list entry is a field name, "/" and a type word; a type word never holds "/", so the
@@ -24,18 +28,17 @@ class TableDataset;
 QString NomeDoCampo(const QString& entrada);
 QString TipoDoCampo(const QString& entrada);
 
-// The LIKE query that finds the keys of the records whose field contains a text, and the
-// pattern bound to it: "%" and "_" keep their meaning, a backslash is a backslash.
-QString comandoPesquisaDeTexto(const QString& tabela, const QString& campo);
-QByteArray padraoDaPesquisa(const QString& valor);
-
 // The record editor, built at run time from the columns of the cadastro in CadastroAtual: a
 // caption and an edit box per field, the toolbar, the navigator, the sort list, the status line
-// and the search panel. Every toolbar command has its keys, named in the picture's tip.
+// and the search panel. Every toolbar command has its keys, named in the picture's tip. The
+// records can also be seen as a table, one row per record, edited in place; both views show the
+// same dataset, and the user's choice of view is kept for the next time. Records are taken out
+// to a spreadsheet file and brought in from one.
 class TFrmCadastros : public QDialog {
     Q_OBJECT
 public:
-    // `conexao` runs the text search; `imprimir` opens the print dialog.
+    // `conexao` is the dataset's link, whose server imports write to; `imprimir` opens the print
+    // dialog.
     TFrmCadastros(TableDataset& TblDados, Connection& conexao, Mensagens& mensagens,
                   std::function<void()> imprimir, QWidget* parent = nullptr);
 
@@ -44,8 +47,13 @@ public:
                      int left, int width);
     static QString NomeDoTipo(TipoDeCampo tipo);
 
+    // The form (ScrollBox1) or the table (PaginaDaTabela).
+    QStackedWidget* Vistas;
     QScrollArea* ScrollBox1;
     QWidget* conteudo;  // what ScrollBox1 scrolls
+    QWidget* PaginaDaTabela;
+    QWidget* FaixaDaTabela;  // above the table, where the navigator and sort list go
+    QTableView* DBGrid1;
     QFrame* Menu;
     // Which record is shown, of how many, and whether it holds a change not yet saved.
     QStatusBar* StatusBar1;
@@ -63,6 +71,7 @@ public:
     Figura* Image4;
     Figura* Image5;
     Figura* Image7;
+    Figura* Image10;  // Tabela / Formulário
     Figura* Image6;
     QLabel* Label9;
     QLabel* Label1;
@@ -71,7 +80,10 @@ public:
     QLabel* Label4;
     QLabel* Label5;
     QLabel* Label35;
+    QLabel* Label36;
     QLabel* Label6;
+    QPushButton* BtnImportar;
+    QPushButton* BtnExportar;
 
     QLabel* Label7;
     QLabel* Label8;
@@ -82,6 +94,12 @@ public:
 
     void setVisible(bool visivel) override;
 
+    bool emTabela() const;
+    // Writes the records shown, in their order, to a spreadsheet file; and reads one into the
+    // cadastro, after showing what it would do.
+    void exportarPara(const QString& arquivo);
+    void importarDe(const QString& arquivo);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -91,11 +109,24 @@ private:
     void criarAreaDoRegistro();
     void criarPesquisa();
     void criarSituacao();
+    void criarTabela();
+    // Puts the navigator and the sort list on the view shown, then that view.
+    void mostrarVista(bool tabela);
+    // The table's current row follows the dataset's current record.
+    void seguirRegistro();
+    void linhaDaTabelaMudou(int linha);
+    void ordenarPelaColuna(int coluna);
+    // Each column wide enough for its heading and its type's values; the key column hidden.
+    void ajustarColunasDaTabela();
+    // Saves a change of the record being edited, or drops an edit that changed nothing.
+    void salvarPendente();
     void criarAtalhos();
     void definirOrdemDoTab();
     Figura* figura(const char* nome, const QString& tema, const QString& reserva, int lado,
                    const QString& texto, QWidget* pai, QPoint onde);
     QLabel* legenda(const char* nome, const QString& texto, QPoint onde);
+    // Puts the caption under its picture, centred, and names the picture's keys in its tip.
+    void legendar(Figura* figura, QLabel* legenda, const QAction& acao);
     // The records of the table, whatever the filter passes. The dataset counts only those that
     // pass: the whole count is taken whenever the filter or the records change as a whole, and
     // follows the saves and deletions after that, which show in the count of those passing.
@@ -115,7 +146,10 @@ private:
     void Image4Click();
     void Image5Click();
     void Image7Click();
+    void Image10Click();
     void Image6Click();
+    void BtnExportarClick();
+    void BtnImportarClick();
     void ComboBox2Change(int indice);
     void ComboBox1Change(int indice);
     void Image8Click();
@@ -130,6 +164,8 @@ private:
     Mensagens& mensagens_;
     std::function<void()> imprimir_;
     QList<CaixaDeCampo*> caixas_;
+    QAction* acaoDaVista_ = nullptr;  // Tabela / Formulário
+    bool seguindo_ = false;           // the table is being moved to the dataset's record
     bool centrada_ = false;
     int total_ = 0;               // records of the table when they were last counted
     int visiveisNaContagem_ = 0;  // of them, those the filter passed then

@@ -21,7 +21,8 @@ namespace {
 // cancels, as its button does.
 class JanelaDeEspera : public QDialog {
 public:
-    JanelaDeEspera(const QString& texto, std::function<void()> cancelar)
+    JanelaDeEspera(const QString& texto, std::function<void()> cancelar,
+                   const std::atomic<qint64>* feito, qint64 total)
         : QDialog(QApplication::activeWindow()), cancelar_(std::move(cancelar))
     {
         texto_->setText(texto);
@@ -30,6 +31,15 @@ public:
         setWindowModality(Qt::ApplicationModal);
         auto* barra = nomeado(new QProgressBar, "Barra");
         barra->setRange(0, 0);  // no end is known
+        if (feito && total > 0) {
+            barra->setRange(0, kPassos);
+            const auto avancar = [barra, feito, total] {
+                barra->setValue(int(std::min<qint64>(*feito * kPassos / total, kPassos)));
+            };
+            avancar();
+            connect(&relogio_, &QTimer::timeout, barra, avancar);
+            relogio_.start(100);
+        }
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(texto_);
         layout->addWidget(barra);
@@ -47,6 +57,8 @@ public:
     }
 
 private:
+    static constexpr int kPassos = 1000;
+    QTimer relogio_;
     std::function<void()> cancelar_;
     QLabel* texto_ = nomeado(new QLabel, "Texto");
     QPushButton* botao_ = nomeado(new QPushButton(EsperaDoBanco::tr("Cancelar")), "BtnCancelar");
@@ -57,6 +69,13 @@ private:
 EsperaDoBanco::EsperaDoBanco(QString texto)
     : texto_(texto.isEmpty() ? tr("Aguardando o banco de dados…") : std::move(texto))
 {
+}
+
+void EsperaDoBanco::mostrarProgresso(const std::atomic<qint64>* feito, qint64 total, int antesMs)
+{
+    feito_ = feito;
+    total_ = total;
+    antesMs_ = antesMs;
 }
 
 void EsperaDoBanco::aguardar(const std::function<void()>& trabalho,
@@ -79,11 +98,11 @@ void EsperaDoBanco::aguardar(const std::function<void()>& trabalho,
     QTimer aviso;
     aviso.setSingleShot(true);
     QObject::connect(&aviso, &QTimer::timeout, &laco, [&] {
-        janela = std::make_unique<JanelaDeEspera>(texto_, cancelar);
+        janela = std::make_unique<JanelaDeEspera>(texto_, cancelar, feito_, total_);
         janela->show();
         laco.quit();  // from now on the window takes the user's input
     });
-    aviso.start(kAntesDoAvisoMs);
+    aviso.start(antesMs_);
     laco.exec(QEventLoop::ExcludeUserInputEvents);
     if (!terminou)
         laco.exec();

@@ -1,6 +1,7 @@
 #include "mensagens.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,4 +102,24 @@ Mensagens::Botao MensagensNaTela::dialogo(QWidget* dono, const QString& texto, T
     }
     box.exec();
     return botaoDe.value(box.clickedButton(), botaoDeEscape(botoes));
+}
+
+QString MensagensNaTela::arquivoParaGravar(QWidget* dono, const QString& titulo,
+                                           const QString& sugerido, const QString& filtro,
+                                           const QString& sufixo)
+{
+    QFileDialog dialogo(dono, titulo, sugerido, filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    // Added before the dialog checks the name, so that replacing "x.csv" is asked about even
+    // when the user typed "x".
+    dialogo.setDefaultSuffix(sufixo);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
+QString MensagensNaTela::arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro)
+{
+    return QFileDialog::getOpenFileName(dono, titulo, {}, filtro);
 }

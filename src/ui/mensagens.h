@@ -28,6 +28,13 @@ public:
     // otherwise No. Returns the button pressed.
     virtual Botao dialogo(QWidget* dono, const QString& texto, Tipo tipo, Botoes botoes) = 0;
 
+    // The file dialogs, in the user's language: a file to write, Qt's dialog asking before an
+    // existing file is replaced and adding `sufixo` to a name without one; and a file to read.
+    // Empty when the user gave up.
+    virtual QString arquivoParaGravar(QWidget* dono, const QString& titulo, const QString& sugerido,
+                                      const QString& filtro, const QString& sufixo) = 0;
+    virtual QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) = 0;
+
     // The program's plain message box: the application's title as caption, OK, no icon.
     void mensagem(QWidget* dono, const QString& texto);
 
@@ -41,4 +48,7 @@ class MensagensNaTela : public Mensagens {
 public:
     void caixa(QWidget* dono, const QString& texto, const QString& titulo, Icone icone) override;
     Botao dialogo(QWidget* dono, const QString& texto, Tipo tipo, Botoes botoes) override;
+    QString arquivoParaGravar(QWidget* dono, const QString& titulo, const QString& sugerido,
+                              const QString& filtro, const QString& sufixo) override;
+    QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) override;
 };

@@ -43,8 +43,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return dados_.textAt(index.row(), index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        // As the field's box shows it; the current record with what the user typed.
+        if (index.row() == dados_.recNo())
+            return dados_.displayText(index.column());
+        return textoExibido(dados_.field(index.column()),
+                            dados_.textAt(index.row(), index.column()));
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(dados_.field(index.column()).alinhamento | Qt::AlignVCenter);
     return {};

@@ -5,7 +5,8 @@
 class TableDataset;
 
 // The dataset's visible records as a table for item views: one row per record, one column per
-// field. Editing a cell makes its record current and changes the value as a bound control does.
+// field, each value as the field's box shows it. Rows are read from the dataset as they are
+// drawn. Editing a cell makes its record current and changes the value as a bound control does.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -37,9 +37,21 @@ public:
         return respostas.isEmpty() ? botaoPadrao(botoes) : respostas.takeFirst();
     }
 
+    // The files the user picks in turn; none left: the user gives up.
+    QString arquivoParaGravar(QWidget*, const QString&, const QString&, const QString&,
+                              const QString&) override
+    {
+        return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+    }
+    QString arquivoParaLer(QWidget*, const QString&, const QString&) override
+    {
+        return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+    }
+
     QList<Caixa> caixas;
     QList<Dialogo> dialogos;
     QList<Botao> respostas;
+    QStringList arquivos;
     std::function<void()> enquantoAberta;
 };
 

@@ -1,0 +1,283 @@
+#include "importacao.h"
+
+#include "connection.h"
+#include "dberror.h"
+#include "esquema.h"
+#include "identificador.h"
+#include "resultset.h"
+#include "valores.h"
+
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+// A statement takes at most 65 535 values; a thousand rows keep it well inside the server's
+// packet size whatever the texts.
+constexpr int kLinhasPorComando = 1000;
+constexpr int kValoresPorComando = 60000;
+// How long a lost COMMIT's thread is waited for before the outcome is given up as unknown.
+constexpr int kEsperaPeloFioMs = 30000;
+constexpr int kFolgaDoRelogio = 1;  // seconds: the start time is read from a clock
+
+QString chaveDeNome(const QString& nome)
+{
+    return NormalizarNome(nome.trimmed()).toLower();
+}
+
+QString inicioDoServidor(Connection& conexao)
+{
+    const auto linhas = conexao.select(
+        QStringLiteral("SELECT UNIX_TIMESTAMP() - VARIABLE_VALUE FROM "
+                       "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"),
+        {});
+    return linhas.empty() || !linhas.front().front() ? QString()
+                                                     : QString::fromLatin1(*linhas.front().front());
+}
+
+}  // namespace
+
+Importacao::Importacao(const QByteArray& arquivo, std::vector<Campo> campos, QString colunaChave)
+    : texto_(planilha::decodificar(arquivo)),
+      separador_(planilha::separadorProvavel(texto_)),
+      numeros_(planilha::numerosDoSeparador(separador_)),
+      campos_(std::move(campos)),
+      colunaChave_(std::move(colunaChave))
+{
+    planilha::Leitor leitor(texto_, separador_);
+    QStringList cabecalho;
+    int linha = 0;
+    leitor.proxima(cabecalho, linha);
+    inicio_ = leitor.posicao();
+    std::vector<bool> usado(campos_.size());
+    for (const QString& nome : std::as_const(cabecalho)) {
+        Coluna coluna{nome.trimmed(), -1, false};
+        for (size_t i = 0; i < campos_.size(); ++i) {
+            const bool chave = campos_[i].nome.compare(colunaChave_, Qt::CaseInsensitive) == 0;
+            if (!usado[i] && !chave && chaveDeNome(campos_[i].nome) == chaveDeNome(nome)) {
+                usado[i] = true;
+                coluna.campo = int(i);
+                coluna.incluida = true;
+                break;
+            }
+        }
+        colunas_.push_back(coluna);
+    }
+}
+
+void Importacao::incluir(int coluna, bool incluida)
+{
+    Coluna& c = colunas_.at(size_t(coluna));
+    c.incluida = incluida && c.campo >= 0;
+}
+
+std::vector<int> Importacao::incluidas() const
+{
+    std::vector<int> indices;
+    for (size_t i = 0; i < colunas_.size(); ++i)
+        if (colunas_[i].incluida)
+            indices.push_back(int(i));
+    return indices;
+}
+
+bool Importacao::linhaVazia(const QStringList& campos) const
+{
+    return std::all_of(campos.cbegin(), campos.cend(),
+                       [](const QString& c) { return c.trimmed().isEmpty(); });
+}
+
+void Importacao::lerLinha(const QStringList& campos, int numero, Linha& linha,
+                          std::vector<Recusa>* recusas) const
+{
+    linha.valores.clear();
+    linha.valida = true;
+    if (campos.size() != qsizetype(colunas_.size())) {
+        linha.valida = false;
+        if (recusas)
+            recusas->push_back({numero,
+                                {},
+                                {},
+                                tr("a linha tem %1 colunas e o cabeçalho tem %2.")
+                                    .arg(campos.size())
+                                    .arg(colunas_.size())});
+        return;
+    }
+    for (const int i : incluidas()) {
+        const Campo& campo = campos_[size_t(colunas_[size_t(i)].campo)];
+        ValorLido lido = planilha::lerValorDoArquivo(campo, campos[i], numeros_);
+        if (!lido.recusa.isEmpty()) {
+            linha.valida = false;
+            if (recusas)
+                recusas->push_back({numero, campo.nome, campos[i], lido.recusa});
+        }
+        linha.valores.push_back(std::move(lido.valor));
+    }
+}
+
+void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& cancelado)
+{
+    recusas_.clear();
+    linhas_ = 0;
+    linhasRecusadas_ = 0;
+    planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
+    QStringList campos;
+    Linha linha;
+    int numero = 0;
+    while (!cancelado && leitor.proxima(campos, numero)) {
+        if (linhaVazia(campos))
+            continue;
+        ++linhas_;
+        // Line numbers of the file: the header is line 1.
+        lerLinha(campos, numero + 1, linha, &recusas_);
+        linhasRecusadas_ += linha.valida ? 0 : 1;
+        lido = inicio_ + leitor.posicao();
+    }
+}
+
+std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
+{
+    std::vector<QStringList> primeiras;
+    planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
+    QStringList campos;
+    int numero = 0;
+    const std::vector<int> indices = incluidas();
+    while (int(primeiras.size()) < quantas && leitor.proxima(campos, numero)) {
+        if (linhaVazia(campos))
+            continue;
+        QStringList textos;
+        for (const int i : indices) {
+            const Campo& campo = campos_[size_t(colunas_[size_t(i)].campo)];
+            const QString escrito = campos.value(i);
+            const ValorLido lido = planilha::lerValorDoArquivo(campo, escrito, numeros_);
+            if (!lido.recusa.isEmpty() || !lido.valor)
+                textos.append(lido.recusa.isEmpty() ? QString() : escrito);
+            else if (campo.tipo == TipoDeCampo::Data)
+                textos.append(valores::textoDaData(*valores::dataIso(*lido.valor)));
+            else
+                textos.append(textoExibido(campo, QString::fromUtf8(*lido.valor)));
+        }
+        primeiras.push_back(textos);
+    }
+    return primeiras;
+}
+
+int Importacao::gravar(Connection& conexao, const QString& tabela, std::atomic<qint64>& lido,
+                       const std::atomic<bool>& cancelado)
+{
+    const std::vector<int> indices = incluidas();
+    if (indices.empty())
+        throw DbError(tr("Nenhuma coluna do arquivo corresponde a um campo do cadastro."));
+    QString colunas;
+    for (const int i : indices)
+        colunas += (colunas.isEmpty() ? QString() : QStringLiteral(", ")) +
+                   quoteIdentifier(campos_[size_t(colunas_[size_t(i)].campo)].nome);
+    const QString inicio = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabela, colunas);
+    const QString umaLinha =
+        QLatin1Char('(') + QStringList(qsizetype(indices.size()), QStringLiteral("?")).join(u',') +
+        QLatin1Char(')');
+    const int porComando =
+        std::max(1, std::min(kLinhasPorComando, kValoresPorComando / int(indices.size())));
+
+    const unsigned long fio = conexao.serverThreadId();
+    const QString inicioServidor = inicioDoServidor(conexao);
+    conexao.execute(QStringLiteral("START TRANSACTION"));
+    std::optional<quint64> primeiraChave;
+    int gravadas = 0;
+    const auto desfazer = [&] {
+        try {
+            conexao.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+            // A link that broke ends its transaction on the server, which rolls it back.
+        }
+    };
+    try {
+        planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
+        QStringList campos;
+        Linha linha;
+        int numero = 0;
+        std::vector<BoundValue> valores;
+        int noComando = 0;
+        const auto enviar = [&] {
+            if (noComando == 0)
+                return;
+            QString comando = inicio + umaLinha;
+            for (int i = 1; i < noComando; ++i)
+                comando += QLatin1Char(',') + umaLinha;
+            conexao.execute(comando, valores);
+            if (!primeiraChave)
+                primeiraChave = conexao.lastInsertId();
+            gravadas += noComando;
+            valores.clear();
+            noComando = 0;
+        };
+        while (leitor.proxima(campos, numero)) {
+            if (cancelado)
+                throw DbError(tr("A importação foi cancelada. Nada foi importado."));
+            if (linhaVazia(campos))
+                continue;
+            lerLinha(campos, numero + 1, linha, nullptr);
+            if (!linha.valida)
+                continue;
+            for (auto& valor : linha.valores)
+                valores.push_back(std::move(valor));
+            if (++noComando == porComando) {
+                enviar();
+                lido = inicio_ + leitor.posicao();
+            }
+        }
+        enviar();
+        if (cancelado)
+            throw DbError(tr("A importação foi cancelada. Nada foi importado."));
+    } catch (const DbError& erro) {
+        desfazer();
+        if (cancelado)
+            throw DbError(tr("A importação foi cancelada. Nada foi importado."));
+        throw DbError(tr("A importação falhou. Nada foi importado."), erro.serverMessage(),
+                      erro.serverCode(), erro.statement());
+    }
+    try {
+        conexao.execute(QStringLiteral("COMMIT"));
+    } catch (const DbError& erro) {
+        if (!erro.connectionLost() || !primeiraChave)
+            throw DbError(tr("A importação falhou. Nada foi importado."), erro.serverMessage(),
+                          erro.serverCode(), erro.statement());
+        // The server may have committed before the link broke: it is asked, never sent again.
+        if (!foiGravado(conexao, tabela, fio, inicioServidor.toLatin1(), *primeiraChave))
+            throw DbError(tr("A ligação com o banco de dados caiu. Nada foi importado."),
+                          erro.serverMessage(), erro.serverCode());
+    }
+    return gravadas;
+}
+
+bool Importacao::foiGravado(Connection& conexao, const QString& tabela, unsigned long fio,
+                            const QByteArray& inicioDoServidorAntes, quint64 chave)
+{
+    const QString incerto =
+        tr("A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi "
+           "possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de "
+           "novo.");
+    try {
+        conexao.close();
+        const bool mesmaExecucao = qAbs(inicioDoServidor(conexao).toLongLong() -
+                                        inicioDoServidorAntes.toLongLong()) <= kFolgaDoRelogio;
+        // The thread that ran COMMIT ends once the server has committed or rolled back; after
+        // a restart it is gone, and its number may be another user's.
+        for (int esperado = 0; mesmaExecucao; esperado += 100) {
+            const auto fios = conexao.select(
+                QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
+                {QByteArray::number(qulonglong(fio))});
+            if (fios.empty())
+                break;
+            if (esperado >= kEsperaPeloFioMs)
+                throw DbError(incerto);
+            QThread::msleep(100);
+        }
+        return !conexao
+                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                .arg(tabela, quoteIdentifier(colunaChave_)),
+                            {QByteArray::number(chave)})
+                    .empty();
+    } catch (const DbError& erro) {
+        throw DbError(incerto, erro.serverMessage(), erro.serverCode());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "coluna.h"
+
+#include <QString>
+#include <vector>
+
+// A text search over the values held in memory, finding what the server finds for
+// `LOWER(campo) LIKE '%texto%'` under utf8mb4_unicode_ci: letters compare without regard to case
+// or accents ("Joao" finds "João", "c" finds "ç"), "%" stands for any run of characters and "_"
+// for any one, a backslash is itself. As that collation weighs them, every character outside
+// the Basic Multilingual Plane (emoji) is equal to every other. A value is searched in the text
+// a field shows: dates dd/mm/yyyy, times hh:mm:ss, decimals with a comma.
+class PesquisaDeTexto {
+public:
+    PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas);
+
+    // Whether any of the columns' values of the row contains the text.
+    bool passa(uint32_t linha) const;
+
+private:
+    // A character's weight: equal for characters the collation takes as equal.
+    using Peso = uint32_t;
+    // One stretch of the pattern between "%"s; kQualquer stands for "_".
+    using Trecho = std::vector<Peso>;
+    static constexpr Peso kQualquer = 0xFFFFFFFF;
+
+    bool contem(const std::vector<Peso>& pesos) const;
+    void pesar(const Coluna& coluna, uint32_t linha) const;
+
+    std::vector<Trecho> trechos_;
+    std::vector<const Coluna*> colunas_;
+    mutable std::vector<Peso> pesos_;  // a value's weights, reused from row to row
+};

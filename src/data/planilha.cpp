@@ -1,0 +1,214 @@
+#include "planilha.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <array>
+
+namespace planilha {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80–0x9F; the five codes it leaves unused are read
+// as the control characters Latin-1 has there.
+constexpr std::array<char16_t, 32> kDe80a9F = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString doWindows1252(const QByteArray& bytes)
+{
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar* destino = texto.data();
+    for (const char c : bytes) {
+        const auto b = uchar(c);
+        *destino++ = QChar(b >= 0x80 && b < 0xA0 ? kDe80a9F[b - 0x80] : char16_t(b));
+    }
+    return texto;
+}
+
+bool precisaDeAspas(QStringView texto, QChar separador)
+{
+    for (const QChar c : texto)
+        if (c == separador || c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void acrescentarCampo(QByteArray& linha, QStringView texto, char separador)
+{
+    if (!precisaDeAspas(texto, QLatin1Char(separador))) {
+        linha += texto.toUtf8();
+        return;
+    }
+    linha += '"';
+    linha += texto.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8();
+    linha += '"';
+}
+
+QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado)
+{
+    if (tipo != TipoDeCampo::Decimal)
+        return guardado;
+    QString texto = guardado;
+    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString decodificar(const QByteArray& bytes)
+{
+    const QByteArray semMarca = bytes.startsWith(kBom) ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(semMarca);
+    return utf8.hasError() ? doWindows1252(semMarca) : texto;
+}
+
+QChar separadorProvavel(QStringView texto)
+{
+    int ponto = 0, virgula = 0, tab = 0;
+    bool entreAspas = false;
+    for (const QChar c : texto) {
+        if (c == u'"')
+            entreAspas = !entreAspas;
+        else if (entreAspas)
+            continue;
+        else if (c == u'\n' || c == u'\r')
+            break;
+        else if (c == u';')
+            ++ponto;
+        else if (c == u',')
+            ++virgula;
+        else if (c == u'\t')
+            ++tab;
+    }
+    if (virgula > ponto && virgula >= tab)
+        return QLatin1Char(',');
+    if (tab > ponto && tab > virgula)
+        return QLatin1Char('\t');
+    return QLatin1Char(';');
+}
+
+bool Leitor::proxima(QStringList& campos, int& linhaNoArquivo)
+{
+    campos.clear();
+    if (pos_ >= texto_.size())
+        return false;
+    linhaNoArquivo = linha_;
+    QString campo;
+    bool entreAspas = false;
+    const qsizetype fim = texto_.size();
+    while (pos_ < fim) {
+        const QChar c = texto_[pos_++];
+        if (entreAspas) {
+            if (c == u'"') {
+                if (pos_ < fim && texto_[pos_] == u'"') {
+                    campo += c;
+                    ++pos_;
+                } else {
+                    entreAspas = false;
+                }
+            } else {
+                if (c == u'\n')
+                    ++linha_;
+                campo += c;
+            }
+        } else if (c == u'"' && campo.isEmpty()) {
+            entreAspas = true;
+        } else if (c == separador_) {
+            campos.append(std::exchange(campo, {}));
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && pos_ < fim && texto_[pos_] == u'\n')
+                ++pos_;
+            ++linha_;
+            break;
+        } else {
+            campo += c;
+        }
+    }
+    campos.append(campo);
+    return true;
+}
+
+ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros numeros)
+{
+    const bool numerico = campo.tipo == TipoDeCampo::Decimal ||
+                          campo.tipo == TipoDeCampo::Inteiro || campo.tipo == TipoDeCampo::Grande;
+    if (numeros == Numeros::Brasileiros || !numerico)
+        return lerValorDigitado(campo, texto);
+    // "1234.56" is read as "1234,56" would be typed; anything else as it is written, so that a
+    // refusal quotes the file.
+    static const QRegularExpression comPonto(QStringLiteral(R"(^\s*[+-]?[0-9]+\.[0-9]+\s*$)"));
+    if (!comPonto.match(texto).hasMatch())
+        return lerValorDigitado(campo, texto);
+    ValorLido lido = lerValorDigitado(campo, QString(texto).replace(QLatin1Char('.'), u','));
+    if (!lido.recusa.isEmpty())
+        lido.recusa.replace(QString(texto).replace(QLatin1Char('.'), u','), texto);
+    return lido;
+}
+
+void PalpiteDeTipo::observar(const QString& valor)
+{
+    // No leading zeros: "007" is a code, and would lose its zeros as a number. At most two
+    // decimals, as the designer's Decimal holds.
+    static const QRegularExpression inteiro(QStringLiteral(R"(^[+-]?(0|[1-9][0-9]{0,9})$)"));
+    static const QRegularExpression brasileiro(
+        QStringLiteral(R"(^[+-]?(0|[1-9][0-9]{0,2}(\.[0-9]{3})+|[1-9][0-9]*)(,[0-9]{1,2})?$)"));
+    static const QRegularExpression comPonto(
+        QStringLiteral(R"(^[+-]?(0|[1-9][0-9]*)(\.[0-9]{1,2})?$)"));
+    static const QRegularExpression data(QStringLiteral(R"(^[0-9]{2}/[0-9]{2}/[0-9]{4}$)"));
+    static const QRegularExpression hora(QStringLiteral(R"(^[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?$)"));
+    const QRegularExpression& decimal = numeros_ == Numeros::ComPonto ? comPonto : brasileiro;
+    const QString texto = valor.trimmed();
+    if (texto.isEmpty())
+        return;
+    algum_ = true;
+    const auto cabe = [](const QRegularExpression& forma, const QString& t) {
+        return forma.match(t).hasMatch();
+    };
+    if (inteiros_ && (!cabe(inteiro, texto) || std::abs(texto.toLongLong()) > INT32_MAX))
+        inteiros_ = false;
+    if (decimais_ && !cabe(decimal, texto))
+        decimais_ = false;
+    if (datas_ && !cabe(data, texto))
+        datas_ = false;
+    if (horas_ && !cabe(hora, texto))
+        horas_ = false;
+}
+
+QString PalpiteDeTipo::legenda() const
+{
+    if (!algum_)
+        return QStringLiteral("Texto/Text");
+    if (inteiros_)
+        return QStringLiteral("Número Inteiro/Integer");
+    if (decimais_)
+        return QStringLiteral("Número Decimal/Decimal");
+    if (datas_)
+        return QStringLiteral("Data/Date");
+    if (horas_)
+        return QStringLiteral("Hora/Time");
+    return QStringLiteral("Texto/Text");
+}
+
+std::vector<CampoProposto> camposPropostos(const QByteArray& arquivo, int linhasExaminadas)
+{
+    const QString texto = decodificar(arquivo);
+    const QChar separador = separadorProvavel(texto);
+    Leitor leitor(texto, separador);
+    QStringList cabecalho, campos;
+    int linha = 0;
+    if (!leitor.proxima(cabecalho, linha))
+        return {};
+    std::vector<PalpiteDeTipo> palpites(size_t(cabecalho.size()),
+                                        PalpiteDeTipo(numerosDoSeparador(separador)));
+    for (int n = 0; n < linhasExaminadas && leitor.proxima(campos, linha); ++n)
+        for (qsizetype i = 0; i < std::min(campos.size(), cabecalho.size()); ++i)
+            palpites[size_t(i)].observar(campos[i]);
+    std::vector<CampoProposto> propostos;
+    for (qsizetype i = 0; i < cabecalho.size(); ++i)
+        propostos.push_back({cabecalho[i].trimmed(), palpites[size_t(i)].legenda()});
+    return propostos;
+}
+
+}  // namespace planilha

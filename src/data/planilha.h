@@ -1,0 +1,87 @@
+#pragma once
+
+#include "campo.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Spreadsheet files as Brazilian offices exchange them: ";" between fields, fields holding the
+// separator, a double quote or a line break between double quotes (a quote inside doubled),
+// UTF-8 with a byte-order mark, CRLF line ends. Reading also takes "," and tab as separators,
+// UTF-8 without the mark and Windows-1252.
+namespace planilha {
+
+// The byte-order mark that tells spreadsheet programs the file is UTF-8.
+inline constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// Appends one field of a line, quoted when it must be.
+void acrescentarCampo(QByteArray& linha, QStringView texto, char separador = ';');
+// What a stored value (as Coluna::texto gives it) becomes in a file: decimals with a comma and
+// no grouping, dates dd/MM/yyyy, times hh:mm:ss; empty for no value.
+QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado);
+
+// A file's bytes as text: UTF-8 (the mark dropped) when they are valid UTF-8, Windows-1252
+// otherwise.
+QString decodificar(const QByteArray& bytes);
+// The separator of a file's first line, outside quotes: the most frequent of ";", "," and tab,
+// ";" when none is there or on a tie.
+QChar separadorProvavel(QStringView texto);
+
+// Reads the lines of a file one after another.
+class Leitor {
+public:
+    Leitor(QStringView texto, QChar separador) : texto_(texto), separador_(separador) {}
+
+    // The next line's fields; false at the end. A quoted field may span line ends, so a line of
+    // the file may be many lines of text: `linhaNoArquivo` is the text line it starts on
+    // (counting from 1).
+    bool proxima(QStringList& campos, int& linhaNoArquivo);
+    // How far the text has been read, from 0 to its size.
+    qsizetype posicao() const { return pos_; }
+
+private:
+    QStringView texto_;
+    QChar separador_;
+    qsizetype pos_ = 0;
+    int linha_ = 1;
+};
+
+// How a file writes numbers: the Brazilian way ("1.234,56"), or, in files separated by commas,
+// with a point before the fraction and no grouping ("1234.56").
+enum class Numeros { Brasileiros, ComPonto };
+inline Numeros numerosDoSeparador(QChar separador)
+{
+    return separador == QLatin1Char(',') ? Numeros::ComPonto : Numeros::Brasileiros;
+}
+// What a file's text means for a field, read as typing is read (lerValorDigitado).
+ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros numeros);
+
+// The designer's type caption that fits every value of a column ("Texto/Text" when nothing
+// else does; empty values say nothing).
+class PalpiteDeTipo {
+public:
+    explicit PalpiteDeTipo(Numeros numeros) : numeros_(numeros) {}
+    void observar(const QString& valor);
+    QString legenda() const;
+
+private:
+    Numeros numeros_;
+    bool inteiros_ = true;
+    bool decimais_ = true;
+    bool datas_ = true;
+    bool horas_ = true;
+    bool algum_ = false;
+};
+
+// The fields a new cadastro would take from a file: the header's names, and for each column the
+// type that fits the values of its first `linhasExaminadas` lines.
+struct CampoProposto {
+    QString nome;
+    QString legenda;
+};
+std::vector<CampoProposto> camposPropostos(const QByteArray& arquivo, int linhasExaminadas = 10000);
+
+}  // namespace planilha

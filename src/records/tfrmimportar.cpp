@@ -1,0 +1,202 @@
+#include "tfrmimportar.h"
+
+#include "devolverfoco.h"
+#include "esperadobanco.h"
+#include "guarda.h"
+#include "importacao.h"
+#include "nomeado.h"
+
+#include <QAbstractTableModel>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLinhasDaPrevia = 8;
+constexpr int kAntesDoProgressoMs = 500;
+
+QString numero(qint64 n)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+}
+
+// Every refused value, read as the table is drawn: there may be many.
+class ModeloDeRecusas : public QAbstractTableModel {
+public:
+    explicit ModeloDeRecusas(const Importacao& importacao, QObject* parent)
+        : QAbstractTableModel(parent), importacao_(importacao)
+    {
+    }
+
+    void recarregar()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& pai = {}) const override
+    {
+        return pai.isValid() ? 0 : int(importacao_.recusas().size());
+    }
+    int columnCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        if (papel != Qt::DisplayRole || !indice.isValid())
+            return {};
+        const Importacao::Recusa& r = importacao_.recusas()[size_t(indice.row())];
+        switch (indice.column()) {
+            case 0:
+                return r.linha;
+            case 1:
+                return r.campo;
+            case 2:
+                return r.texto;
+            default:
+                return r.motivo;
+        }
+    }
+
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal)
+            return {};
+        const QString titulos[] = {TFrmImportar::tr("Linha"), TFrmImportar::tr("Campo"),
+                                   TFrmImportar::tr("Texto"), TFrmImportar::tr("Motivo")};
+        return titulos[secao];
+    }
+
+private:
+    const Importacao& importacao_;
+};
+
+}  // namespace
+
+TFrmImportar::TFrmImportar(Importacao& importacao, const QString& arquivo, QWidget* parent)
+    : QDialog(parent), importacao_(importacao), arquivo_(QFileInfo(arquivo).fileName())
+{
+    setObjectName(QStringLiteral("FrmImportar"));
+    devolverFocoAoFechar(this);
+    setWindowTitle(tr("Importar planilha"));
+    resize(760, 560);
+    auto* layout = new QVBoxLayout(this);
+
+    LblResumo = nomeado(new QLabel(this), "LblResumo");
+    LblResumo->setWordWrap(true);
+    layout->addWidget(LblResumo);
+
+    auto* grupoColunas = new QGroupBox(tr("Colunas do arquivo (desmarque as que não devem ser "
+                                          "importadas)"),
+                                       this);
+    ListaDeColunas = nomeado(new QListWidget(grupoColunas), "ListaDeColunas");
+    ListaDeColunas->setFlow(QListView::LeftToRight);
+    ListaDeColunas->setWrapping(true);
+    ListaDeColunas->setFixedHeight(58);
+    (new QVBoxLayout(grupoColunas))->addWidget(ListaDeColunas);
+    layout->addWidget(grupoColunas);
+    for (const Importacao::Coluna& coluna : importacao_.colunas()) {
+        auto* item = new QListWidgetItem(
+            coluna.campo < 0 ? tr("%1 (nenhum campo com esse nome)").arg(coluna.nome) : coluna.nome,
+            ListaDeColunas);
+        item->setFlags(coluna.campo < 0
+                           ? Qt::ItemIsUserCheckable
+                           : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(coluna.incluida ? Qt::Checked : Qt::Unchecked);
+    }
+    connect(ListaDeColunas, &QListWidget::itemChanged, this,
+            guardado(this, &TFrmImportar::colunaMarcada));
+
+    auto* grupoPrevia = new QGroupBox(tr("Prévia: as primeiras linhas como serão gravadas"), this);
+    Previa = nomeado(new QTableWidget(grupoPrevia), "Previa");
+    Previa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Previa->verticalHeader()->setDefaultSectionSize(22);
+    (new QVBoxLayout(grupoPrevia))->addWidget(Previa);
+    layout->addWidget(grupoPrevia, 1);
+
+    auto* grupoRecusas = new QGroupBox(tr("Valores recusados"), this);
+    Recusas = nomeado(new QTableView(grupoRecusas), "Recusas");
+    Recusas->setModel(new ModeloDeRecusas(importacao_, Recusas));
+    Recusas->verticalHeader()->hide();
+    Recusas->verticalHeader()->setDefaultSectionSize(22);
+    Recusas->horizontalHeader()->setStretchLastSection(true);
+    Recusas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    (new QVBoxLayout(grupoRecusas))->addWidget(Recusas);
+    layout->addWidget(grupoRecusas, 1);
+
+    auto* botoes = new QDialogButtonBox(this);
+    BtnImportar =
+        nomeado(botoes->addButton(tr("Importar"), QDialogButtonBox::AcceptRole), "BtnImportar");
+    BtnNada = nomeado(botoes->addButton(tr("Não importar nada"), QDialogButtonBox::RejectRole),
+                      "BtnNada");
+    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(botoes);
+}
+
+bool TFrmImportar::conferir()
+{
+    std::atomic<qint64> lido = 0;
+    std::atomic<bool> cancelado = false;
+    EsperaDoBanco espera(tr("Conferindo %1…").arg(arquivo_));
+    espera.mostrarProgresso(&lido, importacao_.tamanho(), kAntesDoProgressoMs);
+    espera.aguardar([&] { importacao_.conferir(lido, cancelado); }, [&] { cancelado = true; });
+    if (cancelado)
+        return false;
+    mostrar();
+    return true;
+}
+
+void TFrmImportar::mostrar()
+{
+    const QString separador = importacao_.separador() == u'\t'
+                                  ? tr("tabulação")
+                                  : QStringLiteral("“%1”").arg(importacao_.separador());
+    const int recusadas = importacao_.linhas() - importacao_.linhasValidas();
+    QString resumo = tr("Arquivo %1, separado por %2: %3 linha(s) de registros.")
+                         .arg(arquivo_, separador, numero(importacao_.linhas()));
+    if (recusadas > 0)
+        resumo += QLatin1Char(' ') + tr("%1 linha(s) têm valores recusados (listados abaixo) e "
+                                        "não serão importadas.")
+                                         .arg(numero(recusadas));
+    LblResumo->setText(resumo);
+
+    QStringList titulos;
+    for (const Importacao::Coluna& coluna : importacao_.colunas())
+        if (coluna.incluida)
+            titulos.append(coluna.nome);
+    const std::vector<QStringList> linhas = importacao_.primeirasLinhas(kLinhasDaPrevia);
+    Previa->clear();
+    Previa->setColumnCount(int(titulos.size()));
+    Previa->setHorizontalHeaderLabels(titulos);
+    Previa->setRowCount(int(linhas.size()));
+    for (size_t l = 0; l < linhas.size(); ++l)
+        for (qsizetype c = 0; c < linhas[l].size(); ++c)
+            Previa->setItem(int(l), int(c), new QTableWidgetItem(linhas[l][c]));
+    Previa->resizeColumnsToContents();
+
+    static_cast<ModeloDeRecusas*>(Recusas->model())->recarregar();
+    Recusas->resizeColumnToContents(0);
+    Recusas->setColumnWidth(1, 110);
+    Recusas->setColumnWidth(2, 150);
+
+    const int validas = importacao_.linhasValidas();
+    BtnImportar->setText(recusadas > 0
+                             ? tr("Importar só as %1 linha(s) válidas").arg(numero(validas))
+                             : tr("Importar %1 linha(s)").arg(numero(validas)));
+    BtnImportar->setEnabled(validas > 0 && !titulos.isEmpty());
+}
+
+void TFrmImportar::colunaMarcada(QListWidgetItem* item)
+{
+    importacao_.incluir(int(ListaDeColunas->row(item)), item->checkState() == Qt::Checked);
+    if (!conferir())
+        reject();
+}
