@@ -1,6 +1,7 @@
 #include "bancodeteste.h"
 #include "cadastroatual.h"
 #include "caixadecampo.h"
+#include "configuracao.h"
 #include "figura.h"
 #include "mensagensroteirizadas.h"
 #include "navegadorderegistros.h"
@@ -11,12 +12,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolButton>
 #include <memory>
 
@@ -48,6 +51,7 @@ private Q_SLOTS:
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(console.execute(kClientes));
         VERIFICA_BD(console.execute(kLinhas));
+        Configuracao::salvarPreferencia(QStringLiteral("registros/vista"), {});  // the form
         abrir(QStringLiteral("Clientes"));
     }
     void cleanup()
@@ -365,6 +369,15 @@ private Q_SLOTS:
                                            << "1030" << QList<int>{1};
         QTest::newRow("inteiro") << "Idade/Inteiro"
                                  << "30" << QList<int>{1, 5};
+        // Every field, in the text it shows: dates dd/mm/yyyy, decimals with a comma.
+        QTest::newRow("todos: data e inteiro") << "(Todos os campos)"
+                                               << "25" << QList<int>{1, 2, 5};
+        QTest::newRow("todos: texto") << "(Todos os campos)"
+                                      << "ana" << QList<int>{1, 2};
+        QTest::newRow("todos: decimal") << "(Todos os campos)"
+                                        << "1,5" << QList<int>{1};
+        QTest::newRow("todos: hora") << "(Todos os campos)"
+                                     << "00:0" << QList<int>{2, 5};
     }
     void pesquisa()
     {
@@ -677,6 +690,69 @@ private Q_SLOTS:
                                        "BtnImportar", "BtnExportar", "ComboBox2", "dbedit_Nome"}));
     }
 
+    // The table shows the records of the dataset, one row each, and is driven by the keyboard:
+    // arrows move the current record, typing edits the cell through the field's rules, leaving
+    // the row saves it; a refused value keeps the row, as the form keeps its record.
+    void tabelaPeloTeclado()
+    {
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QTest::keyClick(janela.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(janela->emTabela());
+        QCOMPARE(janela->Label36->text(), QStringLiteral("Formulário"));
+        QTRY_VERIFY(janela->DBGrid1->hasFocus());
+        QVERIFY(janela->DBGrid1->isColumnHidden(0));  // the key
+        QCOMPARE(janela->DBGrid1->model()->rowCount(), 5);
+        QCOMPARE(janela->DBGrid1->model()->headerData(2, Qt::Horizontal), QVariant("VALOR"));
+        QCOMPARE(janela->DBGrid1->model()->index(0, 2).data(), QVariant("1,50"));
+        QCOMPARE(janela->DBGrid1->model()->index(0, 4).data(), QVariant("10:30"));
+
+        QCOMPARE(janela->DBGrid1->currentIndex().column(), 1);  // the key is not typed into
+        QTest::keyClick(janela->DBGrid1, Qt::Key_Down);
+        QCOMPARE(dados().recNo(), 1);
+        QCOMPARE(janela->DBNavigator1->parentWidget(), janela->FaixaDaTabela);
+        QTest::keyClick(janela->DBGrid1, Qt::Key_Right);  // to Valor
+        digitar(QStringLiteral("1.234,5"));
+        auto* celula = janela->DBGrid1->findChild<CaixaDeCampo*>(QStringLiteral("celula_Valor"));
+        QVERIFY(celula);
+        QCOMPARE(celula->text(), QStringLiteral("1.234,5"));  // the first key replaced the value
+        digitar(QStringLiteral("6"));
+        QTest::keyClick(celula, Qt::Key_Return);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Editando);
+        QTest::keyClick(janela->DBGrid1, Qt::Key_Down);
+        QCOMPARE(dados().recNo(), 2);
+        QCOMPARE(contar(QStringLiteral("Nome = 'MARIANA' AND Valor = 1234.56")), 1);
+
+        // "1.5" is refused on leaving the row: the row stays current with what was typed.
+        digitar(QStringLiteral("1.5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(janela->DBGrid1, Qt::Key_Down);
+        QTRY_COMPARE(mensagens.caixas.size(), 1);
+        QCOMPARE(dados().recNo(), 2);
+        QCOMPARE(janela->DBGrid1->currentIndex().row(), 2);
+        QCOMPARE(janela->DBGrid1->model()->index(2, 2).data(), QVariant("1.5"));
+        QTest::keyClick(janela->DBGrid1, Qt::Key_Escape);  // Cancelar
+        QCOMPARE(janela->DBGrid1->model()->index(2, 2).data(), QVariant("0,00"));
+
+        // A heading sorts by its field, and the sort list follows.
+        QTest::mouseClick(
+            janela->DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+            QPoint(janela->DBGrid1->horizontalHeader()->sectionViewportPosition(5) + 5, 5));
+        QCOMPARE(janela->ComboBox2->currentText(), QStringLiteral("Idade"));
+        QCOMPARE(chavesVisiveis(), (QList<int>{4, 2, 1, 5, 3}));
+
+        // The view chosen is the one the next editor opens in; the form comes back with Ctrl+T.
+        abrir(QStringLiteral("Clientes"));
+        QVERIFY(janela->emTabela());
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QTest::keyClick(janela.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!janela->emTabela());
+        QCOMPARE(janela->DBNavigator1->parentWidget(), janela->conteudo);
+        abrir(QStringLiteral("Clientes"));
+        QVERIFY(!janela->emTabela());
+    }
+
     // After the editor closes through its question, the window below it has the keyboard.
     void fecharDevolveOTeclado()
     {
@@ -756,6 +832,12 @@ private:
         return c;
     }
     static void clicar(QWidget* figura) { QTest::mouseClick(figura, Qt::LeftButton); }
+    // Each key to the widget that has the keyboard then, as typing does.
+    static void digitar(const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
     void pesquisar(const QString& entrada, const QString& valor)
     {
         mensagens.caixas.clear();

@@ -25,6 +25,18 @@ QString chaveDeNome(const QString& nome)
     return NormalizarNome(nome.trimmed()).toLower();
 }
 
+// A decimal as the column stores it: with all its places ("1234.5" in two places: "1234.50").
+QString decimalComCasas(const QByteArray& valor, int casas)
+{
+    QString texto = QString::fromLatin1(valor);
+    qsizetype ponto = texto.indexOf(QLatin1Char('.'));
+    if (ponto < 0 && casas > 0) {
+        ponto = texto.size();
+        texto += QLatin1Char('.');
+    }
+    return texto + QString(casas - (texto.size() - ponto - 1), u'0');
+}
+
 QString inicioDoServidor(Connection& conexao)
 {
     const auto linhas = conexao.select(
@@ -153,6 +165,9 @@ std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
                 textos.append(lido.recusa.isEmpty() ? QString() : escrito);
             else if (campo.tipo == TipoDeCampo::Data)
                 textos.append(valores::textoDaData(*valores::dataIso(*lido.valor)));
+            else if (campo.tipo == TipoDeCampo::Decimal)
+                textos.append(
+                    textoExibido(campo, decimalComCasas(*lido.valor, campo.casasDecimais)));
             else
                 textos.append(textoExibido(campo, QString::fromUtf8(*lido.valor)));
         }

@@ -37,7 +37,7 @@ uint32_t peso(char32_t c)
     if (c < 0x80)
         return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
     if (c > 0xFFFF)
-        c = 0xFFFD;  // the collation gives every such character the weight of U+FFFD
+        return c;  // beyond the collation's table, LIKE compares such characters exactly
     static std::vector<uint32_t> pesos(0x10000, kNaoPesado);
     uint32_t& p = pesos[c];
     if (p == kNaoPesado)

@@ -8,9 +8,9 @@
 // A text search over the values held in memory, finding what the server finds for
 // `LOWER(campo) LIKE '%texto%'` under utf8mb4_unicode_ci: letters compare without regard to case
 // or accents ("Joao" finds "João", "c" finds "ç"), "%" stands for any run of characters and "_"
-// for any one, a backslash is itself. As that collation weighs them, every character outside
-// the Basic Multilingual Plane (emoji) is equal to every other. A value is searched in the text
-// a field shows: dates dd/mm/yyyy, times hh:mm:ss, decimals with a comma.
+// for any one, a backslash is itself. A character outside the Basic Multilingual Plane (an
+// emoji) is only equal to itself, as LIKE compares those beyond the collation's table. A value is
+// searched in the text a field shows: dates dd/mm/yyyy, times hh:mm:ss, decimals with a comma.
 class PesquisaDeTexto {
 public:
     PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas);

@@ -7,6 +7,7 @@
 #include "devolverfoco.h"
 #include "edicaonagrade.h"
 #include "esperadobanco.h"
+#include "exportacao.h"
 #include "figura.h"
 #include "guarda.h"
 #include "identificador.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -99,6 +99,12 @@ QFont fonte(const QStringList& familias)
 struct PesquisaIncorreta {
     QString motivo;
 };
+
+// The key column, which the form and the table never show: the server gives it.
+bool ehOculto(const QString& campo)
+{
+    return emMinusculasAZ(campo) == QLatin1String("index");
+}
 
 QString numero(int n)
 {
@@ -483,7 +489,7 @@ void TFrmCadastros::FormCreate()
     int top = kPrimeiraLinha;
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         const Campo& campo = TblDados.field(i);
-        if (emMinusculasAZ(campo.nome) == QLatin1String("index"))
+        if (ehOculto(campo.nome))
             continue;
         const int n = int(campo.nome.size());
         CriarRotulo(campo.nome, campo.nome, top, 10);
@@ -753,6 +759,15 @@ void TFrmCadastros::salvarPendente()
 
 // ---- table view -----------------------------------------------------------------------------
 
+std::vector<int> TFrmCadastros::camposMostrados() const
+{
+    std::vector<int> campos;
+    for (int i = 0; i < TblDados.fieldCount(); ++i)
+        if (!ehOculto(TblDados.field(i).nome))
+            campos.push_back(i);
+    return campos;
+}
+
 bool TFrmCadastros::emTabela() const
 {
     return Vistas->currentWidget() == PaginaDaTabela;
@@ -788,7 +803,7 @@ void TFrmCadastros::ajustarColunasDaTabela()
     const QFontMetrics medida(DBGrid1->font());
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         const Campo& campo = TblDados.field(i);
-        DBGrid1->setColumnHidden(i, emMinusculasAZ(campo.nome) == QLatin1String("index"));
+        DBGrid1->setColumnHidden(i, ehOculto(campo.nome));
         // Wide enough for the heading and for a typical value of the type.
         const QString exemplo = campo.tipo == TipoDeCampo::Texto  ? QString(22, u'M')
                                 : campo.tipo == TipoDeCampo::Data ? QStringLiteral("00/00/0000")
@@ -805,7 +820,7 @@ void TFrmCadastros::seguirRegistro()
 {
     const int linha = TblDados.recNo();
     const QModelIndex atual = DBGrid1->currentIndex();
-    if (linha < 0 || atual.row() == linha)
+    if (linha < 0 || (atual.row() == linha && !DBGrid1->isColumnHidden(atual.column())))
         return;
     int coluna = atual.isValid() ? atual.column() : 0;
     while (coluna < TblDados.fieldCount() - 1 && DBGrid1->isColumnHidden(coluna))
@@ -855,52 +870,16 @@ void TFrmCadastros::BtnExportarClick()
 void TFrmCadastros::exportarPara(const QString& arquivo)
 {
     salvarPendente();
-    std::vector<int> campos;
-    for (int i = 0; i < TblDados.fieldCount(); ++i)
-        if (emMinusculasAZ(TblDados.field(i).nome) != QLatin1String("index"))
-            campos.push_back(i);
+    const std::vector<int> campos = camposMostrados();
     const int registros = TblDados.recordCount();
     std::atomic<qint64> feitos = 0;
     std::atomic<bool> cancelado = false;
     QString falha;
-    // Written beside the file and put in its place only when complete: a cancelled or failed
-    // export leaves the user's file as it was.
-    const auto escrever = [&] {
-        QSaveFile saida(arquivo);
-        if (!saida.open(QIODevice::WriteOnly)) {
-            falha = saida.errorString();
-            return;
-        }
-        QByteArray linha = planilha::kBom;
-        for (const int campo : campos) {
-            if (campo != campos.front())
-                linha += ';';
-            planilha::acrescentarCampo(linha, TblDados.field(campo).nome);
-        }
-        linha += "\r\n";
-        for (int r = 0; r < registros && !cancelado; ++r) {
-            for (const int campo : campos) {
-                if (campo != campos.front())
-                    linha += ';';
-                planilha::acrescentarCampo(linha,
-                                           planilha::textoNoArquivo(TblDados.field(campo).tipo,
-                                                                    TblDados.textAt(r, campo)));
-            }
-            linha += "\r\n";
-            if (linha.size() > (1 << 16)) {
-                saida.write(std::exchange(linha, {}));
-                feitos = r + 1;
-            }
-        }
-        saida.write(linha);
-        if (cancelado)
-            saida.cancelWriting();
-        else if (!saida.commit())
-            falha = saida.errorString();
-    };
     EsperaDoBanco espera(tr("Exportando %1 registro(s)…").arg(numero(registros)));
     espera.mostrarProgresso(&feitos, registros, kAntesDoProgressoMs);
-    espera.aguardar(escrever, [&] { cancelado = true; });
+    espera.aguardar(
+        [&] { falha = Exportacao::exportar(TblDados, campos, arquivo, feitos, cancelado); },
+        [&] { cancelado = true; });
     if (cancelado)
         mensagens_.mensagem(this, tr("Exportação cancelada. Nenhum arquivo foi gravado."));
     else if (!falha.isEmpty())
@@ -1041,12 +1020,9 @@ void TFrmCadastros::Image8Click()
         total_ = TblDados.recordCount();
         if (todos || tipo == QLatin1String("Texto")) {
             // Searched in the records held, as the server's LIKE would find them.
-            std::vector<int> campos;
-            for (int i = 0; i < TblDados.fieldCount(); ++i) {
-                const QString& campo = TblDados.field(i).nome;
-                if (todos ? emMinusculasAZ(campo) != QLatin1String("index") : campo == nome)
-                    campos.push_back(i);
-            }
+            std::vector<int> campos =
+                todos ? camposMostrados() : std::vector<int>{TblDados.fieldIndex(nome)};
+            std::erase(campos, -1);
             if (campos.empty())
                 throw PesquisaIncorreta();
             TblDados.setPesquisa(std::move(campos), valor);

@@ -118,6 +118,8 @@ private:
     void ordenarPelaColuna(int coluna);
     // Each column wide enough for its heading and its type's values; the key column hidden.
     void ajustarColunasDaTabela();
+    // The fields the form and the table show, in the table's order.
+    std::vector<int> camposMostrados() const;
     // Saves a change of the record being edited, or drops an edit that changed nothing.
     void salvarPendente();
     void criarAtalhos();

@@ -1,0 +1,53 @@
+#include "exportacao.h"
+
+#include "planilha.h"
+#include "tabledataset.h"
+
+#include <QSaveFile>
+
+namespace {
+
+constexpr qsizetype kBloco = 1 << 16;  // bytes gathered before each write
+
+void acrescentarLinha(QByteArray& saida, const std::vector<int>& campos,
+                      const std::function<QString(int)>& texto)
+{
+    for (size_t i = 0; i < campos.size(); ++i) {
+        if (i > 0)
+            saida += ';';
+        planilha::acrescentarCampo(saida, texto(campos[i]));
+    }
+    saida += "\r\n";
+}
+
+}  // namespace
+
+QString Exportacao::exportar(const TableDataset& dados, const std::vector<int>& campos,
+                             const QString& arquivo, std::atomic<qint64>& feitos,
+                             const std::atomic<bool>& cancelado)
+{
+    QSaveFile saida(arquivo);
+    if (!saida.open(QIODevice::WriteOnly))
+        return saida.errorString();
+    QByteArray bloco = planilha::kBom;
+    acrescentarLinha(bloco, campos, [&](int campo) { return dados.field(campo).nome; });
+    for (int r = 0; r < dados.recordCount() && !cancelado; ++r) {
+        acrescentarLinha(bloco, campos, [&](int campo) {
+            return planilha::textoNoArquivo(dados.field(campo).tipo, dados.textAt(r, campo));
+        });
+        if (bloco.size() >= kBloco) {
+            if (saida.write(bloco) != bloco.size())
+                return saida.errorString();
+            bloco.clear();
+            feitos = r + 1;
+        }
+    }
+    if (cancelado) {
+        saida.cancelWriting();
+        return {};
+    }
+    if (saida.write(bloco) != bloco.size() || !saida.commit())
+        return saida.errorString();
+    feitos = dados.recordCount();
+    return {};
+}

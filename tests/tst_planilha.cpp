@@ -1,0 +1,411 @@
+#include "bancodeteste.h"
+#include "exportacao.h"
+#include "importacao.h"
+#include "mensagensroteirizadas.h"
+#include "planilha.h"
+#include "servidordescartavel.h"
+#include "tabledataset.h"
+
+#include <mysql.h>
+#include <sys/socket.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <thread>
+
+namespace {
+
+const QString kPessoas = QStringLiteral(
+    "CREATE TABLE Pessoas (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+    "Nome VARCHAR(255), Saldo DECIMAL(18,2), Nascimento DATE, Chegada TIME, Idade INT(11)) "
+    "ENGINE=InnoDB");
+
+// The server's own answer to a text search: LIKE over the text each field shows.
+const QString kComoAparece[] = {
+    QStringLiteral("LOWER(Nome)"),
+    QStringLiteral("REPLACE(CAST(Saldo AS CHAR), '.', ',')"),
+    QStringLiteral("DATE_FORMAT(Nascimento, '%d/%m/%Y')"),
+    QStringLiteral("TIME_FORMAT(Chegada, '%H:%i:%s')"),
+    QStringLiteral("CAST(Idade AS CHAR)"),
+};
+
+QByteArray padraoDoServidor(QString texto)
+{
+    // The backslash is LIKE's escape character: doubled, it stands for itself.
+    return (QLatin1Char('%') + texto.replace(QLatin1Char('\\'), QStringLiteral("\\\\")) +
+            QLatin1Char('%'))
+        .toUtf8();
+}
+
+QList<qlonglong> chavesDoServidor(Connection& conexao, const QString& onde, int vezes,
+                                  const QByteArray& padrao)
+{
+    QList<qlonglong> chaves;
+    for (const BoundRow& linha : conexao.select(
+             QStringLiteral("SELECT `index` FROM Pessoas WHERE %1 ORDER BY `index`").arg(onde),
+             std::vector<BoundValue>(size_t(vezes), padrao)))
+        chaves.append(linha[0]->toLongLong());
+    return chaves;
+}
+
+QList<qlonglong> chavesVisiveis(const TableDataset& dados)
+{
+    QList<qlonglong> chaves;
+    for (int i = 0; i < dados.recordCount(); ++i)
+        chaves.append(dados.textAt(i, 0).toLongLong());
+    return chaves;
+}
+
+std::vector<Campo> camposDe(const TableDataset& dados)
+{
+    std::vector<Campo> campos;
+    for (int i = 0; i < dados.fieldCount(); ++i)
+        campos.push_back(dados.field(i));
+    return campos;
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestePlanilha : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(kPessoas));
+    }
+
+    // Files as offices have them: the separator found, quotes spanning lines, either encoding.
+    void leituraDoArquivo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QList<QStringList>>("linhas");
+        QTest::newRow("ponto e vírgula, marca, CRLF")
+            << QByteArray("\xEF\xBB\xBFNome;Saldo\r\nJo\xC3\xA3o;1,50\r\n") << ";"
+            << QList<QStringList>{{"Nome", "Saldo"}, {"João", "1,50"}};
+        QTest::newRow("vírgula, aspas com quebra de linha e aspas dobradas")
+            << QByteArray("Nome,Obs\n\"Silva, Ana\",\"linha 1\nlinha \"\"2\"\"\"\nBia,\n") << ","
+            << QList<QStringList>{
+                   {"Nome", "Obs"}, {"Silva, Ana", "linha 1\nlinha \"2\""}, {"Bia", ""}};
+        QTest::newRow("tabulação") << QByteArray("a\tb\tc;d\n1\t2\t3;4") << "\t"
+                                   << QList<QStringList>{{"a", "b", "c;d"}, {"1", "2", "3;4"}};
+        QTest::newRow("Windows-1252") << QByteArray("Nome;Pre\xE7o\nJos\xE9;\x80 5\n") << ";"
+                                      << QList<QStringList>{{"Nome", "Preço"}, {"José", "€ 5"}};
+    }
+    void leituraDoArquivo()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, separador);
+        QFETCH(QList<QStringList>, linhas);
+        const QString texto = planilha::decodificar(bytes);
+        QCOMPARE(planilha::separadorProvavel(texto), separador.front());
+        planilha::Leitor leitor(texto, separador.front());
+        QList<QStringList> lidas;
+        QStringList campos;
+        int linha = 0;
+        while (leitor.proxima(campos, linha))
+            lidas.append(campos);
+        QCOMPARE(lidas, linhas);
+    }
+
+    // The type proposed for a column fits every value in it; what would lose anything is text.
+    void tipoProposto_data()
+    {
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QStringList>("valores");
+        QTest::addColumn<QString>("legenda");
+        QTest::newRow("inteiros") << ";" << QStringList{"1", "-20", "", "300"}
+                                  << "Número Inteiro/Integer";
+        QTest::newRow("zeros à esquerda são um código")
+            << ";" << QStringList{"007", "1"} << "Texto/Text";
+        QTest::newRow("além do Inteiro")
+            << ";" << QStringList{"3000000000"} << "Número Decimal/Decimal";
+        QTest::newRow("vírgula decimal")
+            << ";" << QStringList{"1,5", "2", "1.234,56"} << "Número Decimal/Decimal";
+        QTest::newRow("ponto num arquivo de ponto e vírgula")
+            << ";" << QStringList{"1.5"} << "Texto/Text";
+        QTest::newRow("ponto num arquivo de vírgulas")
+            << "," << QStringList{"1.5", "2"} << "Número Decimal/Decimal";
+        QTest::newRow("três casas") << ";" << QStringList{"1,505"} << "Texto/Text";
+        QTest::newRow("datas") << ";" << QStringList{"25/12/2020", ""} << "Data/Date";
+        QTest::newRow("horas") << ";" << QStringList{"08:30", "17:45:10"} << "Hora/Time";
+        QTest::newRow("misturado") << ";" << QStringList{"abc", "1"} << "Texto/Text";
+        QTest::newRow("vazia") << ";" << QStringList{""} << "Texto/Text";
+    }
+    void tipoProposto()
+    {
+        QFETCH(QString, separador);
+        QFETCH(QStringList, valores);
+        QFETCH(QString, legenda);
+        // A file of two columns, the second one's values quoted.
+        QByteArray arquivo = "Outro" + separador.toUtf8() + "Campo\n";
+        for (const QString& valor : valores)
+            arquivo += "x" + separador.toUtf8() + "\"" + valor.toUtf8() + "\"\n";
+        const auto propostos = planilha::camposPropostos(arquivo);
+        QCOMPARE(propostos.back().nome, QStringLiteral("Campo"));
+        QCOMPARE(propostos.back().legenda, legenda);
+    }
+
+    // The search over the records held finds exactly what the server's LIKE finds, for one
+    // field and for every field.
+    void pesquisaComoOServidor()
+    {
+        const QStringList nomes = {
+            "João",  "joao",    "JOÃO DA SILVA", "Conceição", "conceicao", "Ação",
+            "acao",  "50% off", "50 off",        "a_b",       "axb",       "ab",
+            "c:\\d", "Ü ber",   "Ångström",      "😀 feliz",   "🎉",         "Ana Luíza",
+            "Luiza", "Straße",  "ÆGIR",          "aegir",     "Ñandú",     "O'Neil",
+        };
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            VERIFICA_BD(console.execute(
+                QStringLiteral("INSERT INTO Pessoas (Nome, Saldo, Nascimento, Chegada, Idade) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {nomes[i].toUtf8(), QByteArray::number(i * 111.5 - 900, 'f', 2),
+                 QStringLiteral("20%1-0%2-1%3").arg(i % 10).arg(i % 9 + 1).arg(i % 10).toUtf8(),
+                 QStringLiteral("%1:0%2:00").arg(i % 24).arg(i % 10).toUtf8(),
+                 QByteArray::number(i * 7)}));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Pessoas (Nome) VALUES (NULL)")));
+        TableDataset dados(console);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        dados.setFiltered(true);
+
+        const QStringList textos = {
+            "joão", "JOAO", "ç", "Ç", "ã", "a%o", "a_b", "_",  "%",   "\\", "50%", "😀", "lu", "å",
+            "u",    "ss",   "ß", "æ", "ñ", "'",   "",    "zz", "1,5", "/0", ":0",  "-", "00", ",50",
+        };
+        QString todos;
+        for (const QString& expressao : kComoAparece)
+            todos += (todos.isEmpty() ? QString() : QStringLiteral(" OR ")) + expressao +
+                     QStringLiteral(" LIKE ?");
+        for (const QString& texto : textos) {
+            VERIFICA_BD(dados.setPesquisa({1}, texto));
+            QList<qlonglong> doServidor;
+            VERIFICA_BD(doServidor = chavesDoServidor(console, QStringLiteral("LOWER(Nome) LIKE ?"),
+                                                      1, padraoDoServidor(texto)));
+            QVERIFY2(chavesVisiveis(dados) == doServidor,
+                     qPrintable(QStringLiteral("Nome: ") + texto));
+
+            VERIFICA_BD(dados.setPesquisa({1, 2, 3, 4, 5}, texto));
+            VERIFICA_BD(doServidor = chavesDoServidor(console, todos, 5, padraoDoServidor(texto)));
+            QVERIFY2(chavesVisiveis(dados) == doServidor,
+                     qPrintable(QStringLiteral("todos: ") + texto));
+        }
+    }
+
+    // Awkward values go out to a file and come back into an empty copy exactly as they were.
+    void idaEVolta()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Pessoas (Nome, Saldo, Nascimento, Chegada, Idade) VALUES "
+            "('Conceição; \"Ana\" 😀', -1234567890123456.78, '1999-12-31', '23:59:59', -5),"
+            "('linha 1\\nlinha 2\\r\\nlinha 3', 0.05, '2000-02-29', '00:00:00', 0),"
+            "(' espaços ', 9999999999999999.99, NULL, NULL, NULL),"
+            "(NULL, NULL, '1900-01-01', '08:30:15', 2147483647),"
+            "('=1+1', -0.50, '2024-06-15', '12:00:00', -2147483648)")));
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Copia LIKE Pessoas")));
+        TableDataset dados(console);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("pessoas.csv"));
+        std::atomic<qint64> feitos = 0;
+        std::atomic<bool> cancelado = false;
+        QCOMPARE(Exportacao::exportar(dados, {1, 2, 3, 4, 5}, arquivo, feitos, cancelado),
+                 QString());
+        const QByteArray bytes = lerArquivo(arquivo);
+        QVERIFY(bytes.startsWith(
+            "\xEF\xBB\xBFNome;Saldo;Nascimento;Chegada;Idade\r\n"
+            "\"Concei\xC3\xA7\xC3\xA3o; \"\"Ana\"\" \xF0\x9F\x98\x80\";-1234567890123456,78;"
+            "31/12/1999;23:59:59;-5\r\n"));
+        QVERIFY(bytes.contains("\r\n;;01/01/1900;08:30:15;2147483647\r\n"));
+
+        dados.setTableName(QStringLiteral("Copia"));
+        VERIFICA_BD(dados.open());
+        Importacao importacao(bytes, camposDe(dados), QStringLiteral("index"));
+        importacao.conferir(feitos, cancelado);
+        QCOMPARE(importacao.recusas().size(), size_t(0));
+        QCOMPARE(importacao.linhas(), 5);
+        Connection propria(configuracaoDeTeste());
+        int gravadas = 0;
+        VERIFICA_BD(gravadas =
+                        importacao.gravar(propria, QStringLiteral("Copia"), feitos, cancelado));
+        QCOMPARE(gravadas, 5);
+        const QString colunas = QStringLiteral(
+            "SELECT HEX(Nome), Saldo, Nascimento, Chegada, Idade FROM %1 ORDER BY `index`");
+        std::vector<BoundRow> original, copia;
+        VERIFICA_BD(original = console.select(colunas.arg(QStringLiteral("Pessoas")), {}));
+        VERIFICA_BD(copia = console.select(colunas.arg(QStringLiteral("Copia")), {}));
+        QVERIFY(original == copia);
+    }
+
+    // Every refused value is listed before anything is written; only the valid lines go in,
+    // and a column the user leaves out stays empty.
+    void linhasRecusadas()
+    {
+        const QByteArray arquivo =
+            "nome;SALDO;Nascimento;Extra;idade\n"
+            "Ana;1.234,50;25/12/2000;x;30\n"
+            "Bia;1.5;01/01/2001;y;31\n"
+            "Caio;2,00;31/02/2001;z;abc\n"
+            "Duda;3,00\n"
+            "\n"
+            "Eva;;;w;\n";
+        TableDataset dados(console);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
+        QCOMPARE(importacao.colunas()[3].campo, -1);  // Extra: no field of that name
+        QCOMPARE(importacao.colunas()[1].campo, 2);   // folded case: Saldo
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        QCOMPARE(importacao.linhas(), 5);
+        QCOMPARE(importacao.linhasValidas(), 2);
+        QStringList vistas;
+        for (const Importacao::Recusa& r : importacao.recusas())
+            vistas.append(QStringLiteral("%1 %2 %3").arg(r.linha).arg(r.campo, r.texto));
+        QCOMPARE(vistas,
+                 (QStringList{"3 Saldo 1.5", "4 Nascimento 31/02/2001", "4 Idade abc", "5  "}));
+        QVERIFY(importacao.recusas()[0].motivo.contains(QStringLiteral("use a vírgula")));
+        QVERIFY(importacao.recusas()[3].motivo.contains(QStringLiteral("2 colunas")));
+
+        importacao.incluir(4, false);  // idade left out: Caio still has an impossible date
+        importacao.conferir(lido, cancelado);
+        QCOMPARE(importacao.linhasValidas(), 2);
+        QCOMPARE(importacao.primeirasLinhas(2),
+                 (std::vector<QStringList>{{"Ana", "1234,50", "25/12/2000"},
+                                           {"Bia", "1.5", "01/01/2001"}}));
+        Connection propria(configuracaoDeTeste());
+        VERIFICA_BD(importacao.gravar(propria, QStringLiteral("Pessoas"), lido, cancelado));
+        const auto linhas = console.select(
+            QStringLiteral("SELECT Nome, Saldo, Nascimento, Idade FROM Pessoas ORDER BY `index`"),
+            {});
+        QCOMPARE(linhas.size(), size_t(2));
+        QCOMPARE(*linhas[0][1], QByteArray("1234.50"));
+        QCOMPARE(*linhas[0][2], QByteArray("2000-12-25"));
+        QVERIFY(!linhas[0][3]);  // left out
+        QCOMPARE(*linhas[1][0], QByteArray("Eva"));
+        QVERIFY(!linhas[1][1]);
+    }
+
+    // A link cut in the middle (the connection killed, then the server killed) leaves the
+    // cadastro as it was: never half a file.
+    void ligacaoCaiNoMeio()
+    {
+        ServidorDescartavel servidor;
+        QString erro;
+        if (!servidor.iniciar(erro))
+            QFAIL(qPrintable(erro));
+        Connection proprio(servidor.configuracao());
+        VERIFICA_BD(proprio.execute(kPessoas));
+        QByteArray arquivo = "Nome;Saldo;Idade\n";
+        for (int i = 0; i < 200000; ++i)
+            arquivo += "Pessoa " + QByteArray::number(i) + ";" + QByteArray::number(i) + ",25;" +
+                       QByteArray::number(i) + "\n";
+        TableDataset dados(proprio);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        const std::vector<Campo> campos = camposDe(dados);
+
+        for (const bool derrubarServidor : {false, true}) {
+            Importacao importacao(arquivo, campos, QStringLiteral("index"));
+            std::atomic<qint64> lido = 0;
+            std::atomic<bool> cancelado = false;
+            importacao.conferir(lido, cancelado);
+            lido = 0;
+            Connection importadora(servidor.configuracao());
+            const unsigned long fio = importadora.serverThreadId();
+            std::thread corte([&] {
+                while (lido < importacao.tamanho() / 3)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (derrubarServidor) {
+                    servidor.derrubar();
+                } else {
+                    Connection outra(servidor.configuracao());
+                    outra.execute(QStringLiteral("KILL %1").arg(fio));
+                }
+            });
+            const QString texto = textoDoErro([&] {
+                importacao.gravar(importadora, QStringLiteral("Pessoas"), lido, cancelado);
+            });
+            corte.join();
+            QCOMPARE(texto, QStringLiteral("A importação falhou. Nada foi importado."));
+            if (derrubarServidor)
+                QVERIFY2(servidor.subir(erro), qPrintable(erro));
+            Connection depois(servidor.configuracao());
+            std::vector<BoundRow> contagem;
+            VERIFICA_BD(contagem =
+                            depois.select(QStringLiteral("SELECT COUNT(*) FROM Pessoas"), {}));
+            QCOMPARE(*contagem[0][0], QByteArray("0"));
+        }
+    }
+
+    // The answer to COMMIT is lost: the server is asked what became of it, and the import is
+    // reported as it is there, never sent again. COMMIT is held by a backup lock meanwhile, the
+    // link then cut (the server commits once the lock goes) or killed (it never commits).
+    void commitSemResposta_data()
+    {
+        QTest::addColumn<bool>("cortar");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<int>("registros");
+        QTest::newRow("rede cai, servidor grava") << true << QString() << 3;
+        QTest::newRow("conexão morta, nada gravado")
+            << false << QStringLiteral("A ligação com o banco de dados caiu. Nada foi importado.")
+            << 0;
+    }
+    void commitSemResposta()
+    {
+        QFETCH(bool, cortar);
+        QFETCH(QString, erro);
+        QFETCH(int, registros);
+        TableDataset dados(console);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        Importacao importacao("Nome;Idade\nAna;1\nBia;2\nCaio;3\n", camposDe(dados),
+                              QStringLiteral("index"));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        Connection importadora(configuracaoDeTeste());
+        unsigned long fio = 0;
+        VERIFICA_BD(fio = importadora.serverThreadId());
+        const int link = int(mysql_get_socket(importadora.handle()));
+        Connection backup(configuracaoDeTeste());
+        for (const char* estagio : {"START", "FLUSH", "BLOCK_DDL", "BLOCK_COMMIT"})
+            VERIFICA_BD(backup.execute(QStringLiteral("BACKUP STAGE ") + QLatin1String(estagio)));
+        std::thread corte([&] {
+            Connection olhando(configuracaoDeTeste());
+            while (olhando
+                       .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST "
+                                              "WHERE ID = ? AND INFO = 'COMMIT'"),
+                               {QByteArray::number(qulonglong(fio))})
+                       .empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (cortar)
+                ::shutdown(link, SHUT_RDWR);  // the network fails; the server still commits
+            else
+                olhando.execute(QStringLiteral("KILL %1").arg(fio));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            backup.execute(QStringLiteral("BACKUP STAGE END"));
+        });
+        const QString texto = textoDoErro(
+            [&] { importacao.gravar(importadora, QStringLiteral("Pessoas"), lido, cancelado); });
+        corte.join();
+        QCOMPARE(texto, erro);
+        QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Pessoas"), {})[0][0],
+                 QByteArray::number(registros));
+    }
+
+private:
+    Connection console{configuracaoDeTeste()};
+};
+
+TABELORA_TEST_MAIN(TestePlanilha)
+#include "tst_planilha.moc"
