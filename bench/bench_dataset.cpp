@@ -6,8 +6,10 @@
 #include "configuracao.h"
 #include "connection.h"
 #include "estrutura.h"
+#include "exportacao.h"
 #include "figura.h"
 #include "identificador.h"
+#include "importacao.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
 #include "relatorio.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
@@ -47,10 +50,10 @@ const char* const kSobrenomes[] = {"Araújo",  "Simões",  "Gonçalves", "Magalh
                                    "Falcão",  "Estêvão", "Sá",        "Lacerda",   "Guimarães",
                                    "Pereira", "Ribeiro", "Assunção",  "Carvalho",  "Damião"};
 
-double medianaDe(const std::function<double()>& medir)
+double medianaDe(const std::function<double()>& medir, int vezes = kRepeticoes)
 {
     std::vector<double> tempos;
-    for (int i = 0; i < kRepeticoes; ++i)
+    for (int i = 0; i < vezes; ++i)
         tempos.push_back(medir());
     std::sort(tempos.begin(), tempos.end());
     return tempos[tempos.size() / 2];
@@ -162,6 +165,36 @@ void zerarPicoDeMemoria()
         refs.write("5");
 }
 
+// The text searched for the timed searches, and others whose answers are compared with the
+// server's: accents, case, wildcards.
+const char kBusca[] = "simoes";
+const char* const kBuscasConferidas[] = {"simoes", "CONCEIÇÃO", "joao s", "ão", "_s%ç",
+                                         "%",      "19",        "/12/",   ",5", ":3"};
+// The text each field shows, as the server writes it.
+const char* const kComoAparece[] = {
+    "LOWER(Nome)", "CAST(Idade AS CHAR)", "REPLACE(CAST(Valor AS CHAR), '.', ',')",
+    "DATE_FORMAT(Nascimento, '%d/%m/%Y')", "TIME_FORMAT(Entrada, '%H:%i:%s')"};
+
+QByteArray padraoDoServidor(const char* texto)
+{
+    return '%' + QByteArray(texto).replace("\\", "\\\\") + '%';
+}
+
+// How many records the search shown differs in from the server's LIKE (either way).
+int diferencasDoServidor(const TableDataset& dados, Connection& conexao, const QString& onde,
+                         int vezes, const char* texto)
+{
+    std::unordered_set<int64_t> doServidor;
+    for (const BoundRow& linha :
+         conexao.select(QStringLiteral("SELECT `index` FROM Bench WHERE ") + onde,
+                        std::vector<BoundValue>(size_t(vezes), padraoDoServidor(texto))))
+        doServidor.insert(linha[0]->toLongLong());
+    int diferencas = 0;
+    for (int i = 0; i < dados.recordCount(); ++i)
+        diferencas += doServidor.erase(dados.textAt(i, 0).toLongLong()) ? 0 : 1;
+    return diferencas + int(doServidor.size());
+}
+
 // The editor's boxes answer nothing: a benchmark has no one to read them.
 class MensagensMudas : public Mensagens {
 public:
@@ -173,6 +206,12 @@ public:
     {
         return botaoPadrao(botoes);
     }
+    QString arquivoParaGravar(QWidget*, const QString&, const QString&, const QString&,
+                              const QString&) override
+    {
+        return {};
+    }
+    QString arquivoParaLer(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 // The record editor on the same register: opening it, a text search through its panel, the
@@ -197,29 +236,66 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
         dados.close();
         return cronometrar([&] { dados.open(); });
     });
-    const double abrirEditor = medianaDe([&] {
-        janela.reset();
-        dados.close();
-        return cronometrar([&] {
-            janela = std::make_unique<TFrmCadastros>(dados, conexao, mensagens, nullptr);
-            janela->show();
-            janela->grab();  // the first paint
+    const auto abrirJanela = [&](const QString& vista) {
+        Configuracao::salvarPreferencia(QStringLiteral("registros/vista"), vista);
+        return medianaDe([&] {
+            janela.reset();
+            dados.close();
+            return cronometrar([&] {
+                janela = std::make_unique<TFrmCadastros>(dados, conexao, mensagens, nullptr);
+                janela->show();
+                janela->grab();  // the first paint
+            });
         });
-    });
+    };
+    const double abrirTabela = abrirJanela(QStringLiteral("tabela"));
+    const double abrirEditor = abrirJanela(QStringLiteral("formulario"));
     linha("editor_open", abrirEditor, abrir);
+    linha("table_view_open", abrirTabela, abrirEditor);
 
+    // The whole search as the user sees it, in the records held, against the server's LIKE.
+    const auto pesquisarNaJanela = [&](const QString& entrada, const QString& texto) {
+        janela->ComboBox1->setCurrentIndex(janela->ComboBox1->findText(entrada));
+        Q_EMIT janela->ComboBox1->activated(janela->ComboBox1->currentIndex());
+        janela->MaskEdit1->setText(texto);
+        janela->Image8->click();
+        janela->grab();
+    };
     const double buscar = medianaDe([&] {
         dados.setFiltered(false);
-        janela->ComboBox1->setCurrentIndex(
-            janela->ComboBox1->findText(QStringLiteral("Nome/Texto")));
-        Q_EMIT janela->ComboBox1->activated(janela->ComboBox1->currentIndex());
-        janela->MaskEdit1->setText(QStringLiteral("beatriz"));
+        return cronometrar(
+            [&] { pesquisarNaJanela(QStringLiteral("Nome/Texto"), QString::fromUtf8(kBusca)); });
+    });
+    linha("search_text_memory", buscar, baseBusca);
+    int diferencas = 0;
+    for (const char* texto : kBuscasConferidas) {
+        pesquisarNaJanela(QStringLiteral("Nome/Texto"), QString::fromUtf8(texto));
+        diferencas +=
+            diferencasDoServidor(dados, conexao, QStringLiteral("LOWER(Nome) LIKE ?"), 1, texto);
+    }
+    std::printf("search_text_memory_differences %d\n", diferencas);
+
+    QString todos;
+    for (const char* expressao : kComoAparece)
+        todos += (todos.isEmpty() ? "" : " OR ") + QLatin1String(expressao) + " LIKE ?";
+    const QString buscaTodos = QStringLiteral("SELECT `index` FROM Bench WHERE ") + todos;
+    const std::vector<BoundValue> padroes(std::size(kComoAparece), padraoDoServidor(kBusca));
+    const double baseTodos =
+        medianaDe([&] { return cronometrar([&] { conexao.select(buscaTodos, padroes); }); });
+    const double buscarTodos = medianaDe([&] {
+        dados.setFiltered(false);
         return cronometrar([&] {
-            janela->Image8->click();
-            janela->grab();
+            pesquisarNaJanela(QStringLiteral("(Todos os campos)"), QString::fromUtf8(kBusca));
         });
     });
-    linha("editor_search_text", buscar, baseBusca);
+    linha("search_all_fields", buscarTodos, baseTodos);
+    diferencas = 0;
+    for (const char* texto : kBuscasConferidas) {
+        pesquisarNaJanela(QStringLiteral("(Todos os campos)"), QString::fromUtf8(texto));
+        diferencas +=
+            diferencasDoServidor(dados, conexao, todos, int(std::size(kComoAparece)), texto);
+    }
+    std::printf("search_all_fields_differences %d\n", diferencas);
     janela->Image9->click();
 
     const double proximos = medianaDe([&] {
@@ -244,6 +320,95 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
         });
     });
     linha("editor_sort_text", ordenar, ordenarNome);
+}
+
+// Runs the mariadb client on the bench's server; returns false when it fails.
+bool cliente(const ConnectionSettings& banco, const QString& comando, const QString& saida = {})
+{
+    QProcess processo;
+    if (!saida.isEmpty())
+        processo.setStandardOutputFile(saida);
+    processo.start(QStringLiteral("mariadb"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + banco.socket,
+                    QStringLiteral("-u") + banco.user, QStringLiteral("--local-infile=1"),
+                    QStringLiteral("--batch"), banco.database, QStringLiteral("-e"), comando});
+    return processo.waitForFinished(-1) && processo.exitCode() == 0;
+}
+
+// A spreadsheet of every record written, against the client's batch output of the same rows to
+// a file; and read back into an empty copy (checked first, as the user sees it), against
+// LOAD DATA of the same file.
+void medirPlanilhas(TableDataset& dados, Connection& outra, const ConnectionSettings& banco)
+{
+    constexpr int kVezes = 3;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("bench.csv"));
+    const QString lote = pasta.filePath(QStringLiteral("bench.txt"));
+    dados.setFiltered(false);
+    dados.setSortedFields({});
+    const double baseExportar = medianaDe(
+        [&] {
+            return cronometrar([&] {
+                if (!cliente(banco,
+                             QStringLiteral("SELECT Nome, Idade, Valor, Nascimento, Entrada "
+                                            "FROM Bench"),
+                             lote))
+                    std::fprintf(stderr, "mariadb --batch falhou\n");
+            });
+        },
+        kVezes);
+    std::atomic<qint64> feitos = 0;
+    std::atomic<bool> cancelado = false;
+    const double exportar = medianaDe(
+        [&] {
+            return cronometrar([&] {
+                Exportacao::exportar(dados, {1, 2, 3, 4, 5}, arquivo, feitos, cancelado);
+            });
+        },
+        kVezes);
+    linha("csv_export", exportar, baseExportar);
+
+    outra.execute(QStringLiteral("DROP TABLE IF EXISTS Copia"));
+    outra.execute(QStringLiteral("CREATE TABLE Copia LIKE Bench"));
+    const QString carregar =
+        QStringLiteral(
+            "LOAD DATA LOCAL INFILE '%1' INTO TABLE Copia CHARACTER SET utf8mb4 FIELDS TERMINATED "
+            "BY ';' OPTIONALLY ENCLOSED BY '\"' LINES TERMINATED BY '\\r\\n' IGNORE 1 LINES "
+            "(Nome, Idade, @valor, @data, Entrada) SET Valor = REPLACE(@valor, ',', '.'), "
+            "Nascimento = STR_TO_DATE(NULLIF(@data, ''), '%d/%m/%Y')")
+            .arg(arquivo);
+    const double baseImportar = medianaDe(
+        [&] {
+            outra.execute(QStringLiteral("TRUNCATE TABLE Copia"));
+            return cronometrar([&] {
+                if (!cliente(banco, carregar))
+                    std::fprintf(stderr, "LOAD DATA falhou\n");
+            });
+        },
+        kVezes);
+    std::vector<Campo> campos;
+    for (int i = 0; i < dados.fieldCount(); ++i)
+        campos.push_back(dados.field(i));
+    int gravadas = 0;
+    double conferir = 0;
+    const double importar = medianaDe(
+        [&] {
+            outra.execute(QStringLiteral("TRUNCATE TABLE Copia"));
+            return cronometrar([&] {
+                QFile entrada(arquivo);
+                entrada.open(QIODevice::ReadOnly);
+                Importacao importacao(entrada.readAll(), campos, QStringLiteral("index"));
+                conferir = cronometrar([&] { importacao.conferir(feitos, cancelado); });
+                Connection propria(banco);
+                gravadas = importacao.gravar(propria, QStringLiteral("Copia"), feitos, cancelado);
+            });
+        },
+        kVezes);
+    linha("csv_import", importar, baseImportar);
+    std::printf("csv_import_detail check %.4f\n", conferir);
+    if (gravadas != dados.recordCount())
+        std::fprintf(stderr, "importadas %d de %d linhas\n", gravadas, dados.recordCount());
+    outra.execute(QStringLiteral("DROP TABLE Copia"));
 }
 
 // The printout of 10,000 records of six fields to a PDF through the report's one paint function,
@@ -443,19 +608,15 @@ int main(int argc, char** argv)
     });
     linha("filter_keys", filtrar, baseFiltro);
 
-    // The whole text search: the LIKE query, the filter text built from its keys, the filter.
-    const QString consulta =
-        QStringLiteral("SELECT `Bench`.index FROM `Bench` WHERE LOWER(`Nome`) LIKE '%beatriz%'");
+    // A text search in the records held, against the server's LIKE query alone.
+    const QString consulta = QStringLiteral("SELECT `index` FROM Bench WHERE LOWER(Nome) LIKE '") +
+                             QString::fromUtf8(padraoDoServidor(kBusca)) + QLatin1Char('\'');
     const double baseBusca =
         medianaDe([&] { return cronometrar([&] { leituraSimples(outra, consulta); }); });
     const double buscar = medianaDe([&] {
         dados.setFiltered(false);
         return cronometrar([&] {
-            QString texto = QStringLiteral("Index = 0");
-            ResultSet chaves = conexao.query(consulta);
-            while (chaves.next())
-                texto += QStringLiteral(" OR Index = ") + chaves.text(0);
-            dados.setFilter(texto);
+            dados.setPesquisa({nome}, QString::fromUtf8(kBusca));
             dados.setFiltered(true);
         });
     });
@@ -510,6 +671,7 @@ int main(int argc, char** argv)
     medirEditor(dados, conexao, baseBusca, ordenarNome);
     medirImpressao(dados);
     medirEstrutura(outra);
+    medirPlanilhas(dados, outra, configuracao);
 
     std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));
     return 0;

@@ -8,12 +8,14 @@
 #include "tfrmnovo.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -94,6 +96,41 @@ private Q_SLOTS:
         novo->JvXPButton3->click();
         QCOMPARE(cadastroAberto, 1);
         QCOMPARE(CadastroAtual, QStringLiteral("Acao_Social"));
+    }
+
+    // A spreadsheet proposes the name, the fields and their types; the user reviews them, and
+    // once the cadastro is made is asked whether to bring the records in.
+    void criarDeUmaPlanilha()
+    {
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("Clientes Novos.csv"));
+        QFile saida(arquivo);
+        QVERIFY(saida.open(QIODevice::WriteOnly));
+        saida.write(
+            "\xEF\xBB\xBFNome;Preço;Código;Nascimento;Chegada\r\n"
+            "Ana;1.234,50;007;25/12/1990;08:30\r\n"
+            "Bia;2;12;01/01/2000;17:45:10\r\n");
+        saida.close();
+        mensagens.arquivos = {arquivo};
+        novo->BtnPlanilha->click();
+        QCOMPARE(novo->Edit1->text(), QStringLiteral("Clientes Novos"));
+        QStringList linhas;
+        for (int l = 0; l < novo->ValueListEditor1->rowCount(); ++l)
+            linhas.append(novo->ValueListEditor1->item(l, 1)->text() + u' ' +
+                          novo->ValueListEditor1->item(l, 0)->text());
+        QCOMPARE(linhas,
+                 (QStringList{"Nome Texto/Text", "Preço Número Decimal/Decimal",
+                              "Código Texto/Text", "Nascimento Data/Date", "Chegada Hora/Time"}));
+        mensagens.respostas = {Mensagens::Sim};
+        novo->JvXPButton3->click();
+        QCOMPARE(colunas(console, QStringLiteral("Clientes_Novos")),
+                 QStringList({"index bigint(20) PRI auto_increment", "Nome varchar(255)",
+                              "Preco decimal(18,2)", "Codigo varchar(255)", "Nascimento date",
+                              "Chegada time"}));
+        QCOMPARE(mensagens.dialogos.back().texto,
+                 QStringLiteral("Deseja importar agora os registros da planilha?"));
+        QCOMPARE(planilhaImportada, arquivo);
+        QCOMPARE(CadastroAtual, QStringLiteral("Clientes_Novos"));
     }
 
     // Input that cannot become a table is refused before any statement, with the designer

@@ -7,19 +7,25 @@
 #include "navegadorderegistros.h"
 #include "tabledataset.h"
 #include "tfrmcadastros.h"
+#include "tfrmimportar.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -753,6 +759,68 @@ private Q_SLOTS:
         QVERIFY(!janela->emTabela());
     }
 
+    // The records shown, in their order, go to a file; the file comes back into an empty copy
+    // after the preview, through the buttons a user presses.
+    void exportarEImportar()
+    {
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("clientes.csv"));
+        pesquisar(QStringLiteral("(Todos os campos)"), QStringLiteral("25"));
+        janela->ComboBox2->setCurrentIndex(janela->ComboBox2->findText(QStringLiteral("Idade")));
+        Q_EMIT janela->ComboBox2->activated(janela->ComboBox2->currentIndex());
+        mensagens.arquivos = {arquivo};
+        janela->BtnExportar->click();
+        QFile lido(arquivo);
+        QVERIFY(lido.open(QIODevice::ReadOnly));
+        QCOMPARE(lido.readAll(), QByteArray("\xEF\xBB\xBFNome;Valor;Nascimento;Entrada;Idade\r\n"
+                                            "MARIANA;9999999999999999,99;31/01/2001;08:00:00;25\r\n"
+                                            "Ana;1,50;25/12/2014;10:30:00;30\r\n"
+                                            "beto;;25/12/2014;23:00:00;30\r\n"));
+
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Copia LIKE Clientes")));
+        abrir(QStringLiteral("Copia"));
+        mensagens.arquivos = {arquivo};
+        quandoAPreviaAbrir([](TFrmImportar& previa) {
+            QCOMPARE(previa.Previa->rowCount(), 3);
+            QCOMPARE(previa.Previa->item(0, 1)->text(), QStringLiteral("9999999999999999,99"));
+            QCOMPARE(previa.Recusas->model()->rowCount(), 0);
+            QCOMPARE(previa.BtnImportar->text(), QStringLiteral("Importar 3 linha(s)"));
+            previa.BtnImportar->click();
+        });
+        janela->BtnImportar->click();
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QCOMPARE(mensagens.caixas[0].texto, QStringLiteral("3 registro(s) importado(s)."));
+        QCOMPARE(dados().recordCount(), 3);
+        const QString colunas =
+            QStringLiteral("SELECT Nome, Valor, Nascimento, Entrada, Idade FROM ");
+        QVERIFY(console.select(colunas + QStringLiteral("Copia ORDER BY `index`"), {}) ==
+                console.select(colunas + QStringLiteral("Clientes WHERE `index` IN (1, 2, 5) "
+                                                        "ORDER BY FIELD(`index`, 2, 1, 5)"),
+                               {}));
+
+        // Refused lines seen, and nothing imported; a file that cannot be written is told.
+        QFile saida(arquivo);
+        QVERIFY(saida.open(QIODevice::WriteOnly));
+        saida.write("Nome;Valor\nZé;1.5\nXu;2\n");
+        saida.close();
+        mensagens.arquivos = {arquivo};
+        quandoAPreviaAbrir([](TFrmImportar& previa) {
+            QCOMPARE(previa.Recusas->model()->rowCount(), 1);
+            QCOMPARE(previa.BtnImportar->text(),
+                     QStringLiteral("Importar só as 1 linha(s) válidas"));
+            previa.BtnNada->click();
+        });
+        janela->BtnImportar->click();
+        QCOMPARE(contar(QStringLiteral("1")), 5);
+        QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Copia"), {})[0][0],
+                 QByteArray("3"));
+        mensagens.arquivos = {pasta.filePath(QStringLiteral("não existe/x.csv"))};
+        janela->BtnExportar->click();
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY(mensagens.dialogos[0].texto.startsWith(
+            QStringLiteral("Não foi possível gravar o arquivo")));
+    }
+
     // After the editor closes through its question, the window below it has the keyboard.
     void fecharDevolveOTeclado()
     {
@@ -832,6 +900,19 @@ private:
         return c;
     }
     static void clicar(QWidget* figura) { QTest::mouseClick(figura, Qt::LeftButton); }
+    // Plays the user at the import preview, once it is on the screen.
+    static void quandoAPreviaAbrir(std::function<void(TFrmImportar&)> acao)
+    {
+        auto* relogio = new QTimer;
+        QObject::connect(relogio, &QTimer::timeout, [relogio, acao] {
+            if (auto* previa = qobject_cast<TFrmImportar*>(QApplication::activeModalWidget())) {
+                relogio->stop();
+                relogio->deleteLater();
+                acao(*previa);
+            }
+        });
+        relogio->start(10);
+    }
     // Each key to the widget that has the keyboard then, as typing does.
     static void digitar(const QString& texto)
     {

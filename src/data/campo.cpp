@@ -66,23 +66,75 @@ struct NumeroLido {
     bool temFracao = false;
 };
 
+// Characters as the server counts them: a pair of surrogates is one.
+qsizetype caracteres(QStringView texto)
+{
+    return texto.size() -
+           std::count_if(texto.begin(), texto.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+bool algarismo(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Whether the text is a sign, digits, points and commas alone, with a point in it: a number
+// written with the point in the wrong place.
+bool pontoForaDoLugar(QStringView texto)
+{
+    bool ponto = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == u'.')
+            ponto = true;
+        else if (!algarismo(c) && c != u',' && !(i == 0 && (c == u'+' || c == u'-')))
+            return false;
+    }
+    return ponto;
+}
+
 NumeroLido lerNumero(const QString& texto)
 {
-    static const QRegularExpression numero(
-        QStringLiteral(R"(^([+-]?)([0-9]{1,3}(?:\.[0-9]{3})+|[0-9]*)(?:(,)([0-9]*))?$)"));
-    static const QRegularExpression soAlgarismosESinais(QStringLiteral(R"(^[+-]?[0-9.,]*$)"));
+    // [+-] then digits grouped by points in threes (1.234.567) or not grouped at all, then
+    // optionally "," and the fraction's digits; at least one digit somewhere.
     NumeroLido lido;
-    const QRegularExpressionMatch partes = numero.match(texto);
-    if (!partes.hasMatch() || partes.capturedLength(2) + partes.capturedLength(4) == 0) {
-        lido.pontoForaDoLugar =
-            texto.contains(QLatin1Char('.')) && soAlgarismosESinais.match(texto).hasMatch();
+    qsizetype i = 0;
+    const qsizetype n = texto.size();
+    QByteArray numero;
+    numero.reserve(n + 1);
+    if (i < n && (texto[i] == u'+' || texto[i] == u'-')) {
+        if (texto[i] == u'-')
+            numero += '-';
+        ++i;
+    }
+    const qsizetype inicioDosInteiros = i;
+    while (i < n && algarismo(texto[i]))
+        numero += char(texto[i++].unicode());
+    const qsizetype primeiroGrupo = i - inicioDosInteiros;
+    while (i < n && texto[i] == u'.' && primeiroGrupo >= 1 && primeiroGrupo <= 3 && i + 3 < n &&
+           algarismo(texto[i + 1]) && algarismo(texto[i + 2]) && algarismo(texto[i + 3]) &&
+           (i + 4 == n || !algarismo(texto[i + 4]))) {
+        numero += texto.mid(i + 1, 3).toLatin1();
+        i += 4;
+    }
+    const qsizetype inteiros = i - inicioDosInteiros;
+    numero += '.';
+    qsizetype fracao = 0;
+    if (i < n && texto[i] == u',') {
+        lido.temFracao = true;
+        ++i;
+        while (i < n && algarismo(texto[i])) {
+            numero += char(texto[i++].unicode());
+            ++fracao;
+        }
+    }
+    if (i != n || inteiros + fracao == 0) {
+        lido.temFracao = false;
+        lido.pontoForaDoLugar = pontoForaDoLugar(texto);
         return lido;
     }
     lido.lido = true;
-    lido.temFracao = partes.capturedLength(3) > 0;
-    lido.texto = (partes.captured(1) + partes.captured(2).remove(QLatin1Char('.')) +
-                  QLatin1Char('.') + partes.captured(4))
-                     .toLatin1();
+    lido.texto = std::move(numero);
     return lido;
 }
 
@@ -134,7 +186,7 @@ public:
     {
         if (soSeparadores(texto, QLatin1Char('/')))
             return aceito(std::nullopt);
-        const QStringList partes = texto.split(QLatin1Char('/'));
+        const QList<QStringView> partes = QStringView(texto).split(u'/');
         bool ok[3] = {};
         const int dia = partes.value(0).trimmed().toInt(&ok[0]);
         const int mes = partes.value(1).trimmed().toInt(&ok[1]);
@@ -149,9 +201,9 @@ public:
     {
         if (soSeparadores(texto, QLatin1Char(':')))
             return aceito(std::nullopt);
-        const QStringList partes = texto.split(QLatin1Char(':'));
+        const QList<QStringView> partes = QStringView(texto).split(u':');
         const auto parte = [&](int i) {
-            return i < partes.size() ? partes[i].trimmed() : QString();
+            return i < partes.size() ? partes[i].trimmed() : QStringView();
         };
         bool valida = partes.size() >= 2 && partes.size() <= 3;
         int valores[3] = {};
@@ -167,7 +219,7 @@ public:
 
     ValorLido texto() const
     {
-        if (campo_.tamanho > 0 && digitado_.toUcs4().size() > campo_.tamanho)
+        if (campo_.tamanho > 0 && caracteres(digitado_) > campo_.tamanho)
             return recusado(tr("aceita no máximo %n caractere(s).", nullptr, campo_.tamanho));
         return aceito(digitado_.toUtf8());
     }

@@ -197,22 +197,29 @@ struct StatementCloser {
 };
 using StatementHandle = std::unique_ptr<MYSQL_STMT, StatementCloser>;
 
-// Prepares `sql`, binds `values` and runs it.
-StatementHandle runPrepared(MYSQL* mysql, const QString& sql, const std::vector<BoundValue>& values)
+DbError statementError(MYSQL_STMT* statement, const QString& sql)
 {
-    const auto fail = [&](MYSQL_STMT* statement) -> DbError {
-        return DbError(tr("O banco de dados recusou o comando."),
-                       QString::fromUtf8(mysql_stmt_error(statement)), mysql_stmt_errno(statement),
-                       sql);
-    };
+    return DbError(tr("O banco de dados recusou o comando."),
+                   QString::fromUtf8(mysql_stmt_error(statement)), mysql_stmt_errno(statement),
+                   sql);
+}
+
+StatementHandle prepareStatement(MYSQL* mysql, const QString& sql)
+{
     StatementHandle statement(mysql_stmt_init(mysql));
     if (!statement)
         throw DbError(tr("O banco de dados recusou o comando."),
                       QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql), sql);
     const QByteArray text = sql.toUtf8();
     if (mysql_stmt_prepare(statement.get(), text.constData(), text.size()) != 0)
-        throw fail(statement.get()).markNotExecuted();
+        throw statementError(statement.get(), sql).markNotExecuted();
+    return statement;
+}
 
+// Binds `values` to a prepared statement and runs it.
+void executeStatement(MYSQL_STMT* statement, const QString& sql,
+                      const std::vector<BoundValue>& values)
+{
     std::vector<MYSQL_BIND> binds(values.size());
     std::vector<my_bool> nulls(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
@@ -226,16 +233,58 @@ StatementHandle runPrepared(MYSQL* mysql, const QString& sql, const std::vector<
             bind.buffer_length = static_cast<unsigned long>(values[i]->size());
         }
     }
-    if (mysql_stmt_param_count(statement.get()) != values.size())
+    if (mysql_stmt_param_count(statement) != values.size())
         throw DbError(tr("O comando não corresponde aos valores informados."), {}, 0, sql);
-    if (!binds.empty() && mysql_stmt_bind_param(statement.get(), binds.data()))
-        throw fail(statement.get());
-    if (mysql_stmt_execute(statement.get()) != 0)
-        throw fail(statement.get());
+    if (!binds.empty() && mysql_stmt_bind_param(statement, binds.data()))
+        throw statementError(statement, sql);
+    if (mysql_stmt_execute(statement) != 0)
+        throw statementError(statement, sql);
+}
+
+// Prepares `sql`, binds `values` and runs it.
+StatementHandle runPrepared(MYSQL* mysql, const QString& sql, const std::vector<BoundValue>& values)
+{
+    StatementHandle statement = prepareStatement(mysql, sql);
+    executeStatement(statement.get(), sql, values);
     return statement;
 }
 
 }  // namespace
+
+Connection::Preparado::Preparado(Connection& conexao, st_mysql_stmt* comando, QString sql)
+    : conexao_(conexao), comando_(comando), sql_(std::move(sql))
+{
+}
+
+Connection::Preparado::~Preparado()
+{
+    mysql_stmt_close(comando_);
+}
+
+quint64 Connection::Preparado::execute(const std::vector<BoundValue>& values)
+{
+    try {
+        executeStatement(comando_, sql_, values);
+        return mysql_stmt_affected_rows(comando_);
+    } catch (const DbError& error) {
+        if (error.connectionLost())
+            conexao_.close();
+        throw;
+    }
+}
+
+std::unique_ptr<Connection::Preparado> Connection::prepare(const QString& sql)
+{
+    open();
+    try {
+        StatementHandle statement = prepareStatement(handle_, sql);
+        return std::unique_ptr<Preparado>(new Preparado(*this, statement.release(), sql));
+    } catch (const DbError& error) {
+        if (error.connectionLost())
+            close();
+        throw;
+    }
+}
 
 quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& values)
 {

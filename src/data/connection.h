@@ -4,10 +4,12 @@
 #include "resultset.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct st_mysql;
+struct st_mysql_stmt;
 
 // A value bound to a statement's placeholder, in the server's text form; no value binds NULL.
 using BoundValue = std::optional<QByteArray>;
@@ -49,6 +51,25 @@ public:
     // Runs one statement whose `?` placeholders take `values`, sent apart from the text, so no
     // value can change what the statement does. Returns the number of rows it matched.
     quint64 execute(const QString& sql, const std::vector<BoundValue>& values);
+    // A statement prepared once on the open link and run with one set of values after another,
+    // for a bulk load: the server reads its text once. It belongs to the link: it cannot outlive
+    // the connection, and fails once the link is lost.
+    class Preparado {
+    public:
+        ~Preparado();
+        Preparado(const Preparado&) = delete;
+        Preparado& operator=(const Preparado&) = delete;
+        // Runs the statement with `values`; returns the number of rows it matched.
+        quint64 execute(const std::vector<BoundValue>& values);
+
+    private:
+        friend class Connection;
+        Preparado(Connection& conexao, st_mysql_stmt* comando, QString sql);
+        Connection& conexao_;
+        st_mysql_stmt* comando_;
+        QString sql_;
+    };
+    std::unique_ptr<Preparado> prepare(const QString& sql);
     // The key that the last INSERT got from an auto-increment column.
     quint64 lastInsertId();
     // Runs one query with bound values and returns all its rows, each value in text form.

@@ -38,7 +38,7 @@ QString Exportacao::exportar(const TableDataset& dados, const std::vector<int>& 
         if (bloco.size() >= kBloco) {
             if (saida.write(bloco) != bloco.size())
                 return saida.errorString();
-            bloco.clear();
+            bloco.resize(0);  // keeps its memory for the next block
             feitos = r + 1;
         }
     }

@@ -75,21 +75,23 @@ Importacao::Importacao(const QByteArray& arquivo, std::vector<Campo> campos, QSt
         }
         colunas_.push_back(coluna);
     }
+    contarIncluidas();
 }
 
 void Importacao::incluir(int coluna, bool incluida)
 {
     Coluna& c = colunas_.at(size_t(coluna));
     c.incluida = incluida && c.campo >= 0;
+    contarIncluidas();
 }
 
-std::vector<int> Importacao::incluidas() const
+void Importacao::contarIncluidas()
 {
-    std::vector<int> indices;
+    incluidas_.clear();
     for (size_t i = 0; i < colunas_.size(); ++i)
         if (colunas_[i].incluida)
-            indices.push_back(int(i));
-    return indices;
+            incluidas_.push_back(int(i));
+    conferido_ = false;
 }
 
 bool Importacao::linhaVazia(const QStringList& campos) const
@@ -114,7 +116,7 @@ void Importacao::lerLinha(const QStringList& campos, int numero, Linha& linha,
                                     .arg(colunas_.size())});
         return;
     }
-    for (const int i : incluidas()) {
+    for (const int i : incluidas_) {
         const Campo& campo = campos_[size_t(colunas_[size_t(i)].campo)];
         ValorLido lido = planilha::lerValorDoArquivo(campo, campos[i], numeros_);
         if (!lido.recusa.isEmpty()) {
@@ -129,6 +131,8 @@ void Importacao::lerLinha(const QStringList& campos, int numero, Linha& linha,
 void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& cancelado)
 {
     recusas_.clear();
+    guardados_.clear();
+    tamanhos_.clear();
     linhas_ = 0;
     linhasRecusadas_ = 0;
     planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
@@ -142,8 +146,15 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
         // Line numbers of the file: the header is line 1.
         lerLinha(campos, numero + 1, linha, &recusas_);
         linhasRecusadas_ += linha.valida ? 0 : 1;
+        if (linha.valida)
+            for (const auto& valor : linha.valores) {
+                tamanhos_.push_back(valor ? int32_t(valor->size()) : -1);
+                if (valor)
+                    guardados_ += *valor;
+            }
         lido = inicio_ + leitor.posicao();
     }
+    conferido_ = !cancelado;
 }
 
 std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
@@ -152,7 +163,7 @@ std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
     planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
     QStringList campos;
     int numero = 0;
-    const std::vector<int> indices = incluidas();
+    const std::vector<int>& indices = incluidas_;
     while (int(primeiras.size()) < quantas && leitor.proxima(campos, numero)) {
         if (linhaVazia(campos))
             continue;
@@ -179,24 +190,35 @@ std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
 int Importacao::gravar(Connection& conexao, const QString& tabela, std::atomic<qint64>& lido,
                        const std::atomic<bool>& cancelado)
 {
-    const std::vector<int> indices = incluidas();
+    const std::vector<int>& indices = incluidas_;
     if (indices.empty())
         throw DbError(tr("Nenhuma coluna do arquivo corresponde a um campo do cadastro."));
+    if (!conferido_) {
+        std::atomic<qint64> relido = 0;
+        conferir(relido, cancelado);
+        if (cancelado)
+            throw DbError(tr("A importação foi cancelada. Nada foi importado."));
+    }
     QString colunas;
     for (const int i : indices)
         colunas += (colunas.isEmpty() ? QString() : QStringLiteral(", ")) +
                    quoteIdentifier(campos_[size_t(colunas_[size_t(i)].campo)].nome);
-    const QString inicio = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabela, colunas);
-    const QString umaLinha =
-        QLatin1Char('(') + QStringList(qsizetype(indices.size()), QStringLiteral("?")).join(u',') +
-        QLatin1Char(')');
-    const int porComando =
-        std::max(1, std::min(kLinhasPorComando, kValoresPorComando / int(indices.size())));
+    const int porLinha = int(indices.size());
+    const int porComando = std::max(1, std::min(kLinhasPorComando, kValoresPorComando / porLinha));
+    const auto comandoDe = [&](int linhas) {
+        const QString umaLinha = QLatin1Char('(') +
+                                 QStringList(porLinha, QStringLiteral("?")).join(u',') +
+                                 QLatin1Char(')');
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabela, colunas) +
+               QStringList(linhas, umaLinha).join(u',');
+    };
+    const QString comandoCheio = comandoDe(porComando);
 
     const unsigned long fio = conexao.serverThreadId();
     const QString inicioServidor = inicioDoServidor(conexao);
     conexao.execute(QStringLiteral("START TRANSACTION"));
     std::optional<quint64> primeiraChave;
+    const int total = int(tamanhos_.size()) / porLinha;
     int gravadas = 0;
     const auto desfazer = [&] {
         try {
@@ -206,43 +228,36 @@ int Importacao::gravar(Connection& conexao, const QString& tabela, std::atomic<q
         }
     };
     try {
-        planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
-        QStringList campos;
-        Linha linha;
-        int numero = 0;
+        // The text of a full statement is read by the server once.
+        const std::unique_ptr<Connection::Preparado> cheio =
+            total >= porComando ? conexao.prepare(comandoCheio) : nullptr;
         std::vector<BoundValue> valores;
-        int noComando = 0;
-        const auto enviar = [&] {
-            if (noComando == 0)
-                return;
-            QString comando = inicio + umaLinha;
-            for (int i = 1; i < noComando; ++i)
-                comando += QLatin1Char(',') + umaLinha;
-            conexao.execute(comando, valores);
-            if (!primeiraChave)
-                primeiraChave = conexao.lastInsertId();
-            gravadas += noComando;
-            valores.clear();
-            noComando = 0;
-        };
-        while (leitor.proxima(campos, numero)) {
+        qsizetype posicao = 0;
+        size_t proximo = 0;
+        while (gravadas < total) {
             if (cancelado)
                 throw DbError(tr("A importação foi cancelada. Nada foi importado."));
-            if (linhaVazia(campos))
-                continue;
-            lerLinha(campos, numero + 1, linha, nullptr);
-            if (!linha.valida)
-                continue;
-            for (auto& valor : linha.valores)
-                valores.push_back(std::move(valor));
-            if (++noComando == porComando) {
-                enviar();
-                lido = inicio_ + leitor.posicao();
+            const int linhas = std::min(porComando, total - gravadas);
+            valores.clear();
+            for (int v = 0; v < linhas * porLinha; ++v) {
+                const int32_t tamanho = tamanhos_[proximo++];
+                if (tamanho < 0) {
+                    valores.emplace_back();
+                    continue;
+                }
+                valores.emplace_back(
+                    QByteArray::fromRawData(guardados_.constData() + posicao, tamanho));
+                posicao += tamanho;
             }
+            if (linhas == porComando)
+                cheio->execute(valores);
+            else
+                conexao.execute(comandoDe(linhas), valores);
+            if (!primeiraChave)
+                primeiraChave = conexao.lastInsertId();
+            gravadas += linhas;
+            lido = qint64(double(tamanho()) * gravadas / total);
         }
-        enviar();
-        if (cancelado)
-            throw DbError(tr("A importação foi cancelada. Nada foi importado."));
     } catch (const DbError& erro) {
         desfazer();
         if (cancelado)

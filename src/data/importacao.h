@@ -41,8 +41,9 @@ public:
     // The file's size in characters, the measure of the progress of `conferir` and `gravar`.
     qsizetype tamanho() const { return texto_.size(); }
 
-    // Reads every line, noting each value the fields refuse. `lido` follows the characters read;
-    // cancelling stops it (the result is then incomplete).
+    // Reads every line, noting each value the fields refuse and keeping the valid lines' values
+    // for writing. `lido` follows the characters read; cancelling stops it (the result is then
+    // incomplete, and writing checks the file again).
     void conferir(std::atomic<qint64>& lido, const std::atomic<bool>& cancelado);
     const std::vector<Recusa>& recusas() const { return recusas_; }
     int linhas() const { return linhas_; }
@@ -52,7 +53,8 @@ public:
     // it; a refused value as it was written.
     std::vector<QStringList> primeirasLinhas(int quantas) const;
 
-    // Writes the lines without a refused value in one transaction, in INSERTs of many rows;
+    // Writes the lines without a refused value, as checked, in one transaction, in INSERTs of
+    // many rows;
     // `conexao` must be a link of its own. Cancelling (between statements, or a held statement
     // ended on the server) rolls it back. Raises DbError, after which nothing was written, or
     // DbError saying it cannot be known when the answer to COMMIT was lost and the server
@@ -69,7 +71,7 @@ private:
     void lerLinha(const QStringList& campos, int numero, Linha& linha,
                   std::vector<Recusa>* recusas) const;
     bool linhaVazia(const QStringList& campos) const;
-    std::vector<int> incluidas() const;
+    void contarIncluidas();
     // After the answer to COMMIT was lost: whether the row that the first INSERT gave `chave`
     // is there, once the server has ended the link's thread `fio`.
     bool foiGravado(Connection& conexao, const QString& tabela, unsigned long fio,
@@ -82,7 +84,13 @@ private:
     std::vector<Campo> campos_;
     QString colunaChave_;
     std::vector<Coluna> colunas_;
+    std::vector<int> incluidas_;  // the columns read, in the file's order
     std::vector<Recusa> recusas_;
+    // The values of the valid lines, one after another, a line's in the order of `incluidas_`:
+    // their bytes, and each one's size (-1: no value).
+    QByteArray guardados_;
+    std::vector<int32_t> tamanhos_;
+    bool conferido_ = false;
     int linhas_ = 0;
     int linhasRecusadas_ = 0;
 };

@@ -1,6 +1,10 @@
 #include "pesquisa.h"
 
+#include "valores.h"
+
+#include <QDate>
 #include <QHash>
+#include <cstdio>
 
 namespace {
 
@@ -32,10 +36,8 @@ uint32_t pesoCalculado(char32_t c)
 }
 
 // Weights are computed once per character and kept; searches run on one thread.
-uint32_t peso(char32_t c)
+uint32_t pesoDeFora(char32_t c)
 {
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
     if (c > 0xFFFF)
         return c;  // beyond the collation's table, LIKE compares such characters exactly
     static std::vector<uint32_t> pesos(0x10000, kNaoPesado);
@@ -45,9 +47,16 @@ uint32_t peso(char32_t c)
     return p;
 }
 
-// Appends the weights of UTF-8 text, as the server stores it (always well formed); `virgula`
-// shows a point as a comma, as a decimal is shown.
-void pesarUtf8(QByteArrayView bytes, bool virgula, std::vector<uint32_t>& pesos)
+inline uint32_t peso(char32_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+    return pesoDeFora(c);
+}
+
+// Writes the weights of UTF-8 text, as the server stores it (always well formed), from
+// `destino`; `virgula` shows a point as a comma, as a decimal is shown. Returns the end.
+uint32_t* pesarUtf8(QByteArrayView bytes, bool virgula, uint32_t* destino)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* fim = p + bytes.size();
@@ -58,15 +67,34 @@ void pesarUtf8(QByteArrayView bytes, bool virgula, std::vector<uint32_t>& pesos)
             c &= 0x3F >> seguintes;
             for (int i = 0; i < seguintes && p < fim; ++i)
                 c = (c << 6) | (*p++ & 0x3F);
-        } else if (virgula && c == u'.') {
-            c = u',';
+            *destino++ = pesoDeFora(c);
+        } else {
+            *destino++ = virgula && c == u'.'     ? u','
+                         : c >= u'A' && c <= u'Z' ? c + (u'a' - u'A')
+                                                  : c;
         }
-        pesos.push_back(peso(c));
     }
+    return destino;
+}
+
+uint32_t* pesarLatin1(QByteArrayView texto, uint32_t* destino)
+{
+    for (const char c : texto)
+        *destino++ = uchar(c);
+    return destino;
+}
+
+// A date as it is shown, dd/mm/yyyy, without making a string of it.
+uint32_t* pesarData(int32_t diaJuliano, uint32_t* destino)
+{
+    int ano = 0, mes = 0, dia = 0;
+    QDate::fromJulianDay(diaJuliano).getDate(&ano, &mes, &dia);
+    char texto[16];
+    const int n = std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", dia, mes, ano);
+    return pesarLatin1(QByteArrayView(texto, n), destino);
 }
 
 }  // namespace
-
 PesquisaDeTexto::PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas)
     : colunas_(std::move(colunas))
 {
@@ -81,40 +109,81 @@ PesquisaDeTexto::PesquisaDeTexto(const QString& texto, std::vector<const Coluna*
     }
     if (!trecho.empty())
         trechos_.push_back(std::move(trecho));
+    std::erase_if(colunas_, [this](const Coluna* coluna) { return !podeConter(coluna->tipo()); });
+    pesos_.resize(64);  // room for any number, date or time as text
 }
 
-void PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha) const
+bool PesquisaDeTexto::podeConter(TipoDeCampo tipo) const
 {
-    pesos_.clear();
+    QLatin1StringView permitidos;
+    switch (tipo) {
+        case TipoDeCampo::Inteiro:
+        case TipoDeCampo::Grande:
+            permitidos = QLatin1StringView("-0123456789");
+            break;
+        case TipoDeCampo::Decimal:
+            permitidos = QLatin1StringView("-0123456789,");
+            break;
+        case TipoDeCampo::Data:
+            permitidos = QLatin1StringView("/0123456789");
+            break;
+        case TipoDeCampo::Hora:
+            permitidos = QLatin1StringView("-:0123456789");
+            break;
+        case TipoDeCampo::Texto:
+        case TipoDeCampo::Outro:
+            return true;
+    }
+    for (const Trecho& trecho : trechos_)
+        for (const Peso p : trecho)
+            if (p != kQualquer && (p > 0x7F || !permitidos.contains(QLatin1Char(char(p)))))
+                return false;
+    return true;
+}
+
+size_t PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha) const
+{
+    uint32_t* inicio = pesos_.data();
+    uint32_t* fim = inicio;
     switch (coluna.tipo()) {
         case TipoDeCampo::Texto:
         case TipoDeCampo::Outro:
-        case TipoDeCampo::Decimal:
-            pesarUtf8(coluna.bytes(linha), coluna.tipo() == TipoDeCampo::Decimal, pesos_);
-            return;
+        case TipoDeCampo::Decimal: {
+            const QByteArrayView bytes = coluna.bytes(linha);
+            if (pesos_.size() < size_t(bytes.size()))
+                pesos_.resize(size_t(bytes.size()));  // one weight per byte at most
+            inicio = pesos_.data();
+            fim = pesarUtf8(bytes, coluna.tipo() == TipoDeCampo::Decimal, inicio);
+            break;
+        }
         case TipoDeCampo::Inteiro:
         case TipoDeCampo::Grande:
+            fim = pesarLatin1(QByteArray::number(coluna.numero(linha)), inicio);
+            break;
         case TipoDeCampo::Data:
+            fim = pesarData(int32_t(coluna.numero(linha)), inicio);
+            break;
         case TipoDeCampo::Hora:
-            for (const QChar c : coluna.texto(linha))
-                pesos_.push_back(peso(c.unicode()));
-            return;
+            fim = pesarLatin1(valores::textoIsoDaHora(int32_t(coluna.numero(linha))), inicio);
+            break;
     }
+    return size_t(fim - inicio);
 }
 
-bool PesquisaDeTexto::contem(const std::vector<Peso>& pesos) const
+bool PesquisaDeTexto::contem(const Peso* pesos, size_t quantos) const
 {
     // The pattern is "%" trecho "%" trecho … "%": each stretch found at its first place after
     // the one before is a match whenever any is.
     size_t inicio = 0;
     for (const Trecho& trecho : trechos_) {
+        const size_t n = trecho.size();
         bool achou = false;
-        for (; !achou && inicio + trecho.size() <= pesos.size(); ++inicio) {
+        for (; !achou && inicio + n <= quantos; ++inicio) {
             achou = true;
-            for (size_t i = 0; achou && i < trecho.size(); ++i)
+            for (size_t i = 0; achou && i < n; ++i)
                 achou = trecho[i] == kQualquer || trecho[i] == pesos[inicio + i];
             if (achou)
-                inicio += trecho.size() - 1;
+                inicio += n - 1;
         }
         if (!achou)
             return false;
@@ -127,8 +196,8 @@ bool PesquisaDeTexto::passa(uint32_t linha) const
     for (const Coluna* coluna : colunas_) {
         if (coluna->nulo(linha))
             continue;
-        pesar(*coluna, linha);
-        if (contem(pesos_))
+        const size_t quantos = pesar(*coluna, linha);
+        if (contem(pesos_.data(), quantos))
             return true;
     }
     return false;

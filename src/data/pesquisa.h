@@ -25,8 +25,12 @@ private:
     using Trecho = std::vector<Peso>;
     static constexpr Peso kQualquer = 0xFFFFFFFF;
 
-    bool contem(const std::vector<Peso>& pesos) const;
-    void pesar(const Coluna& coluna, uint32_t linha) const;
+    bool contem(const Peso* pesos, size_t quantos) const;
+    // The weights of a row's value in `pesos_`; returns how many.
+    size_t pesar(const Coluna& coluna, uint32_t linha) const;
+    // Whether the pattern holds only characters the column's text can hold: a date, a time or
+    // a number is never searched for a letter.
+    bool podeConter(TipoDeCampo tipo) const;
 
     std::vector<Trecho> trechos_;
     std::vector<const Coluna*> colunas_;

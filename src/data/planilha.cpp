@@ -40,7 +40,12 @@ bool precisaDeAspas(QStringView texto, QChar separador)
 void acrescentarCampo(QByteArray& linha, QStringView texto, char separador)
 {
     if (!precisaDeAspas(texto, QLatin1Char(separador))) {
-        linha += texto.toUtf8();
+        // Encoded straight onto the line: no text of its own for each value.
+        const qsizetype antes = linha.size();
+        linha.resize(antes + texto.size() * 3);
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        const char* fim = utf8.appendToBuffer(linha.data() + antes, texto);
+        linha.resize(fim - linha.constData());
         return;
     }
     linha += '"';
@@ -95,39 +100,49 @@ bool Leitor::proxima(QStringList& campos, int& linhaNoArquivo)
     if (pos_ >= texto_.size())
         return false;
     linhaNoArquivo = linha_;
+    const qsizetype fim = texto_.size();
+    for (;;) {
+        QString campo = pos_ < fim && texto_[pos_] == u'"' ? lerEntreAspas() : QString();
+        // A plain field, or what follows a closing quote (kept, as spreadsheets do), runs to
+        // the separator or the line end and is taken whole.
+        const qsizetype inicio = pos_;
+        while (pos_ < fim && texto_[pos_] != separador_ && texto_[pos_] != u'\n' &&
+               texto_[pos_] != u'\r')
+            ++pos_;
+        campo += texto_.mid(inicio, pos_ - inicio);
+        campos.append(std::move(campo));
+        if (pos_ >= fim)
+            return true;
+        const QChar c = texto_[pos_++];
+        if (c == separador_)
+            continue;
+        if (c == u'\r' && pos_ < fim && texto_[pos_] == u'\n')
+            ++pos_;
+        ++linha_;
+        return true;
+    }
+}
+
+QString Leitor::lerEntreAspas()
+{
     QString campo;
-    bool entreAspas = false;
+    ++pos_;  // the opening quote
     const qsizetype fim = texto_.size();
     while (pos_ < fim) {
         const QChar c = texto_[pos_++];
-        if (entreAspas) {
-            if (c == u'"') {
-                if (pos_ < fim && texto_[pos_] == u'"') {
-                    campo += c;
-                    ++pos_;
-                } else {
-                    entreAspas = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++linha_;
+        if (c == u'"') {
+            if (pos_ < fim && texto_[pos_] == u'"') {
                 campo += c;
-            }
-        } else if (c == u'"' && campo.isEmpty()) {
-            entreAspas = true;
-        } else if (c == separador_) {
-            campos.append(std::exchange(campo, {}));
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && pos_ < fim && texto_[pos_] == u'\n')
                 ++pos_;
-            ++linha_;
+                continue;
+            }
             break;
-        } else {
-            campo += c;
         }
+        if (c == u'\n')
+            ++linha_;
+        campo += c;
     }
-    campos.append(campo);
-    return true;
+    return campo;
 }
 
 ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros numeros)

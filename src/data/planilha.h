@@ -43,6 +43,9 @@ public:
     qsizetype posicao() const { return pos_; }
 
 private:
+    // A quoted field, from its opening quote to just after its closing one.
+    QString lerEntreAspas();
+
     QStringView texto_;
     QChar separador_;
     qsizetype pos_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <charconv>
+#include <cstdio>
 
 namespace valores {
 
@@ -121,7 +122,13 @@ QByteArray textoIsoDaHora(int32_t segundos)
 
 QString textoDaData(int32_t diaJuliano)
 {
-    return QDate::fromJulianDay(diaJuliano).toString(QStringLiteral("dd/MM/yyyy"));
+    // Written by hand: a format string is read again for every date, and a table of a million
+    // records shows and exports a million of them.
+    int ano = 0, mes = 0, dia = 0;
+    QDate::fromJulianDay(diaJuliano).getDate(&ano, &mes, &dia);
+    char texto[16];
+    const int n = std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", dia, mes, ano);
+    return QString::fromLatin1(texto, n);
 }
 
 QString textoDaHora(int32_t segundos)
