@@ -740,12 +740,26 @@ private Q_SLOTS:
         QTest::keyClick(janela->DBGrid1, Qt::Key_Escape);  // Cancelar
         QCOMPARE(janela->DBGrid1->model()->index(2, 2).data(), QVariant("0,00"));
 
+        // Escape in a cell gives it back its value; Novo starts a row the keyboard types into.
+        QTest::keyClick(janela->DBGrid1, Qt::Key_Left);  // to Nome
+        digitar(QStringLiteral("Ze"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(dados().estado(), TableDataset::Estado::Navegando);
+        QCOMPARE(janela->DBGrid1->model()->index(2, 1).data(), QVariant("O'Neil"));
+        QTest::keyClick(janela->DBGrid1, Qt::Key_Insert);
+        QTRY_VERIFY(janela->DBGrid1->hasFocus());
+        digitar(QStringLiteral("Novo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(janela->DBGrid1, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(contar(QStringLiteral("Nome = 'Novo'")), 1);
+
         // A heading sorts by its field, and the sort list follows.
         QTest::mouseClick(
             janela->DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
             QPoint(janela->DBGrid1->horizontalHeader()->sectionViewportPosition(5) + 5, 5));
         QCOMPARE(janela->ComboBox2->currentText(), QStringLiteral("Idade"));
-        QCOMPARE(chavesVisiveis(), (QList<int>{4, 2, 1, 5, 3}));
+        QCOMPARE(chavesVisiveis(),
+                 (QList<int>{6, 4, 2, 1, 5, 3}));  // the new one where it was made
 
         // The view chosen is the one the next editor opens in; the form comes back with Ctrl+T.
         abrir(QStringLiteral("Clientes"));

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMutex>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -16,7 +18,9 @@ constexpr uint32_t kPrimeiraExpansao = 0x200000;  // above every code point
 // is only equal to itself and its own variants, as LIKE compares one character with one.
 uint32_t pesoCalculado(char32_t c)
 {
+    static QMutex guarda;
     static QHash<QString, uint32_t> expansoes;
+    const QMutexLocker travado(&guarda);
     QString base;
     for (const QChar parte : QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD))
         if (!parte.isMark())
@@ -35,16 +39,25 @@ uint32_t pesoCalculado(char32_t c)
     return nova;
 }
 
-// Weights are computed once per character and kept; searches run on one thread.
+// Weights are computed once per character and kept. Searches may run on several threads at
+// once: two that compute the same weight store the same value.
 uint32_t pesoDeFora(char32_t c)
 {
     if (c > 0xFFFF)
         return c;  // beyond the collation's table, LIKE compares such characters exactly
-    static std::vector<uint32_t> pesos(0x10000, kNaoPesado);
-    uint32_t& p = pesos[c];
-    if (p == kNaoPesado)
-        p = pesoCalculado(c);
-    return p;
+    static std::vector<std::atomic<uint32_t>> pesos = [] {
+        std::vector<std::atomic<uint32_t>> tabela(0x10000);
+        for (auto& p : tabela)
+            p.store(kNaoPesado, std::memory_order_relaxed);
+        return tabela;
+    }();
+    std::atomic<uint32_t>& p = pesos[c];
+    uint32_t peso = p.load(std::memory_order_relaxed);
+    if (peso == kNaoPesado) {
+        peso = pesoCalculado(c);
+        p.store(peso, std::memory_order_relaxed);
+    }
+    return peso;
 }
 
 inline uint32_t peso(char32_t c)
@@ -110,7 +123,6 @@ PesquisaDeTexto::PesquisaDeTexto(const QString& texto, std::vector<const Coluna*
     if (!trecho.empty())
         trechos_.push_back(std::move(trecho));
     std::erase_if(colunas_, [this](const Coluna* coluna) { return !podeConter(coluna->tipo()); });
-    pesos_.resize(64);  // room for any number, date or time as text
 }
 
 bool PesquisaDeTexto::podeConter(TipoDeCampo tipo) const
@@ -141,18 +153,18 @@ bool PesquisaDeTexto::podeConter(TipoDeCampo tipo) const
     return true;
 }
 
-size_t PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha) const
+size_t PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha, std::vector<Peso>& pesos) const
 {
-    uint32_t* inicio = pesos_.data();
+    uint32_t* inicio = pesos.data();
     uint32_t* fim = inicio;
     switch (coluna.tipo()) {
         case TipoDeCampo::Texto:
         case TipoDeCampo::Outro:
         case TipoDeCampo::Decimal: {
             const QByteArrayView bytes = coluna.bytes(linha);
-            if (pesos_.size() < size_t(bytes.size()))
-                pesos_.resize(size_t(bytes.size()));  // one weight per byte at most
-            inicio = pesos_.data();
+            if (pesos.size() < size_t(bytes.size()))
+                pesos.resize(size_t(bytes.size()));  // one weight per byte at most
+            inicio = pesos.data();
             fim = pesarUtf8(bytes, coluna.tipo() == TipoDeCampo::Decimal, inicio);
             break;
         }
@@ -193,11 +205,13 @@ bool PesquisaDeTexto::contem(const Peso* pesos, size_t quantos) const
 
 bool PesquisaDeTexto::passa(uint32_t linha) const
 {
+    // A value's weights, in memory reused from row to row by each thread that searches.
+    thread_local std::vector<Peso> pesos(64);  // room for any number, date or time as text
     for (const Coluna* coluna : colunas_) {
         if (coluna->nulo(linha))
             continue;
-        const size_t quantos = pesar(*coluna, linha);
-        if (contem(pesos_.data(), quantos))
+        const size_t quantos = pesar(*coluna, linha, pesos);
+        if (contem(pesos.data(), quantos))
             return true;
     }
     return false;

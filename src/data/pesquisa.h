@@ -15,7 +15,8 @@ class PesquisaDeTexto {
 public:
     PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas);
 
-    // Whether any of the columns' values of the row contains the text.
+    // Whether any of the columns' values of the row contains the text. Rows may be tested on
+    // several threads at once.
     bool passa(uint32_t linha) const;
 
 private:
@@ -26,13 +27,12 @@ private:
     static constexpr Peso kQualquer = 0xFFFFFFFF;
 
     bool contem(const Peso* pesos, size_t quantos) const;
-    // The weights of a row's value in `pesos_`; returns how many.
-    size_t pesar(const Coluna& coluna, uint32_t linha) const;
+    // The weights of a row's value in `pesos`; returns how many.
+    size_t pesar(const Coluna& coluna, uint32_t linha, std::vector<Peso>& pesos) const;
     // Whether the pattern holds only characters the column's text can hold: a date, a time or
     // a number is never searched for a letter.
     bool podeConter(TipoDeCampo tipo) const;
 
     std::vector<Trecho> trechos_;
     std::vector<const Coluna*> colunas_;
-    mutable std::vector<Peso> pesos_;  // a value's weights, reused from row to row
 };

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -951,10 +952,13 @@ std::optional<uint32_t> TableDataset::linhaDaChave(const QByteArray& chave) cons
 
 namespace {
 
+// Rows below which one thread filters faster than several start.
+constexpr size_t kLinhasPorFio = 100000;
+
 TableDataset::Criterio criterioDo(Filtro::Avaliador avaliador)
 {
     auto compilado = std::make_shared<Filtro::Avaliador>(std::move(avaliador));
-    return [compilado](uint32_t linha) { return compilado->passa(linha); };
+    return {[compilado](uint32_t linha) { return compilado->passa(linha); }, false};
 }
 
 }  // namespace
@@ -1021,7 +1025,7 @@ TableDataset::Criterio TableDataset::criterioLigado() const
     for (const int campo : pesquisa_->campos)
         colunas.push_back(&colunas_.at(size_t(campo)));
     auto pesquisa = std::make_shared<PesquisaDeTexto>(pesquisa_->texto, std::move(colunas));
-    return [pesquisa](uint32_t linha) { return pesquisa->passa(linha); };
+    return {[pesquisa](uint32_t linha) { return pesquisa->passa(linha); }, true};
 }
 
 void TableDataset::aplicarFiltro()
@@ -1029,16 +1033,35 @@ void TableDataset::aplicarFiltro()
     filtrar(criterio());
 }
 
-void TableDataset::filtrar(const Criterio& passa)
+void TableDataset::filtrar(const Criterio& criterio)
 {
-    if (!passa) {
+    if (!criterio) {
         visiveis_ = ordenadas_;
         return;
     }
-    visiveis_.clear();
-    for (uint32_t linha : ordenadas_)
-        if (passa(linha))
-            visiveis_.push_back(linha);
+    // A search reads every value of a large table: the rows are split among the processors,
+    // each part keeping its rows in order, and the parts joined in order.
+    const size_t linhas = ordenadas_.size();
+    const size_t partes =
+        criterio.emParalelo ? std::clamp<size_t>(linhas / kLinhasPorFio, 1,
+                                                 std::max(1u, std::thread::hardware_concurrency()))
+                            : 1;
+    std::vector<std::vector<uint32_t>> achadas(partes);
+    const auto filtrarParte = [&](size_t parte) {
+        const size_t fim = linhas * (parte + 1) / partes;
+        for (size_t i = linhas * parte / partes; i < fim; ++i)
+            if (criterio.passa(ordenadas_[i]))
+                achadas[parte].push_back(ordenadas_[i]);
+    };
+    std::vector<std::thread> fios;
+    for (size_t parte = 1; parte < partes; ++parte)
+        fios.emplace_back(filtrarParte, parte);
+    filtrarParte(0);
+    for (std::thread& fio : fios)
+        fio.join();
+    visiveis_ = std::move(achadas[0]);
+    for (size_t parte = 1; parte < partes; ++parte)
+        visiveis_.insert(visiveis_.end(), achadas[parte].begin(), achadas[parte].end());
 }
 
 void TableDataset::mostrarFiltradas(const Criterio& passa)

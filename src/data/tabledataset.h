@@ -30,7 +30,12 @@ class TableDataset : public QObject {
     Q_OBJECT
 public:
     enum class Estado { Fechado, Navegando, Editando, Inserindo };
-    using Criterio = std::function<bool(uint32_t linha)>;
+    // Which rows a filter or a search passes; empty when all do.
+    struct Criterio {
+        std::function<bool(uint32_t linha)> passa;
+        bool emParalelo = false;  // `passa` may be called on several threads at once
+        explicit operator bool() const { return bool(passa); }
+    };
 
     explicit TableDataset(Connection& conexao, QObject* parent = nullptr);
 

@@ -9,6 +9,23 @@
 EdicaoNaGrade::EdicaoNaGrade(TableDataset& dados, QObject* parent)
     : QStyledItemDelegate(parent), dados_(dados)
 {
+    connect(this, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget* editor, EndEditHint como) {
+                executarGuardado([&] { fechado(editor, como); });
+            });
+}
+
+void EdicaoNaGrade::fechado(QWidget* editor, EndEditHint como)
+{
+    auto* caixa = qobject_cast<CaixaDeCampo*>(editor);
+    if (como != RevertModelCache || !caixa)
+        return;
+    // A record that was only being looked at goes back to how it was stored.
+    if (caixa->property("semEdicao").toBool())
+        dados_.cancel();
+    else
+        dados_.setFieldText(dados_.fieldIndex(caixa->campo()),
+                            caixa->property("textoAntes").toString());
 }
 
 QWidget* EdicaoNaGrade::createEditor(QWidget* parent, const QStyleOptionViewItem&,
@@ -25,5 +42,8 @@ QWidget* EdicaoNaGrade::createEditor(QWidget* parent, const QStyleOptionViewItem
     caixa->setObjectName(QStringLiteral("celula_") + dados_.field(index.column()).nome);
     caixa->setFrame(false);
     caixa->mostrar();  // with the field's mask and limit
+    // What Escape gives back.
+    caixa->setProperty("semEdicao", dados_.estado() == TableDataset::Estado::Navegando);
+    caixa->setProperty("textoAntes", dados_.fieldText(index.column()));
     return caixa;
 }

@@ -6,7 +6,8 @@ class TableDataset;
 
 // Edits a cell of the record table in the same box the form uses, bound to the cell's field:
 // the cell's record becomes current first (saving the one left, as the form's moves do), and
-// what is typed goes to the dataset as it is typed, through the field's mask and rules.
+// what is typed goes to the dataset as it is typed, through the field's mask and rules. Escape
+// gives the cell back the value it had when its editing began.
 class EdicaoNaGrade : public QStyledItemDelegate {
 public:
     EdicaoNaGrade(TableDataset& dados, QObject* parent);
@@ -18,5 +19,7 @@ public:
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
 
 private:
+    void fechado(QWidget* editor, EndEditHint como);
+
     TableDataset& dados_;
 };

@@ -690,8 +690,17 @@ void TFrmCadastros::mostrarSituacao()
 void TFrmCadastros::Image11Click()
 {
     TblDados.insert();
-    if (!caixas_.isEmpty())
+    focarPrimeiroCampo();
+}
+
+void TFrmCadastros::focarPrimeiroCampo()
+{
+    if (emTabela()) {
+        seguirRegistro();
+        DBGrid1->setFocus();
+    } else if (!caixas_.isEmpty()) {
         caixas_.front()->setFocus();
+    }
 }
 
 void TFrmCadastros::Image1Click()
@@ -790,12 +799,7 @@ void TFrmCadastros::mostrarVista(bool tabela)
                     acaoDaVista_->text());
     legendar(Image10, Label36, *acaoDaVista_);
     definirOrdemDoTab();
-    if (tabela) {
-        seguirRegistro();
-        DBGrid1->setFocus();
-    } else if (!caixas_.isEmpty()) {
-        caixas_.front()->setFocus();
-    }
+    focarPrimeiroCampo();
 }
 
 void TFrmCadastros::ajustarColunasDaTabela()

@@ -112,6 +112,8 @@ private:
     void criarTabela();
     // Puts the navigator and the sort list on the view shown, then that view.
     void mostrarVista(bool tabela);
+    // The keyboard to the record: the first box of the form, or the table's row.
+    void focarPrimeiroCampo();
     // The table's current row follows the dataset's current record.
     void seguirRegistro();
     void linhaDaTabelaMudou(int linha);
