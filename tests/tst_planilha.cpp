@@ -280,8 +280,9 @@ private Q_SLOTS:
         importacao.conferir(lido, cancelado);
         QCOMPARE(importacao.linhasValidas(), 2);
         QCOMPARE(importacao.primeirasLinhas(2),
-                 (std::vector<QStringList>{{"Ana", "1234,50", "25/12/2000"},
-                                           {"Bia", "1.5", "01/01/2001"}}));
+                 (std::vector<Importacao::LinhaDaPrevia>{
+                     {{"Ana", "1234,50", "25/12/2000"}, {false, false, false}},
+                     {{"Bia", "1.5", "01/01/2001"}, {false, true, false}}}));
         Connection propria(configuracaoDeTeste());
         VERIFICA_BD(importacao.gravar(propria, QStringLiteral("Pessoas"), lido, cancelado));
         const auto linhas = console.select(

@@ -137,7 +137,7 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     botoes->addWidget(JvXPButton4);
     botoes->addWidget(JvXPButton2);
     BtnPlanilha =
-        nomeado(new QPushButton(tr("Criar a partir de uma planilha…"), GroupBox2), "BtnPlanilha");
+        nomeado(new QPushButton(tr("Criar a partir de uma &planilha…"), GroupBox2), "BtnPlanilha");
     BtnPlanilha->setAutoDefault(false);
     botoes->addWidget(BtnPlanilha);
     connect(BtnPlanilha, &QPushButton::clicked, this, guardado(this, &TFrmNovo::BtnPlanilhaClick));

@@ -157,9 +157,9 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
     conferido_ = !cancelado;
 }
 
-std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
+std::vector<Importacao::LinhaDaPrevia> Importacao::primeirasLinhas(int quantas) const
 {
-    std::vector<QStringList> primeiras;
+    std::vector<LinhaDaPrevia> primeiras;
     planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
     QStringList campos;
     int numero = 0;
@@ -167,11 +167,13 @@ std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
     while (int(primeiras.size()) < quantas && leitor.proxima(campos, numero)) {
         if (linhaVazia(campos))
             continue;
-        QStringList textos;
+        LinhaDaPrevia linha;
+        QStringList& textos = linha.textos;
         for (const int i : indices) {
             const Campo& campo = campos_[size_t(colunas_[size_t(i)].campo)];
             const QString escrito = campos.value(i);
             const ValorLido lido = planilha::lerValorDoArquivo(campo, escrito, numeros_);
+            linha.recusados.push_back(!lido.recusa.isEmpty());
             if (!lido.recusa.isEmpty() || !lido.valor)
                 textos.append(lido.recusa.isEmpty() ? QString() : escrito);
             else if (campo.tipo == TipoDeCampo::Data)
@@ -182,7 +184,7 @@ std::vector<QStringList> Importacao::primeirasLinhas(int quantas) const
             else
                 textos.append(textoExibido(campo, QString::fromUtf8(*lido.valor)));
         }
-        primeiras.push_back(textos);
+        primeiras.push_back(std::move(linha));
     }
     return primeiras;
 }

@@ -50,8 +50,13 @@ public:
     int linhasValidas() const { return linhas_ - linhasRecusadas_; }
 
     // The first lines as they will be stored: one text per included column, as a field shows
-    // it; a refused value as it was written.
-    std::vector<QStringList> primeirasLinhas(int quantas) const;
+    // it; a refused value as it was written, and marked.
+    struct LinhaDaPrevia {
+        QStringList textos;
+        std::vector<bool> recusados;
+        bool operator==(const LinhaDaPrevia&) const = default;
+    };
+    std::vector<LinhaDaPrevia> primeirasLinhas(int quantas) const;
 
     // Writes the lines without a refused value, as checked, in one transaction, in INSERTs of
     // many rows;

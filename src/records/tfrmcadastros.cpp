@@ -862,7 +862,9 @@ void TFrmCadastros::ordenarPelaColuna(int coluna)
 
 void TFrmCadastros::BtnExportarClick()
 {
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(pasta).exists())
+        pasta = QDir::homePath();
     const QString arquivo =
         mensagens_.arquivoParaGravar(this, tr("Exportar registros"),
                                      QDir(pasta).filePath(CadastroAtual + QStringLiteral(".csv")),

@@ -50,7 +50,7 @@ public:
 
     QVariant data(const QModelIndex& indice, int papel) const override
     {
-        if (papel != Qt::DisplayRole || !indice.isValid())
+        if ((papel != Qt::DisplayRole && papel != Qt::ToolTipRole) || !indice.isValid())
             return {};
         const Importacao::Recusa& r = importacao_.recusas()[size_t(indice.row())];
         switch (indice.column()) {
@@ -86,7 +86,7 @@ TFrmImportar::TFrmImportar(Importacao& importacao, const QString& arquivo, QWidg
     setObjectName(QStringLiteral("FrmImportar"));
     devolverFocoAoFechar(this);
     setWindowTitle(tr("Importar planilha"));
-    resize(760, 560);
+    resize(900, 600);
     auto* layout = new QVBoxLayout(this);
 
     LblResumo = nomeado(new QLabel(this), "LblResumo");
@@ -172,14 +172,20 @@ void TFrmImportar::mostrar()
     for (const Importacao::Coluna& coluna : importacao_.colunas())
         if (coluna.incluida)
             titulos.append(coluna.nome);
-    const std::vector<QStringList> linhas = importacao_.primeirasLinhas(kLinhasDaPrevia);
+    const auto linhas = importacao_.primeirasLinhas(kLinhasDaPrevia);
     Previa->clear();
     Previa->setColumnCount(int(titulos.size()));
     Previa->setHorizontalHeaderLabels(titulos);
     Previa->setRowCount(int(linhas.size()));
     for (size_t l = 0; l < linhas.size(); ++l)
-        for (qsizetype c = 0; c < linhas[l].size(); ++c)
-            Previa->setItem(int(l), int(c), new QTableWidgetItem(linhas[l][c]));
+        for (qsizetype c = 0; c < linhas[l].textos.size(); ++c) {
+            auto* celula = new QTableWidgetItem(linhas[l].textos[c]);
+            if (linhas[l].recusados[size_t(c)]) {
+                celula->setForeground(Qt::red);  // as written: this line will not be stored
+                celula->setToolTip(tr("Valor recusado: a linha não será importada."));
+            }
+            Previa->setItem(int(l), int(c), celula);
+        }
     Previa->resizeColumnsToContents();
 
     static_cast<ModeloDeRecusas*>(Recusas->model())->recarregar();
