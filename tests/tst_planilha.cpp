@@ -95,6 +95,10 @@ private Q_SLOTS:
                    {"Nome", "Obs"}, {"Silva, Ana", "linha 1\nlinha \"2\""}, {"Bia", ""}};
         QTest::newRow("tabulação") << QByteArray("a\tb\tc;d\n1\t2\t3;4") << "\t"
                                    << QList<QStringList>{{"a", "b", "c;d"}, {"1", "2", "3;4"}};
+        QTest::newRow("UTF-16 com marca")
+            << QByteArray("\xFF\xFEN\0o\0m\0e\0\t\0P\0r\0e\0\xE7\0o\0\r\0\n\0A\0n\0a\0\t\0001\0",
+                          36)
+            << "\t" << QList<QStringList>{{"Nome", "Preço"}, {"Ana", "1"}};
         QTest::newRow("Windows-1252") << QByteArray("Nome;Pre\xE7o\nJos\xE9;\x80 5\n") << ";"
                                       << QList<QStringList>{{"Nome", "Preço"}, {"José", "€ 5"}};
     }
@@ -199,6 +203,43 @@ private Q_SLOTS:
         }
     }
 
+    // A large file is checked in pieces on several threads: quoted line breaks and stray quotes
+    // never move a piece's edge into a field, and every refusal keeps its line of the file.
+    void arquivoGrandeEmPedacos()
+    {
+        TableDataset dados(console);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        QByteArray arquivo = "Nome;Idade\n";
+        int linhaDoArquivo = 1;
+        QList<int> esperadas;
+        for (int i = 0; i < 90000; ++i) {
+            if (i % 7 == 0) {
+                arquivo += "\"Tela 5\"\" e\nnova linha\";" + QByteArray::number(i % 90) + "\n";
+                linhaDoArquivo += 2;
+            } else if (i % 1000 == 999) {
+                arquivo += "Fulano " + QByteArray::number(i) + " 5\";abc\n";
+                esperadas.append(++linhaDoArquivo);
+            } else {
+                arquivo +=
+                    "Fulano " + QByteArray::number(i) + ";" + QByteArray::number(i % 90) + "\n";
+                ++linhaDoArquivo;
+            }
+        }
+        Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
+        QVERIFY(importacao.tamanho() > (1 << 20));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        QCOMPARE(lido.load(), importacao.tamanho());
+        QCOMPARE(importacao.linhas(), 90000);
+        QList<int> vistas;
+        for (const Importacao::Recusa& r : importacao.recusas())
+            vistas.append(r.linha);
+        QCOMPARE(vistas, esperadas);
+        QCOMPARE(importacao.recusas().front().texto, QStringLiteral("abc"));
+    }
+
     // Awkward values go out to a file and come back into an empty copy exactly as they were.
     void idaEVolta()
     {
@@ -217,9 +258,15 @@ private Q_SLOTS:
         const QString arquivo = pasta.filePath(QStringLiteral("pessoas.csv"));
         std::atomic<qint64> feitos = 0;
         std::atomic<bool> cancelado = false;
-        QCOMPARE(Exportacao::exportar(dados, {1, 2, 3, 4, 5}, arquivo, feitos, cancelado),
-                 QString());
+        QCOMPARE(Exportacao::exportar(dados, {1, 2, 3, 4, 5}, arquivo, feitos, cancelado).como,
+                 Exportacao::Desfecho::Gravado);
         const QByteArray bytes = lerArquivo(arquivo);
+        // Cancelled, even at its very end, the export leaves the file as it was.
+        cancelado = true;
+        QCOMPARE(Exportacao::exportar(dados, {1}, arquivo, feitos, cancelado).como,
+                 Exportacao::Desfecho::Cancelado);
+        QCOMPARE(lerArquivo(arquivo), bytes);
+        cancelado = false;
         QVERIFY(bytes.startsWith(
             "\xEF\xBB\xBFNome;Saldo;Nascimento;Chegada;Idade\r\n"
             "\"Concei\xC3\xA7\xC3\xA3o; \"\"Ana\"\" \xF0\x9F\x98\x80\";-1234567890123456,78;"
@@ -283,6 +330,8 @@ private Q_SLOTS:
                  (std::vector<Importacao::LinhaDaPrevia>{
                      {{"Ana", "1234,50", "25/12/2000"}, {false, false, false}},
                      {{"Bia", "1.5", "01/01/2001"}, {false, true, false}}}));
+        QCOMPARE(importacao.primeirasLinhas(4)[3].recusados,
+                 (std::vector<bool>{true, true, true}));  // Duda: two columns of five
         Connection propria(configuracaoDeTeste());
         VERIFICA_BD(importacao.gravar(propria, QStringLiteral("Pessoas"), lido, cancelado));
         const auto linhas = console.select(
@@ -294,6 +343,62 @@ private Q_SLOTS:
         QVERIFY(!linhas[0][3]);  // left out
         QCOMPARE(*linhas[1][0], QByteArray("Eva"));
         QVERIFY(!linhas[1][1]);
+    }
+
+    // A transaction's link that the server closed between statements is not replaced: the next
+    // statement fails instead of running, committed on its own, on a new link.
+    void ligacaoFixaNaoSeRefaz()
+    {
+        Connection fixa(configuracaoDeTeste());
+        unsigned long fio = 0;
+        VERIFICA_BD(fio = fixa.serverThreadId());
+        VERIFICA_BD(fixa.execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(fixa.execute(QStringLiteral("INSERT INTO Pessoas (Nome) VALUES ('A')")));
+        fixa.pinLink(true);
+        VERIFICA_BD(console.execute(QStringLiteral("KILL %1").arg(fio)));
+        const QString insercao = QStringLiteral("INSERT INTO Pessoas (Nome) VALUES ('B')");
+        for (const QString& comando : {insercao, QStringLiteral("COMMIT")}) {
+            try {
+                fixa.execute(comando);
+                QFAIL("ran on a new link");
+            } catch (const DbError& erro) {
+                QVERIFY(erro.connectionLost());
+            }
+        }
+        QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Pessoas"), {})[0][0],
+                 QByteArray("0"));
+    }
+
+    // Long texts in many columns: each statement stays within the server's packet size.
+    void linhasLongas()
+    {
+        QString colunas, cabecalho;
+        for (int c = 0; c < 20; ++c) {
+            colunas += QStringLiteral(", T%1 VARCHAR(255)").arg(c);
+            cabecalho += QStringLiteral("%1T%2").arg(c ? ";" : "").arg(c);
+        }
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Longas (`index` BIGINT AUTO_INCREMENT PRIMARY KEY%1)")
+                .arg(colunas)));
+        const char32_t emoji = 0x1F600;  // 4 bytes: a thousand such rows pass 16 MiB
+        QByteArray linha;
+        for (int c = 0; c < 20; ++c)
+            linha += (c ? ";" : "") + QString::fromUcs4(&emoji, 1).repeated(255).toUtf8();
+        QByteArray arquivo = cabecalho.toUtf8() + "\n";
+        for (int l = 0; l < 1100; ++l)
+            arquivo += linha + "\n";
+        TableDataset dados(console);
+        dados.setTableName(QStringLiteral("Longas"));
+        VERIFICA_BD(dados.open());
+        Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        Connection propria(configuracaoDeTeste());
+        int gravadas = 0;
+        VERIFICA_BD(gravadas =
+                        importacao.gravar(propria, QStringLiteral("Longas"), lido, cancelado));
+        QCOMPARE(gravadas, 1100);
     }
 
     // A link cut in the middle (the connection killed, then the server killed) leaves the

@@ -817,6 +817,18 @@ private Q_SLOTS:
         QCOMPARE(app()->excecoesSemGuarda(), 0);
     }
 
+    // Leaving an untouched new record removes it; the record asked for is still the one shown,
+    // not the one that moved into its row.
+    void moverDepoisDeNovoIntocado()
+    {
+        dados->moveTo(1);
+        const QString depois = dados->textAt(1, 0);  // the record the new row will push down
+        dados->insert();
+        QCOMPARE(dados->recNo(), 1);
+        dados->moveTo(2);
+        QCOMPARE(dados->fieldText(0), depois);
+    }
+
     void tabelaSemChave()
     {
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Solta (a INT)")));

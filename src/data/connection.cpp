@@ -78,6 +78,8 @@ void Connection::open()
         close();
     if (handle_)
         return;
+    if (pinned_)
+        throw DbError(tr("A ligação com o banco de dados caiu."), {}, 2013);
     // The hosts are tried in order: a cluster's next node takes over from one that is down.
     const QStringList entries = settings_.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const std::vector<HostAddress> addresses = hostAddresses(settings_);

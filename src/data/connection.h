@@ -40,6 +40,10 @@ public:
 
     void open();
     void close() noexcept;
+    // While pinned, a link the server closed is not replaced: the calls fail as on a lost link.
+    // A transaction of many statements pins its link, so that none of them runs, committed on
+    // its own, on a new one.
+    void pinLink(bool pinned) { pinned_ = pinned; }
     // Closes the link; the next call opens one with `settings`.
     void reconfigure(ConnectionSettings settings);
     bool isOpen() const { return handle_ != nullptr; }
@@ -98,5 +102,6 @@ private:
     ConnectionSettings settings_;
     st_mysql* handle_ = nullptr;
     quint64 links_ = 0;
+    bool pinned_ = false;
     QString currentHost_;
 };

@@ -22,13 +22,16 @@ void acrescentarLinha(QByteArray& saida, const std::vector<int>& campos,
 
 }  // namespace
 
-QString Exportacao::exportar(const TableDataset& dados, const std::vector<int>& campos,
-                             const QString& arquivo, std::atomic<qint64>& feitos,
-                             const std::atomic<bool>& cancelado)
+Exportacao::Desfecho Exportacao::exportar(const TableDataset& dados, const std::vector<int>& campos,
+                                          const QString& arquivo, std::atomic<qint64>& feitos,
+                                          const std::atomic<bool>& cancelado)
 {
+    const auto falhou = [](const QSaveFile& saida) {
+        return Desfecho{Desfecho::Falhou, saida.errorString()};
+    };
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly))
-        return saida.errorString();
+        return falhou(saida);
     QByteArray bloco = planilha::kBom;
     acrescentarLinha(bloco, campos, [&](int campo) { return dados.field(campo).nome; });
     for (int r = 0; r < dados.recordCount() && !cancelado; ++r) {
@@ -37,17 +40,20 @@ QString Exportacao::exportar(const TableDataset& dados, const std::vector<int>& 
         });
         if (bloco.size() >= kBloco) {
             if (saida.write(bloco) != bloco.size())
-                return saida.errorString();
+                return falhou(saida);
             bloco.resize(0);  // keeps its memory for the next block
             feitos = r + 1;
         }
     }
+    if (saida.write(bloco) != bloco.size())
+        return falhou(saida);
+    // The last moment a cancel is heeded: once committed, the file is in its place.
     if (cancelado) {
         saida.cancelWriting();
-        return {};
+        return {Desfecho::Cancelado, {}};
     }
-    if (saida.write(bloco) != bloco.size() || !saida.commit())
-        return saida.errorString();
+    if (!saida.commit())
+        return falhou(saida);
     feitos = dados.recordCount();
     return {};
 }

@@ -7,18 +7,24 @@
 #include "resultset.h"
 #include "valores.h"
 
+#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
+#include <thread>
 
 namespace {
 
-// A statement takes at most 65 535 values; a thousand rows keep it well inside the server's
-// packet size whatever the texts.
+// A statement takes at most 65 535 values, and the server refuses one larger than its packet
+// size (16 MiB unless set otherwise): a statement ends at a thousand rows or 4 MiB of values.
 constexpr int kLinhasPorComando = 1000;
 constexpr int kValoresPorComando = 60000;
+constexpr qsizetype kBytesPorComando = qsizetype(4) << 20;
 // How long a lost COMMIT's thread is waited for before the outcome is given up as unknown.
 constexpr int kEsperaPeloFioMs = 30000;
-constexpr int kFolgaDoRelogio = 1;  // seconds: the start time is read from a clock
+constexpr int kFolgaDoRelogio = 1;
+// Files smaller than this are checked on one thread.
+constexpr qsizetype kCaracteresPorFio = qsizetype(1)
+                                        << 20;  // seconds: the start time is read from a clock
 
 QString chaveDeNome(const QString& nome)
 {
@@ -130,29 +136,69 @@ void Importacao::lerLinha(const QStringList& campos, int numero, Linha& linha,
 
 void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& cancelado)
 {
+    // What one piece of the file gives; the pieces are read on several threads, then joined in
+    // order.
+    struct Parte {
+        std::vector<Recusa> recusas;
+        QByteArray guardados;
+        std::vector<int32_t> tamanhos;
+        int linhas = 0;
+        int recusadas = 0;
+    };
+    const QStringView texto = QStringView(texto_).mid(inicio_);
+    const int fios = texto.size() < kCaracteresPorFio
+                         ? 1
+                         : int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    const std::vector<planilha::Corte> pedacos = planilha::cortes(texto, separador_, fios);
+    std::vector<Parte> partes(pedacos.size());
+    lido = inicio_;
+    const auto lerParte = [&](size_t p) {
+        const qsizetype fim = p + 1 < pedacos.size() ? pedacos[p + 1].posicao : texto.size();
+        planilha::Leitor leitor(texto.mid(pedacos[p].posicao, fim - pedacos[p].posicao), separador_,
+                                pedacos[p].linha);
+        Parte& parte = partes[p];
+        QStringList campos;
+        Linha linha;
+        int numero = 0;
+        qsizetype contado = 0;
+        while (!cancelado && leitor.proxima(campos, numero)) {
+            if (linhaVazia(campos))
+                continue;
+            ++parte.linhas;
+            // Line numbers of the file: the header is line 1.
+            lerLinha(campos, numero + 1, linha, &parte.recusas);
+            parte.recusadas += linha.valida ? 0 : 1;
+            if (linha.valida)
+                for (const auto& valor : linha.valores) {
+                    parte.tamanhos.push_back(valor ? int32_t(valor->size()) : -1);
+                    if (valor)
+                        parte.guardados += *valor;
+                }
+            if (parte.linhas % 1024 == 0) {
+                lido += leitor.posicao() - contado;
+                contado = leitor.posicao();
+            }
+        }
+        lido += leitor.posicao() - contado;
+    };
+    std::vector<std::thread> outros;
+    for (size_t p = 1; p < partes.size(); ++p)
+        outros.emplace_back(lerParte, p);
+    lerParte(0);
+    for (std::thread& fio : outros)
+        fio.join();
+
     recusas_.clear();
     guardados_.clear();
     tamanhos_.clear();
     linhas_ = 0;
     linhasRecusadas_ = 0;
-    planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
-    QStringList campos;
-    Linha linha;
-    int numero = 0;
-    while (!cancelado && leitor.proxima(campos, numero)) {
-        if (linhaVazia(campos))
-            continue;
-        ++linhas_;
-        // Line numbers of the file: the header is line 1.
-        lerLinha(campos, numero + 1, linha, &recusas_);
-        linhasRecusadas_ += linha.valida ? 0 : 1;
-        if (linha.valida)
-            for (const auto& valor : linha.valores) {
-                tamanhos_.push_back(valor ? int32_t(valor->size()) : -1);
-                if (valor)
-                    guardados_ += *valor;
-            }
-        lido = inicio_ + leitor.posicao();
+    for (Parte& parte : partes) {
+        recusas_.insert(recusas_.end(), parte.recusas.begin(), parte.recusas.end());
+        guardados_ += parte.guardados;
+        tamanhos_.insert(tamanhos_.end(), parte.tamanhos.begin(), parte.tamanhos.end());
+        linhas_ += parte.linhas;
+        linhasRecusadas_ += parte.recusadas;
     }
     conferido_ = !cancelado;
 }
@@ -169,12 +215,16 @@ std::vector<Importacao::LinhaDaPrevia> Importacao::primeirasLinhas(int quantas) 
             continue;
         LinhaDaPrevia linha;
         QStringList& textos = linha.textos;
+        // A line of another number of columns is refused whole.
+        const bool forma = campos.size() == qsizetype(colunas_.size());
         for (const int i : indices) {
             const Campo& campo = campos_[size_t(colunas_[size_t(i)].campo)];
             const QString escrito = campos.value(i);
             const ValorLido lido = planilha::lerValorDoArquivo(campo, escrito, numeros_);
-            linha.recusados.push_back(!lido.recusa.isEmpty());
-            if (!lido.recusa.isEmpty() || !lido.valor)
+            linha.recusados.push_back(!forma || !lido.recusa.isEmpty());
+            if (!forma)
+                textos.append(escrito);
+            else if (!lido.recusa.isEmpty() || !lido.valor)
                 textos.append(lido.recusa.isEmpty() ? QString() : escrito);
             else if (campo.tipo == TipoDeCampo::Data)
                 textos.append(valores::textoDaData(*valores::dataIso(*lido.valor)));
@@ -219,6 +269,10 @@ int Importacao::gravar(Connection& conexao, const QString& tabela, std::atomic<q
     const unsigned long fio = conexao.serverThreadId();
     const QString inicioServidor = inicioDoServidor(conexao);
     conexao.execute(QStringLiteral("START TRANSACTION"));
+    // Every statement on this link, or none: a link the server closed is not replaced, since a
+    // new one would commit each statement on its own.
+    conexao.pinLink(true);
+    const auto solta = qScopeGuard([&] { conexao.pinLink(false); });
     std::optional<quint64> primeiraChave;
     const int total = int(tamanhos_.size()) / porLinha;
     int gravadas = 0;
@@ -239,17 +293,22 @@ int Importacao::gravar(Connection& conexao, const QString& tabela, std::atomic<q
         while (gravadas < total) {
             if (cancelado)
                 throw DbError(tr("A importação foi cancelada. Nada foi importado."));
-            const int linhas = std::min(porComando, total - gravadas);
             valores.clear();
-            for (int v = 0; v < linhas * porLinha; ++v) {
-                const int32_t tamanho = tamanhos_[proximo++];
-                if (tamanho < 0) {
-                    valores.emplace_back();
-                    continue;
+            int linhas = 0;
+            qsizetype bytes = 0;
+            while (gravadas + linhas < total && linhas < porComando && bytes < kBytesPorComando) {
+                for (int v = 0; v < porLinha; ++v) {
+                    const int32_t tamanho = tamanhos_[proximo++];
+                    if (tamanho < 0) {
+                        valores.emplace_back();
+                        continue;
+                    }
+                    valores.emplace_back(
+                        QByteArray::fromRawData(guardados_.constData() + posicao, tamanho));
+                    posicao += tamanho;
+                    bytes += tamanho;
                 }
-                valores.emplace_back(
-                    QByteArray::fromRawData(guardados_.constData() + posicao, tamanho));
-                posicao += tamanho;
+                ++linhas;
             }
             if (linhas == porComando)
                 cheio->execute(valores);
@@ -289,6 +348,7 @@ bool Importacao::foiGravado(Connection& conexao, const QString& tabela, unsigned
            "possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de "
            "novo.");
     try {
+        conexao.pinLink(false);  // asking needs a link of its own
         conexao.close();
         const bool mesmaExecucao = qAbs(inicioDoServidor(conexao).toLongLong() -
                                         inicioDoServidorAntes.toLongLong()) <= kFolgaDoRelogio;

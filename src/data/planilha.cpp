@@ -35,6 +35,19 @@ bool precisaDeAspas(QStringView texto, QChar separador)
     return false;
 }
 
+// [+-]digits.digits: a number written with a point before its fraction and no grouping.
+bool numeroComPonto(QStringView texto)
+{
+    if (texto.startsWith(u'+') || texto.startsWith(u'-'))
+        texto = texto.mid(1);
+    const qsizetype ponto = texto.indexOf(u'.');
+    const auto algarismos = [](QStringView parte) {
+        return !parte.isEmpty() && std::all_of(parte.begin(), parte.end(),
+                                               [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    return ponto > 0 && algarismos(texto.left(ponto)) && algarismos(texto.mid(ponto + 1));
+}
+
 }  // namespace
 
 void acrescentarCampo(QByteArray& linha, QStringView texto, char separador)
@@ -63,10 +76,53 @@ QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado)
 
 QString decodificar(const QByteArray& bytes)
 {
+    // "Unicode text" as spreadsheet programs save it: UTF-16 with its mark.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16).decode(bytes);
     const QByteArray semMarca = bytes.startsWith(kBom) ? bytes.mid(3) : bytes;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(semMarca);
     return utf8.hasError() ? doWindows1252(semMarca) : texto;
+}
+
+std::vector<Corte> cortes(QStringView texto, QChar separador, int partes)
+{
+    // The quotes are followed as the reader follows them: one opens a field only at its start.
+    std::vector<Corte> achados{{0, 1}};
+    int linha = 1;
+    bool entreAspas = false;
+    bool inicioDoCampo = true;
+    for (qsizetype i = 0; i < texto.size() && int(achados.size()) < partes; ++i) {
+        const QChar c = texto[i];
+        if (entreAspas) {
+            if (c == u'"') {
+                if (i + 1 < texto.size() && texto[i + 1] == u'"')
+                    ++i;
+                else
+                    entreAspas = false;
+            } else if (c == u'\n') {
+                ++linha;
+            }
+            continue;
+        }
+        if (c == u'"' && inicioDoCampo) {
+            entreAspas = true;
+            inicioDoCampo = false;
+        } else if (c == separador) {
+            inicioDoCampo = true;
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n')
+                ++i;
+            ++linha;
+            inicioDoCampo = true;
+            const qsizetype alvo = texto.size() * qsizetype(achados.size()) / partes;
+            if (i + 1 >= alvo && i + 1 < texto.size())
+                achados.push_back({i + 1, linha});
+        } else {
+            inicioDoCampo = false;
+        }
+    }
+    return achados;
 }
 
 QChar separadorProvavel(QStringView texto)
@@ -153,8 +209,7 @@ ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros nu
         return lerValorDigitado(campo, texto);
     // "1234.56" is read as "1234,56" would be typed; anything else as it is written, so that a
     // refusal quotes the file.
-    static const QRegularExpression comPonto(QStringLiteral(R"(^\s*[+-]?[0-9]+\.[0-9]+\s*$)"));
-    if (!comPonto.match(texto).hasMatch())
+    if (!numeroComPonto(QStringView(texto).trimmed()))
         return lerValorDigitado(campo, texto);
     ValorLido lido = lerValorDigitado(campo, QString(texto).replace(QLatin1Char('.'), u','));
     if (!lido.recusa.isEmpty())

@@ -11,7 +11,7 @@
 // Spreadsheet files as Brazilian offices exchange them: ";" between fields, fields holding the
 // separator, a double quote or a line break between double quotes (a quote inside doubled),
 // UTF-8 with a byte-order mark, CRLF line ends. Reading also takes "," and tab as separators,
-// UTF-8 without the mark and Windows-1252.
+// UTF-8 without the mark, UTF-16 and Windows-1252.
 namespace planilha {
 
 // The byte-order mark that tells spreadsheet programs the file is UTF-8.
@@ -23,17 +23,30 @@ void acrescentarCampo(QByteArray& linha, QStringView texto, char separador = ';'
 // no grouping, dates dd/MM/yyyy, times hh:mm:ss; empty for no value.
 QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado);
 
-// A file's bytes as text: UTF-8 (the mark dropped) when they are valid UTF-8, Windows-1252
-// otherwise.
+// A file's bytes as text: UTF-16 when it starts with its mark; UTF-8 (the mark dropped) when
+// they are valid UTF-8; Windows-1252 otherwise.
 QString decodificar(const QByteArray& bytes);
 // The separator of a file's first line, outside quotes: the most frequent of ";", "," and tab,
 // ";" when none is there or on a tie.
 QChar separadorProvavel(QStringView texto);
 
+// Where a text may be read in up to `partes` pieces of about equal size, each starting a line
+// (never inside a quoted field): the first piece's start, then each next one's, with the text
+// line it starts on (counting from 1).
+struct Corte {
+    qsizetype posicao;
+    int linha;
+};
+std::vector<Corte> cortes(QStringView texto, QChar separador, int partes);
+
 // Reads the lines of a file one after another.
 class Leitor {
 public:
-    Leitor(QStringView texto, QChar separador) : texto_(texto), separador_(separador) {}
+    // `primeiraLinha`: the text line `texto` starts on.
+    Leitor(QStringView texto, QChar separador, int primeiraLinha = 1)
+        : texto_(texto), separador_(separador), linha_(primeiraLinha)
+    {
+    }
 
     // The next line's fields; false at the end. A quoted field may span line ends, so a line of
     // the file may be many lines of text: `linhaNoArquivo` is the text line it starts on
@@ -49,7 +62,7 @@ private:
     QStringView texto_;
     QChar separador_;
     qsizetype pos_ = 0;
-    int linha_ = 1;
+    int linha_;
 };
 
 // How a file writes numbers: the Brazilian way ("1.234,56"), or, in files separated by commas,

@@ -302,7 +302,17 @@ void TableDataset::moveTo(int posicao)
     exigirAberto();
     if (posicao == atual_)
         return;
+    // Leaving an untouched new record removes it, and the rows after it move up: the record
+    // asked for is found again by its row.
+    const std::optional<uint32_t> destino = posicao >= 0 && posicao < recordCount()
+                                                ? std::optional(visiveis_[size_t(posicao)])
+                                                : std::nullopt;
     salvarAntes();
+    if (destino) {
+        const auto achada = std::find(visiveis_.begin(), visiveis_.end(), *destino);
+        if (achada != visiveis_.end())
+            posicao = int(achada - visiveis_.begin());
+    }
     atual_ = std::clamp(posicao, visiveis_.empty() ? -1 : 0, recordCount() - 1);
     bof_ = eof_ = visiveis_.empty();
     avisarRegistroMudou();

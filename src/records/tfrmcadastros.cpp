@@ -880,18 +880,18 @@ void TFrmCadastros::exportarPara(const QString& arquivo)
     const int registros = TblDados.recordCount();
     std::atomic<qint64> feitos = 0;
     std::atomic<bool> cancelado = false;
-    QString falha;
+    Exportacao::Desfecho desfecho;
     EsperaDoBanco espera(tr("Exportando %1 registro(s)…").arg(numero(registros)));
     espera.mostrarProgresso(&feitos, registros, kAntesDoProgressoMs);
     espera.aguardar(
-        [&] { falha = Exportacao::exportar(TblDados, campos, arquivo, feitos, cancelado); },
+        [&] { desfecho = Exportacao::exportar(TblDados, campos, arquivo, feitos, cancelado); },
         [&] { cancelado = true; });
-    if (cancelado)
+    if (desfecho.como == Exportacao::Desfecho::Cancelado)
         mensagens_.mensagem(this, tr("Exportação cancelada. Nenhum arquivo foi gravado."));
-    else if (!falha.isEmpty())
-        mensagens_.dialogo(this,
-                           tr("Não foi possível gravar o arquivo %1.\n%2").arg(arquivo, falha),
-                           Mensagens::Tipo::Erro, Mensagens::Ok);
+    else if (desfecho.como == Exportacao::Desfecho::Falhou)
+        mensagens_.dialogo(
+            this, tr("Não foi possível gravar o arquivo %1.\n%2").arg(arquivo, desfecho.erro),
+            Mensagens::Tipo::Erro, Mensagens::Ok);
     else
         StatusBar1->showMessage(tr("%1 registro(s) exportado(s) para %2")
                                     .arg(numero(registros), QDir::toNativeSeparators(arquivo)),

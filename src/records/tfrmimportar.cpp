@@ -36,11 +36,9 @@ public:
     {
     }
 
-    void recarregar()
-    {
-        beginResetModel();
-        endResetModel();
-    }
+    // While the refusals are read again (on another thread), the table shows none.
+    void esvaziar() { beginResetModel(); }
+    void recarregar() { endResetModel(); }
 
     int rowCount(const QModelIndex& pai = {}) const override
     {
@@ -147,7 +145,10 @@ bool TFrmImportar::conferir()
     std::atomic<bool> cancelado = false;
     EsperaDoBanco espera(tr("Conferindo %1…").arg(arquivo_));
     espera.mostrarProgresso(&lido, importacao_.tamanho(), kAntesDoProgressoMs);
+    auto* recusas = static_cast<ModeloDeRecusas*>(Recusas->model());
+    recusas->esvaziar();
     espera.aguardar([&] { importacao_.conferir(lido, cancelado); }, [&] { cancelado = true; });
+    recusas->recarregar();
     if (cancelado)
         return false;
     mostrar();
@@ -188,7 +189,6 @@ void TFrmImportar::mostrar()
         }
     Previa->resizeColumnsToContents();
 
-    static_cast<ModeloDeRecusas*>(Recusas->model())->recarregar();
     Recusas->resizeColumnToContents(0);
     Recusas->setColumnWidth(1, 110);
     Recusas->setColumnWidth(2, 150);
