@@ -10,6 +10,7 @@
 #include "tfrmprincipal.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,10 +18,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+
+// Stands in for the desktop's browser.
+class Navegador : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public Q_SLOTS:
+    void abrir(const QUrl& endereco) { abertos.append(endereco); }
+};
 
 class TesteFrmPrincipal : public QObject {
     Q_OBJECT
@@ -66,7 +77,7 @@ private Q_SLOTS:
         QTest::newRow("sobre") << "sobre"
                                << "S&obre" << true << false;
         QTest::newRow("suporte") << "suporte"
-                                 << "&Suporte" << false << false;
+                                 << "&Suporte" << true << false;
         QTest::newRow("usoemrede") << "usoemrede"
                                    << "Uso em &Rede" << true << false;
         QTest::newRow("menusair") << "menusair"
@@ -92,6 +103,20 @@ private Q_SLOTS:
             legendas.append(a->text());
         QCOMPARE(legendas,
                  QStringList({"&Gerenciar Cadastros", "Idioma/Language", "&Ajuda", "&Sair"}));
+    }
+
+    // &Suporte opens the publisher's support page in the desktop's browser.
+    void suporteAbreAPagina()
+    {
+        Navegador navegador;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &navegador, "abrir");
+        const auto semNavegador =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); });
+        janela->suporte->trigger();
+        QCOMPARE(navegador.abertos, QList<QUrl>{QUrl("http://www.orvalen.example/suporte")});
+        QCOMPARE(mensagens.dialogos.size(), 0);
+        QCOMPARE(Configuracao::carregar().editora.support,
+                 QStringLiteral("http://www.orvalen.example/suporte"));
     }
 
     void portuguesContinuaMarcado()

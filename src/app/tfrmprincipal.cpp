@@ -7,6 +7,7 @@
 #include "guarda.h"
 #include "linhadecomando.h"
 #include "listacadastros.h"
+#include "mensagens.h"
 #include "nomeado.h"
 #include "tdmdados.h"
 #include "tfrmcadastros.h"
@@ -160,7 +161,8 @@ void TFrmPrincipal::criarMenu()
 
     menuajuda = nomeado(barra->addMenu(tr("&Ajuda")), "menuajuda");
     sobre = nomeado(menuajuda->addAction(tr("S&obre")), "sobre");
-    adicionarOculta(menuajuda, tr("&Suporte"), "suporte");
+    suporte = nomeado(menuajuda->addAction(tr("&Suporte")), "suporte");
+    connect(suporte, &QAction::triggered, this, guardado(this, &TFrmPrincipal::suporteClick));
     usoemrede = nomeado(menuajuda->addAction(tr("Uso em &Rede")), "usoemrede");
     connect(usoemrede, &QAction::triggered, this, guardado(this, &TFrmPrincipal::usoemredeClick));
     connect(sobre, &QAction::triggered, this, guardado(this, &TFrmPrincipal::sobreClick));
@@ -187,9 +189,9 @@ void TFrmPrincipal::ListarCadastros(QListWidget* lista)
         lista->setCurrentRow(0);
 }
 
-void TFrmPrincipal::AbrirEndereco(const QString& endereco)
+bool TFrmPrincipal::AbrirEndereco(const QString& endereco)
 {
-    QDesktopServices::openUrl(QUrl(endereco));
+    return QDesktopServices::openUrl(QUrl(endereco));
 }
 
 void TFrmPrincipal::showEvent(QShowEvent* event)
@@ -292,6 +294,16 @@ void TFrmPrincipal::excluirClick()
 void TFrmPrincipal::sobreClick()
 {
     AbrirEndereco(editora_.site);
+}
+
+void TFrmPrincipal::suporteClick()
+{
+    if (!AbrirEndereco(editora_.support))
+        mensagens_.dialogo(this,
+                           tr("Não foi possível abrir o navegador. Para falar com o suporte, "
+                              "copie este endereço no seu navegador:\n%1")
+                               .arg(editora_.support),
+                           Mensagens::Tipo::Informacao, Mensagens::Ok);
 }
 
 void TFrmPrincipal::usoemredeClick()

@@ -36,7 +36,8 @@ public:
     QString legendaCompleta() const;
 
     void ListarCadastros(QListWidget* lista);
-    void AbrirEndereco(const QString& endereco);
+    // Opens the address in the desktop's browser; false when none could be started.
+    bool AbrirEndereco(const QString& endereco);
 
     // The advertising page's address on the publisher's server.
     static constexpr const char* kPaginaDePropaganda = "/publicidade/tabelora/publicidade2.htm";
@@ -64,6 +65,7 @@ public:
     QAction* portugues;
     QMenu* menuajuda;
     QAction* sobre;
+    QAction* suporte;  // the publisher's support page
     QAction* usoemrede;
     QAction* menusair;
 
@@ -86,6 +88,7 @@ private:
     void duplicarClick();
     void selecionar(const QString& cadastro);
     void sobreClick();
+    void suporteClick();
     void usoemredeClick();
     void menusairClick();
     void Timer1Timer();

@@ -135,6 +135,8 @@ Configuracao Configuracao::carregar()
                      !qEnvironmentVariableIsSet("TABELORA_DB_PASSWORD");
     ler(file, "editora/servidor", "TABELORA_PUBLISHER_SERVER", c.editora.server);
     ler(file, "editora/site", "TABELORA_PUBLISHER_SITE", c.editora.site);
+    c.editora.support = enderecoEm(c.editora.site, QStringLiteral("/suporte"));
+    ler(file, "editora/suporte", "TABELORA_PUBLISHER_SUPPORT", c.editora.support);
     return c;
 }
 

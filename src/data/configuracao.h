@@ -28,6 +28,8 @@ struct ConnectionSettings {
 struct PublisherSettings {
     QString server = QStringLiteral("http://www.orvalen.example");
     QString site = QStringLiteral("http://www.orvalen.example");
+    // The support page; by default the site's "/suporte".
+    QString support = QStringLiteral("http://www.orvalen.example/suporte");
 };
 
 struct Configuracao {
