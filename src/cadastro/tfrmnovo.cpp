@@ -16,7 +16,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -442,16 +441,11 @@ void TFrmNovo::BtnPlanilhaClick()
 
 void TFrmNovo::proporDaPlanilha(const QString& arquivo)
 {
-    QFile entrada(arquivo);
-    if (!entrada.open(QIODevice::ReadOnly)) {
-        mensagens_.dialogo(this,
-                           tr("Não foi possível abrir o arquivo %1.\n%2")
-                               .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()),
-                           Mensagens::Tipo::Erro, Mensagens::Ok);
+    const std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
+    if (!bytes)
         return;
-    }
     const CursorOcupado ocupado;
-    const auto propostos = planilha::camposPropostos(entrada.readAll());
+    const auto propostos = planilha::camposPropostos(*bytes);
     if (propostos.empty()) {
         mensagens_.dialogo(this, tr("O arquivo %1 está vazio.").arg(QFileInfo(arquivo).fileName()),
                            Mensagens::Tipo::Erro, Mensagens::Ok);

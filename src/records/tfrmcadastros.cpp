@@ -25,7 +25,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -918,14 +917,9 @@ void TFrmCadastros::importarDe(const QString& arquivo)
                            Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
-    QFile entrada(arquivo);
-    if (!entrada.open(QIODevice::ReadOnly)) {
-        mensagens_.dialogo(this,
-                           tr("Não foi possível abrir o arquivo %1.\n%2")
-                               .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()),
-                           Mensagens::Tipo::Erro, Mensagens::Ok);
+    const std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
+    if (!bytes)
         return;
-    }
     std::vector<Campo> campos;
     QString chave;
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
@@ -933,7 +927,7 @@ void TFrmCadastros::importarDe(const QString& arquivo)
         if (TblDados.field(i).chave)
             chave = TblDados.field(i).nome;
     }
-    Importacao importacao(entrada.readAll(), std::move(campos), chave);
+    Importacao importacao(*bytes, std::move(campos), chave);
     TFrmImportar previa(importacao, arquivo, this);
     if (!previa.conferir() || previa.exec() != QDialog::Accepted)
         return;

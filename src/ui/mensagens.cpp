@@ -1,6 +1,8 @@
 #include "mensagens.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -102,6 +104,18 @@ Mensagens::Botao MensagensNaTela::dialogo(QWidget* dono, const QString& texto, T
     }
     box.exec();
     return botaoDe.value(box.clickedButton(), botaoDeEscape(botoes));
+}
+
+std::optional<QByteArray> Mensagens::lerArquivo(QWidget* dono, const QString& arquivo)
+{
+    QFile entrada(arquivo);
+    if (entrada.open(QIODevice::ReadOnly))
+        return entrada.readAll();
+    dialogo(dono,
+            tr("Não foi possível abrir o arquivo %1.\n%2")
+                .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()),
+            Tipo::Erro, Ok);
+    return std::nullopt;
 }
 
 QString MensagensNaTela::arquivoParaGravar(QWidget* dono, const QString& titulo,

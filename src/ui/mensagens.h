@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -34,6 +36,9 @@ public:
     virtual QString arquivoParaGravar(QWidget* dono, const QString& titulo, const QString& sugerido,
                                       const QString& filtro, const QString& sufixo) = 0;
     virtual QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) = 0;
+
+    // The bytes of a file the user chose; when it cannot be read, says why and gives nothing.
+    std::optional<QByteArray> lerArquivo(QWidget* dono, const QString& arquivo);
 
     // The program's plain message box: the application's title as caption, OK, no icon.
     void mensagem(QWidget* dono, const QString& texto);

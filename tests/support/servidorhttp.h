@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // A small web server on the loopback for tests: serves fixed bodies by path, answers 404
 // otherwise, and notes every request with its time and headers.
@@ -63,10 +64,13 @@ private:
         if (!resposta.semTamanho)
             cabecalho += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
         cliente->write(cabecalho + "\r\n" + resposta.corpo);
-        cliente->disconnectFromHost();
         connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
+        // Closed a moment later: a link closed at once can reach a loaded client before it has
+        // seen its own request leave, and Qt then sends the request again.
+        QTimer::singleShot(kAntesDeFechar, cliente, [cliente] { cliente->disconnectFromHost(); });
     }
 
+    static constexpr int kAntesDeFechar = 100;  // ms
     QTcpServer servidor;
     QHash<QTcpSocket*, QByteArray> parciais;
 };
