@@ -20,10 +20,10 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("BancoParticular", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(BancoParticular)
+};
 
 constexpr int kEsperaPeloServidorMs = 60000;
 constexpr qsizetype kLinhasDoRegistro = 10;
@@ -177,10 +177,11 @@ QString BancoParticular::registroRecente() const
 
 void BancoParticular::falhar(const QString& motivo) const
 {
-    QString texto = tr("Não foi possível iniciar o banco de dados particular: %1.").arg(motivo);
+    QString texto =
+        Textos::tr("Não foi possível iniciar o banco de dados particular: %1.").arg(motivo);
     // Before a program of the server ran, its log holds nothing about this start.
     if (inicioDoRegistro_ >= 0)
-        texto += QLatin1Char(' ') + tr("Veja o registro do servidor em %1").arg(registro());
+        texto += QLatin1Char(' ') + Textos::tr("Veja o registro do servidor em %1").arg(registro());
     throw ErroDoBancoParticular(texto, registroRecente());
 }
 
@@ -191,11 +192,12 @@ void BancoParticular::exigirPastaGravavel(const QString& pasta) const
     const int erro = errno;
     const QString bloqueio = existente(pasta);
     if (const int negado = erroDeGravacao(bloqueio); negado != 0 && QFileInfo(bloqueio).isDir())
-        falhar(tr("não é possível gravar na pasta %1 (%2): ela precisa pertencer ao seu usuário, "
-                  "ou deixar que ele grave nela")
+        falhar(Textos::tr(
+                   "não é possível gravar na pasta %1 (%2): ela precisa pertencer ao seu usuário, "
+                   "ou deixar que ele grave nela")
                    .arg(bloqueio, qt_error_string(negado)));
     if (!feita)
-        falhar(tr("a pasta %1 não pode ser criada (%2)").arg(pasta, qt_error_string(erro)));
+        falhar(Textos::tr("a pasta %1 não pode ser criada (%2)").arg(pasta, qt_error_string(erro)));
 }
 
 void BancoParticular::travarPasta()
@@ -213,9 +215,10 @@ void BancoParticular::exigirSoqueteCurto() const
     const QString caminho = soquete();
     const qsizetype tamanho = QFile::encodeName(caminho).size();
     if (tamanho > kLimiteDoSoquete)
-        falhar(tr("o caminho do soquete do servidor, %1, tem %2 bytes, mais que os %3 que o "
-                  "sistema aceita: XDG_DATA_HOME ou XDG_RUNTIME_DIR deve indicar um caminho mais "
-                  "curto")
+        falhar(Textos::tr(
+                   "o caminho do soquete do servidor, %1, tem %2 bytes, mais que os %3 que o "
+                   "sistema aceita: XDG_DATA_HOME ou XDG_RUNTIME_DIR deve indicar um caminho mais "
+                   "curto")
                    .arg(caminho)
                    .arg(tamanho)
                    .arg(kLimiteDoSoquete));
@@ -226,9 +229,10 @@ void BancoParticular::exigirDadosInteirosOuAusentes() const
     // Files without the server's own tables are neither a database the server could open nor
     // something to be overwritten: they may be the user's cadastros.
     if (!QDir(dados()).isEmpty() && !QDir(dados() + QStringLiteral("/mysql")).exists())
-        falhar(tr("a pasta de dados %1 está incompleta: tem arquivos, mas não a subpasta mysql. "
-                  "Mova-a para outro lugar (ou apague-a, se nada nela tiver valor) e abra o "
-                  "programa de novo, que prepara uma pasta nova")
+        falhar(Textos::tr(
+                   "a pasta de dados %1 está incompleta: tem arquivos, mas não a subpasta mysql. "
+                   "Mova-a para outro lugar (ou apague-a, se nada nela tiver valor) e abra o "
+                   "programa de novo, que prepara uma pasta nova")
                    .arg(dados()));
 }
 
@@ -269,8 +273,8 @@ void BancoParticular::prepararDados()
     const QString instalador = programa("mariadb-install-db", "TABELORA_MARIADB_INSTALL_DB");
     if (instalador.isEmpty())
         falhar(
-            tr("o programa mariadb-install-db não foi encontrado (instale o pacote "
-               "mariadb-server)"));
+            Textos::tr("o programa mariadb-install-db não foi encontrado (instale o pacote "
+                       "mariadb-server)"));
     // Made aside and put in place whole, so that an interrupted first start leaves nothing
     // that a later one would take for a database.
     const QString novos = dados() + QStringLiteral(".novo");
@@ -288,25 +292,26 @@ void BancoParticular::prepararDados()
     const bool terminou =
         aguardar([&] { return instalacao.state() == QProcess::NotRunning; }, kEsperaPeloServidorMs);
     if (!terminou || instalacao.exitStatus() != QProcess::NormalExit || instalacao.exitCode() != 0)
-        falhar(tr("a preparação dos dados falhou"));
+        falhar(Textos::tr("a preparação dos dados falhou"));
     QDir().rmdir(dados());  // an empty folder, left by hand or by an old version, makes way
     if (!QDir().rename(novos, dados()))
-        falhar(tr("a pasta %1 não pode ser criada").arg(dados()));
+        falhar(Textos::tr("a pasta %1 não pode ser criada").arg(dados()));
 }
 
 void BancoParticular::iniciarServidor()
 {
     const QString servidor = programa("mariadbd", "TABELORA_MARIADBD");
     if (servidor.isEmpty())
-        falhar(tr("o programa mariadbd não foi encontrado (instale o pacote mariadb-server)"));
+        falhar(
+            Textos::tr("o programa mariadbd não foi encontrado (instale o pacote mariadb-server)"));
     if (!QDir(dados()).exists())
-        falhar(tr("a pasta de dados %1 não existe").arg(dados()));
+        falhar(Textos::tr("a pasta de dados %1 não existe").arg(dados()));
     exigirPastaGravavel(dados());
     const QString pastaDoSoquete = QFileInfo(soquete()).path();
     exigirPastaGravavel(pastaDoSoquete);
     if (!QFile::setPermissions(pastaDoSoquete,
                                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        falhar(tr("a pasta %1 não pode ser reservada ao usuário").arg(pastaDoSoquete));
+        falhar(Textos::tr("a pasta %1 não pode ser reservada ao usuário").arg(pastaDoSoquete));
 
     QProcess processo;
     processo.setProgram(servidor);
@@ -324,14 +329,14 @@ void BancoParticular::iniciarServidor()
     // Detached: a program that is killed leaves the server running for the next start.
     qint64 pid = 0;
     if (!processo.startDetached(&pid))
-        falhar(tr("o programa %1 não pôde ser executado").arg(servidor));
+        falhar(Textos::tr("o programa %1 não pôde ser executado").arg(servidor));
     pid_ = pid;
     if (!aguardar([&] { return responde() || !vivo(pid_); }, kEsperaPeloServidorMs) ||
         !responde()) {
         if (vivo(pid_))
             ::kill(pid_t(pid_), SIGTERM);
         pid_ = 0;
-        falhar(tr("o servidor parou ao iniciar"));
+        falhar(Textos::tr("o servidor parou ao iniciar"));
     }
 }
 

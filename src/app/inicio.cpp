@@ -19,10 +19,10 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("Inicio", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Inicio)
+};
 
 QString comPontoSeFaltar(const QString& texto)
 {
@@ -52,7 +52,8 @@ void mostrarPreparacao(std::unique_ptr<QProgressDialog>& janela, bool preparando
         janela.reset();
         return;
     }
-    janela = std::make_unique<QProgressDialog>(tr("Preparando o banco de dados…"), QString(), 0, 0);
+    janela = std::make_unique<QProgressDialog>(Textos::tr("Preparando o banco de dados…"),
+                                               QString(), 0, 0);
     janela->setWindowTitle(QStringLiteral("Tabelora"));
     janela->setMinimumDuration(0);
     janela->setCancelButton(nullptr);
@@ -84,15 +85,18 @@ DbError recusaDoServidorPadrao(const DbError& erro)
         comPontoSeFaltar(erro.serverMessage().isEmpty() ? erro.userText() : erro.serverMessage());
     const QString oQueFazer =
         erro.serverCode() == kBancoDesconhecido
-            ? tr("Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de "
-                 "configurações %1 (seção [banco]).")
-            : tr("Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 "
-                 "(seção [banco]).");
-    return DbError(tr("O servidor de banco de dados local respondeu, mas recusou a conexão: "
-                      "%1")
-                           .arg(motivo) +
-                       QLatin1Char('\n') + oQueFazer.arg(Configuracao::arquivo()),
-                   {}, erro.serverCode());
+            ? Textos::tr(
+                  "Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de "
+                  "configurações %1 (seção [banco]).")
+            : Textos::tr(
+                  "Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 "
+                  "(seção [banco]).");
+    return DbError(
+        Textos::tr("O servidor de banco de dados local respondeu, mas recusou a conexão: "
+                   "%1")
+                .arg(motivo) +
+            QLatin1Char('\n') + oQueFazer.arg(Configuracao::arquivo()),
+        {}, erro.serverCode());
 }
 
 void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
@@ -160,15 +164,15 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
         registrarComando(*doBanco);
         const QString mensagem =
             doBanco->serverMessage().isEmpty() ? doBanco->userText() : doBanco->serverMessage();
-        QString texto = tr("Erro de banco de dados no programa %1.").arg(programa) +
+        QString texto = Textos::tr("Erro de banco de dados no programa %1.").arg(programa) +
                         QLatin1Char('\n') + comPontoSeFaltar(mensagem);
         if (const auto* particular = dynamic_cast<const ErroDoBancoParticular*>(&erro);
             particular && !particular->registroRecente().isEmpty())
-            texto += QLatin1String("\n\n") + tr("Últimas linhas do registro do servidor:") +
+            texto += QLatin1String("\n\n") + Textos::tr("Últimas linhas do registro do servidor:") +
                      QLatin1Char('\n') + particular->registroRecente();
         return texto;
     }
-    return tr("Erro no programa %1.").arg(programa) + QLatin1Char('\n') +
+    return Textos::tr("Erro no programa %1.").arg(programa) + QLatin1Char('\n') +
            comPontoSeFaltar(QString::fromUtf8(erro.what()));
 }
 
@@ -176,8 +180,8 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
                      const QString& arquivoDeTrava)
 {
     const auto recusar = [&app] {
-        app.mensagens().caixa(nullptr, tr("Atenção! O software já está em execução!"),
-                              tr("Atenção"), Mensagens::Icone::Informacao);
+        app.mensagens().caixa(nullptr, Textos::tr("Atenção! O software já está em execução!"),
+                              Textos::tr("Atenção"), Mensagens::Icone::Informacao);
         return 0;
     };
     const InstanceGuard trava(arquivoDeTrava);

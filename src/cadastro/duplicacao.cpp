@@ -14,19 +14,19 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("DuplicarCadastro", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(DuplicarCadastro)
+};
 
 // The copy's name as typed, asked again until it can be used; empty when the user gives up.
 QString pedirNome(TDmDados& dados, Mensagens& mensagens, const QString& origem, QWidget* dono)
 {
-    QString digitado = tr("Cópia de %1").arg(origem);
+    QString digitado = Textos::tr("Cópia de %1").arg(origem);
     for (;;) {
         bool aceito = false;
-        digitado = QInputDialog::getText(dono, tr("Duplicar Cadastro"),
-                                         tr("Nome da cópia do cadastro %1:").arg(origem),
+        digitado = QInputDialog::getText(dono, Textos::tr("Duplicar Cadastro"),
+                                         Textos::tr("Nome da cópia do cadastro %1:").arg(origem),
                                          QLineEdit::Normal, digitado, &aceito);
         if (!aceito)
             return {};
@@ -48,18 +48,18 @@ QString DuplicarCadastro(TDmDados& dados, Mensagens& mensagens, const QString& o
     const QString copia = pedirNome(dados, mensagens, origem, dono);
     if (copia.isEmpty())
         return {};
-    const int resposta =
-        mensagens.dialogo(dono, tr("Copiar também os registros?"), Mensagens::Tipo::Confirmacao,
-                          Mensagens::Sim | Mensagens::Nao | Mensagens::Cancelar);
+    const int resposta = mensagens.dialogo(dono, Textos::tr("Copiar também os registros?"),
+                                           Mensagens::Tipo::Confirmacao,
+                                           Mensagens::Sim | Mensagens::Nao | Mensagens::Cancelar);
     if (resposta == Mensagens::Cancelar)
         return {};
     try {
-        EsperaDoBanco espera(tr("Copiando o cadastro…"));
+        EsperaDoBanco espera(Textos::tr("Copiando o cadastro…"));
         DuplicarTabela(dados.Conexao, origem, copia, resposta == Mensagens::Sim, &espera);
     } catch (const DbError& erro) {
         mensagens.dialogo(dono, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return {};
     }
-    mensagens.mensagem(dono, tr("Cadastro duplicado com sucesso!"));
+    mensagens.mensagem(dono, Textos::tr("Cadastro duplicado com sucesso!"));
     return copia;
 }

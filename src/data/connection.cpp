@@ -10,10 +10,10 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Connection", text);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Connection)
+};
 
 // An empty text means "the client library's default", which the library spells as null.
 const char* orNull(const QByteArray& text)
@@ -46,8 +46,8 @@ std::vector<HostAddress> hostAddresses(const ConnectionSettings& settings)
             bool number = false;
             address.port = port->toUInt(&number);
             if (!number || address.port == 0 || address.port > 65535 || address.host.isEmpty())
-                throw DbError(tr("O endereço do servidor \"%1\" não é válido: use nome ou "
-                                 "nome:porta, com a porta de 1 a 65535.")
+                throw DbError(Textos::tr("O endereço do servidor \"%1\" não é válido: use nome ou "
+                                         "nome:porta, com a porta de 1 a 65535.")
                                   .arg(entry.trimmed()));
         }
         addresses.push_back(address);
@@ -79,7 +79,7 @@ void Connection::open()
     if (handle_)
         return;
     if (pinned_)
-        throw DbError(tr("A ligação com o banco de dados caiu."), {}, 2013);
+        throw DbError(Textos::tr("A ligação com o banco de dados caiu."), {}, 2013);
     // The hosts are tried in order: a cluster's next node takes over from one that is down.
     const QStringList entries = settings_.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const std::vector<HostAddress> addresses = hostAddresses(settings_);
@@ -97,7 +97,7 @@ void Connection::open()
         throw *lastError;
     ++links_;
     if (mysql_autocommit(handle_, 1) != 0)
-        fail(tr("Não foi possível configurar a conexão com o banco de dados."), {});
+        fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."), {});
     // On a node of a cluster, a read waits until the node has applied every write that the
     // cluster committed before it. Otherwise a record saved through another node, by another
     // user or by this one before the link moved to this node, may not be there yet: a save's
@@ -108,7 +108,7 @@ void Connection::open()
     if (mysql_real_query(handle_, causal.constData(), static_cast<unsigned long>(causal.size())) !=
             0 &&
         mysql_errno(handle_) != kUnknownVariable)
-        fail(tr("Não foi possível configurar a conexão com o banco de dados."),
+        fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
              QString::fromLatin1(causal));
 }
 
@@ -123,7 +123,8 @@ MYSQL* Connection::connectTo(const HostAddress& address)
 {
     MYSQL* mysql = mysql_init(nullptr);
     if (!mysql)
-        throw DbError(tr("Memória insuficiente para abrir a conexão com o banco de dados."));
+        throw DbError(
+            Textos::tr("Memória insuficiente para abrir a conexão com o banco de dados."));
 
     const my_bool noReconnect = 0;
     mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &settings_.connectTimeout);
@@ -149,7 +150,7 @@ MYSQL* Connection::connectTo(const HostAddress& address)
     const unsigned long flags = CLIENT_FOUND_ROWS;
     if (!mysql_real_connect(mysql, orNull(host), user.constData(), password.constData(),
                             database.constData(), address.port, orNull(socket), flags)) {
-        const DbError error(tr("Não foi possível conectar ao banco de dados."),
+        const DbError error(Textos::tr("Não foi possível conectar ao banco de dados."),
                             QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql));
         mysql_close(mysql);
         throw error;
@@ -174,7 +175,7 @@ void Connection::execute(const QString& sql)
     open();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        fail(tr("O banco de dados recusou o comando."), sql);
+        fail(Textos::tr("O banco de dados recusou o comando."), sql);
     // A statement that unexpectedly returns rows must not block the connection.
     if (MYSQL_RES* rows = mysql_store_result(handle_))
         mysql_free_result(rows);
@@ -185,10 +186,10 @@ ResultSet Connection::query(const QString& sql)
     open();
     const QByteArray text = sql.toUtf8();
     if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        fail(tr("O banco de dados recusou a consulta."), sql);
+        fail(Textos::tr("O banco de dados recusou a consulta."), sql);
     MYSQL_RES* result = mysql_use_result(handle_);
     if (!result)
-        fail(tr("A consulta não devolveu registros."), sql);
+        fail(Textos::tr("A consulta não devolveu registros."), sql);
     return ResultSet(*this, handle_, result, sql);
 }
 
@@ -201,7 +202,7 @@ using StatementHandle = std::unique_ptr<MYSQL_STMT, StatementCloser>;
 
 DbError statementError(MYSQL_STMT* statement, const QString& sql)
 {
-    return DbError(tr("O banco de dados recusou o comando."),
+    return DbError(Textos::tr("O banco de dados recusou o comando."),
                    QString::fromUtf8(mysql_stmt_error(statement)), mysql_stmt_errno(statement),
                    sql);
 }
@@ -210,7 +211,7 @@ StatementHandle prepareStatement(MYSQL* mysql, const QString& sql)
 {
     StatementHandle statement(mysql_stmt_init(mysql));
     if (!statement)
-        throw DbError(tr("O banco de dados recusou o comando."),
+        throw DbError(Textos::tr("O banco de dados recusou o comando."),
                       QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql), sql);
     const QByteArray text = sql.toUtf8();
     if (mysql_stmt_prepare(statement.get(), text.constData(), text.size()) != 0)
@@ -236,7 +237,7 @@ void executeStatement(MYSQL_STMT* statement, const QString& sql,
         }
     }
     if (mysql_stmt_param_count(statement) != values.size())
-        throw DbError(tr("O comando não corresponde aos valores informados."), {}, 0, sql);
+        throw DbError(Textos::tr("O comando não corresponde aos valores informados."), {}, 0, sql);
     if (!binds.empty() && mysql_stmt_bind_param(statement, binds.data()))
         throw statementError(statement, sql);
     if (mysql_stmt_execute(statement) != 0)
@@ -313,7 +314,7 @@ std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<B
     try {
         const StatementHandle statement = runPrepared(handle_, sql, values);
         const auto fail = [&] {
-            return DbError(tr("A leitura dos dados foi interrompida."),
+            return DbError(Textos::tr("A leitura dos dados foi interrompida."),
                            QString::fromUtf8(mysql_stmt_error(statement.get())),
                            mysql_stmt_errno(statement.get()), sql);
         };

@@ -10,10 +10,10 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("Estrutura", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Estrutura)
+};
 
 const QString kEsquema = QStringLiteral("tabelora");
 
@@ -49,7 +49,7 @@ QString textoConvertido(const QString& para)
         return QStringLiteral(
             "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]\\\\z' AND "
             "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
-    throw DbError(tr("O tipo %1 não é um dos tipos de campo.").arg(para));
+    throw DbError(Textos::tr("O tipo %1 não é um dos tipos de campo.").arg(para));
 }
 
 // The condition on a value, as the column's own `c` or as its text `t`, under which a value of
@@ -133,7 +133,7 @@ Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
             estrutura.campos.append({nome, tipo, legendaDoTipo(tipo)});
     }
     if (linhas.empty())
-        throw DbError(tr("O cadastro %1 não existe mais.").arg(cadastro));
+        throw DbError(Textos::tr("O cadastro %1 não existe mais.").arg(cadastro));
     return estrutura;
 }
 
@@ -234,24 +234,27 @@ void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& 
             cancelado);
     } catch (const DbError& erro) {
         QString texto =
-            cancelado ? tr("A alteração do cadastro %1 foi cancelada. Nada foi alterado.")
+            cancelado ? Textos::tr("A alteração do cadastro %1 foi cancelada. Nada foi alterado.")
             : erro.connectionLost()
-                ? tr("A ligação com o banco de dados caiu durante a alteração do cadastro %1. O "
-                     "servidor aplica a alteração inteira ou nada dela: confira o cadastro antes "
-                     "de alterá-lo de novo.")
-                : tr("Não foi possível alterar o cadastro %1. Nada foi alterado.");
+                ? Textos::tr(
+                      "A ligação com o banco de dados caiu durante a alteração do cadastro %1. O "
+                      "servidor aplica a alteração inteira ou nada dela: confira o cadastro antes "
+                      "de alterá-lo de novo.")
+                : Textos::tr("Não foi possível alterar o cadastro %1. Nada foi alterado.");
         throw DbError(texto.arg(cadastro), erro.serverMessage(), erro.serverCode(),
                       erro.statement());
     }
     if (outraEstrutura)
-        throw DbError(tr("A estrutura do cadastro %1 foi alterada por outro usuário enquanto "
-                         "você o editava. Nada foi alterado: abra o Editar de novo.")
-                          .arg(cadastro));
+        throw DbError(
+            Textos::tr("A estrutura do cadastro %1 foi alterada por outro usuário enquanto "
+                       "você o editava. Nada foi alterado: abra o Editar de novo.")
+                .arg(cadastro));
     if (!mudado.isEmpty())
-        throw DbError(tr("Enquanto a alteração era confirmada, outro usuário gravou no campo %1 "
-                         "valores que não se convertem para o novo tipo. Nada foi alterado: "
-                         "peça a alteração de novo para vê-los.")
-                          .arg(mudado));
+        throw DbError(
+            Textos::tr("Enquanto a alteração era confirmada, outro usuário gravou no campo %1 "
+                       "valores que não se convertem para o novo tipo. Nada foi alterado: "
+                       "peça a alteração de novo para vê-los.")
+                .arg(mudado));
 }
 
 void DuplicarTabela(Connection& conexao, const QString& origem, const QString& copia,
@@ -298,15 +301,15 @@ void DuplicarTabela(Connection& conexao, const QString& origem, const QString& c
                 },
                 desistiu);
         } catch (const DbError& aoDesfazer) {
-            throw DbError(tr("A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de "
-                             "duplicar de novo.")
-                              .arg(copia),
-                          aoDesfazer.serverMessage(), aoDesfazer.serverCode(),
-                          aoDesfazer.statement());
+            throw DbError(
+                Textos::tr("A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de "
+                           "duplicar de novo.")
+                    .arg(copia),
+                aoDesfazer.serverMessage(), aoDesfazer.serverCode(), aoDesfazer.statement());
         }
-        const QString texto = cancelado
-                                  ? tr("A cópia do cadastro %1 foi cancelada. Nada foi criado.")
-                                  : tr("Não foi possível duplicar o cadastro %1. Nada foi criado.");
+        const QString texto =
+            cancelado ? Textos::tr("A cópia do cadastro %1 foi cancelada. Nada foi criado.")
+                      : Textos::tr("Não foi possível duplicar o cadastro %1. Nada foi criado.");
         throw DbError(texto.arg(origem), erro.serverMessage(), erro.serverCode(), erro.statement());
     }
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("Filtro", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Filtro)
+};
 
 // Walks the filter text; every method raises DbError at the first thing it cannot read.
 class Leitor {
@@ -38,7 +38,7 @@ public:
         while (pos_ < texto_.size() && (texto_[pos_].isLetterOrNumber() || texto_[pos_] == u'_'))
             ++pos_;
         if (pos_ == inicio)
-            falhar(tr("nome de campo esperado"));
+            falhar(Textos::tr("nome de campo esperado"));
         const QStringView nome = QStringView(texto_).sliced(inicio, pos_ - inicio);
         return nome == anterior ? anterior : nome.toString();
     }
@@ -67,7 +67,7 @@ public:
     {
         pularEspacos();
         if (pos_ >= texto_.size() || texto_[pos_] != c)
-            falhar(tr("\"%1\" esperado").arg(c));
+            falhar(Textos::tr("\"%1\" esperado").arg(c));
         ++pos_;
     }
 
@@ -77,7 +77,7 @@ public:
         pularEspacos();
         if (QStringView(texto_).mid(pos_, 2).compare(u"OR", Qt::CaseInsensitive) != 0 ||
             pos_ + 2 >= texto_.size() || !texto_[pos_ + 2].isSpace())
-            falhar(tr("OR esperado"));
+            falhar(Textos::tr("OR esperado"));
         pos_ += 2;
     }
 
@@ -102,10 +102,10 @@ public:
             ++pos_;
             decimal = true;
             if (pularDigitos() == 0)
-                falhar(tr("número incompleto"));
+                falhar(Textos::tr("número incompleto"));
         }
         if (digitos == 0 || (pos_ < texto_.size() && !texto_[pos_].isSpace()))
-            falhar(tr("valor esperado"));
+            falhar(Textos::tr("valor esperado"));
         // A long integer is kept as a decimal text, which compares by value all the same.
         decimal = decimal || !cabe;
         return decimal ? texto_.mid(inicio, pos_ - inicio) : QString();
@@ -116,16 +116,16 @@ public:
 private:
     QString nomeEntreCrases()
     {
-        const QString nome = entre(u'`', tr("crase sem fechamento"));
+        const QString nome = entre(u'`', Textos::tr("crase sem fechamento"));
         if (nome.isEmpty())
-            falhar(tr("nome de campo esperado"));
+            falhar(Textos::tr("nome de campo esperado"));
         return nome;
     }
 
     QString textoEntreAspas(bool& texto)
     {
         texto = true;
-        return entre(u'\'', tr("aspas sem fechamento"));
+        return entre(u'\'', Textos::tr("aspas sem fechamento"));
     }
 
     // The text up to the closing `marca`, where a doubled one stands for itself.
@@ -162,8 +162,9 @@ private:
 
     [[noreturn]] void falhar(const QString& motivo) const
     {
-        throw DbError(tr("O filtro não pode ser lido: %1 na posição %2.").arg(motivo).arg(pos_ + 1),
-                      {}, 0, texto_.left(200));
+        throw DbError(
+            Textos::tr("O filtro não pode ser lido: %1 na posição %2.").arg(motivo).arg(pos_ + 1),
+            {}, 0, texto_.left(200));
     }
 
     const QString& texto_;
@@ -245,7 +246,8 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
             campo = campoPeloNome.value(c.campo.toCaseFolded(), -1);
         nomeAnterior = &c.campo;
         if (campo < 0)
-            throw DbError(tr("O filtro cita o campo %1, que o cadastro não tem.").arg(c.campo));
+            throw DbError(
+                Textos::tr("O filtro cita o campo %1, que o cadastro não tem.").arg(c.campo));
         if (grupoDoCampo[campo] < 0) {
             grupoDoCampo[campo] = int(avaliador.grupos_.size());
             Avaliador::Grupo grupo;

@@ -7,34 +7,35 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("TesteDeConexao", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(TesteDeConexao)
+};
 
 // The client library's and the server's codes, told as the user can act on them.
 QString motivo(const DbError& erro, const ConnectionSettings& settings)
 {
     switch (erro.serverCode()) {
         case 2005:  // unknown host
-            return tr("O servidor %1 não foi encontrado na rede. Confira o nome.")
+            return Textos::tr("O servidor %1 não foi encontrado na rede. Confira o nome.")
                 .arg(settings.host);
         case 2002:
         case 2003:
-            return tr("Nenhum servidor de banco de dados respondeu em %1, porta %2: ele está "
-                      "desligado, a porta está errada ou um firewall bloqueia a conexão.")
+            return Textos::tr(
+                       "Nenhum servidor de banco de dados respondeu em %1, porta %2: ele está "
+                       "desligado, a porta está errada ou um firewall bloqueia a conexão.")
                 .arg(settings.host)
                 .arg(settings.port);
         case 1045:
-            return tr("O servidor recusou o usuário ou a senha.");
+            return Textos::tr("O servidor recusou o usuário ou a senha.");
         case 2013:
-            return tr("O servidor não respondeu a tempo.");
+            return Textos::tr("O servidor não respondeu a tempo.");
         case 2026:
-            return tr(
+            return Textos::tr(
                 "A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado "
                 "ou o servidor não aceita TLS.");
         default:
-            return tr("Não foi possível conectar ao servidor.");
+            return Textos::tr("Não foi possível conectar ao servidor.");
     }
 }
 

@@ -10,10 +10,10 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("Mensagens", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Mensagens)
+};
 
 QMessageBox::Icon paraQt(Mensagens::Icone icone)
 {
@@ -64,15 +64,15 @@ QString Mensagens::tituloDoDialogo(Tipo tipo)
 {
     switch (tipo) {
         case Tipo::Aviso:
-            return tr("Atenção");
+            return Textos::tr("Atenção");
         case Tipo::Erro:
-            return tr("Erro");
+            return Textos::tr("Erro");
         case Tipo::Informacao:
-            return tr("Informação");
+            return Textos::tr("Informação");
         case Tipo::Confirmacao:
             break;
     }
-    return tr("Confirmação");
+    return Textos::tr("Confirmação");
 }
 
 void MensagensNaTela::caixa(QWidget* dono, const QString& texto, const QString& titulo, Icone icone)
@@ -89,7 +89,8 @@ Mensagens::Botao MensagensNaTela::dialogo(QWidget* dono, const QString& texto, T
                                                                {Nao, QMessageBox::NoRole},
                                                                {Ok, QMessageBox::AcceptRole},
                                                                {Cancelar, QMessageBox::RejectRole}};
-    const QString legendas[] = {tr("&Sim"), tr("&Não"), tr("OK"), tr("Cancelar")};
+    const QString legendas[] = {Textos::tr("&Sim"), Textos::tr("&Não"), Textos::tr("OK"),
+                                Textos::tr("Cancelar")};
     QHash<QAbstractButton*, Botao> botaoDe;
     for (int i = 0; i < 4; ++i) {
         const auto [botao, papel] = ordem[i];
@@ -112,7 +113,7 @@ std::optional<QByteArray> Mensagens::lerArquivo(QWidget* dono, const QString& ar
     if (entrada.open(QIODevice::ReadOnly))
         return entrada.readAll();
     dialogo(dono,
-            tr("Não foi possível abrir o arquivo %1.\n%2")
+            Textos::tr("Não foi possível abrir o arquivo %1.\n%2")
                 .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()),
             Tipo::Erro, Ok);
     return std::nullopt;

@@ -6,10 +6,10 @@
 
 namespace {
 
-QString tr(const char* texto)
-{
-    return QCoreApplication::translate("Verificador", texto);
-}
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Verificador)
+};
 
 constexpr int kTamanhoDoId = 8;
 constexpr char kAlgoritmo[] = "ED";  // signatures of the file's BLAKE2b-512 hash
@@ -47,7 +47,7 @@ bool assinaturaValida(const QByteArray& assinatura, const QByteArray& mensagem,
 VerificadorDeInstalador::VerificadorDeInstalador(const QByteArray& chavePublica)
 {
     if (sodium_init() < 0)
-        recusar(tr("A biblioteca de criptografia não pôde ser iniciada."));
+        recusar(Textos::tr("A biblioteca de criptografia não pôde ser iniciada."));
     const QByteArray chave = base64(chavePublica.trimmed());
     if (chave.size() == 2 + kTamanhoDoId + crypto_sign_PUBLICKEYBYTES && chave.startsWith("Ed")) {
         idDaChave_ = chave.mid(2, kTamanhoDoId);
@@ -59,10 +59,10 @@ VerificadorDeInstalador::Assinatura VerificadorDeInstalador::conferirAssinatura(
     const QByteArray& arquivo, const QByteArray& versaoServida, const QDate& compilacao) const
 {
     if (chave_.isEmpty())
-        recusar(
-            tr("Esta versão do programa não tem a chave da Orvalen para conferir atualizações."));
+        recusar(Textos::tr(
+            "Esta versão do programa não tem a chave da Orvalen para conferir atualizações."));
     if (arquivo.size() > kMaiorAssinatura)
-        recusar(tr("A assinatura da atualização é grande demais."));
+        recusar(Textos::tr("A assinatura da atualização é grande demais."));
     QList<QByteArray> linhas = arquivo.split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
         linhas.removeLast();
@@ -73,20 +73,20 @@ VerificadorDeInstalador::Assinatura VerificadorDeInstalador::conferirAssinatura(
     const QByteArray prefixoConfiavel = "trusted comment: ";
     if (linhas.size() != 4 || !linhas[0].startsWith(prefixoLivre) ||
         !linhas[2].startsWith(prefixoConfiavel))
-        recusar(tr("A assinatura da atualização está malformada."));
+        recusar(Textos::tr("A assinatura da atualização está malformada."));
 
     const QByteArray assinatura = base64(linhas[1]);
     if (assinatura.size() != 2 + kTamanhoDoId + crypto_sign_BYTES)
-        recusar(tr("A assinatura da atualização está malformada."));
+        recusar(Textos::tr("A assinatura da atualização está malformada."));
     if (!assinatura.startsWith(kAlgoritmo))
-        recusar(tr("A assinatura da atualização usa um formato que não é aceito."));
+        recusar(Textos::tr("A assinatura da atualização usa um formato que não é aceito."));
     if (assinatura.mid(2, kTamanhoDoId) != idDaChave_)
-        recusar(tr("A atualização não foi assinada com a chave da Orvalen."));
+        recusar(Textos::tr("A atualização não foi assinada com a chave da Orvalen."));
     const QByteArray doArquivo = assinatura.mid(2 + kTamanhoDoId);
 
     const QByteArray comentario = linhas[2].mid(prefixoConfiavel.size());
     if (!assinaturaValida(base64(linhas[3]), doArquivo + comentario, chave_))
-        recusar(tr("A assinatura da atualização não confere."));
+        recusar(Textos::tr("A assinatura da atualização não confere."));
 
     // file=setup.exe;version=<text>;size=<bytes>
     QByteArray arquivoAssinado;
@@ -106,13 +106,13 @@ VerificadorDeInstalador::Assinatura VerificadorDeInstalador::conferirAssinatura(
     bool tamanhoLido = false;
     const qint64 bytes = tamanho.toLongLong(&tamanhoLido);
     if (arquivoAssinado != "setup.exe" || !tamanhoLido || bytes <= 0)
-        recusar(tr("A assinatura da atualização não descreve o instalador."));
+        recusar(Textos::tr("A assinatura da atualização não descreve o instalador."));
     if (versao != versaoServida)
-        recusar(tr("A assinatura é de outra versão que a anunciada pelo servidor."));
+        recusar(Textos::tr("A assinatura é de outra versão que a anunciada pelo servidor."));
     const QDate dataDaVersao =
         QDate::fromString(QString::fromLatin1(versao), QStringLiteral("dd/MM/yyyy"));
     if (!dataDaVersao.isValid() || dataDaVersao <= compilacao)
-        recusar(tr("A atualização oferecida não é mais nova que esta versão."));
+        recusar(Textos::tr("A atualização oferecida não é mais nova que esta versão."));
     return {doArquivo, bytes};
 }
 
@@ -143,5 +143,5 @@ void VerificadorDeInstalador::conferirArquivo(const Assinatura& assinatura,
                                               const QByteArray& resumo) const
 {
     if (!assinaturaValida(assinatura.assinatura, resumo, chave_))
-        recusar(tr("O instalador baixado não confere com a assinatura da Orvalen."));
+        recusar(Textos::tr("O instalador baixado não confere com a assinatura da Orvalen."));
 }
