@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -134,6 +135,14 @@ Q_DECLARE_METATYPE(Configuracao)
 class TesteInicio : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The English translation is built from the texts' file and carried inside the program.
+    void traducaoInglesaEmbutida()
+    {
+        QTranslator ingles;
+        QVERIFY(ingles.load(QStringLiteral(":/traducoes/tabelora_en.qm")));
+        QCOMPARE(ingles.translate("Mensagens", "&Sim"), QStringLiteral("&Yes"));
+    }
+
     void initTestCase()
     {
         QVERIFY(pasta.isValid());

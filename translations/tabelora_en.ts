@@ -1,0 +1,1815 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="pt_BR">
+<context>
+    <name>BancoParticular</name>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="181"/>
+        <source>Não foi possível iniciar o banco de dados particular: %1.</source>
+        <translation>Could not start the private database: %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="184"/>
+        <source>Veja o registro do servidor em %1</source>
+        <translation>See the server log at %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="195"/>
+        <source>não é possível gravar na pasta %1 (%2): ela precisa pertencer ao seu usuário, ou deixar que ele grave nela</source>
+        <translation>cannot write to the folder %1 (%2): it must belong to your user, or let your user write to it</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="200"/>
+        <source>a pasta %1 não pode ser criada (%2)</source>
+        <translation>the folder %1 cannot be created (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="218"/>
+        <source>o caminho do soquete do servidor, %1, tem %2 bytes, mais que os %3 que o sistema aceita: XDG_DATA_HOME ou XDG_RUNTIME_DIR deve indicar um caminho mais curto</source>
+        <translation>the server socket path, %1, is %2 bytes long, more than the %3 the system accepts: XDG_DATA_HOME or XDG_RUNTIME_DIR must point to a shorter path</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="232"/>
+        <source>a pasta de dados %1 está incompleta: tem arquivos, mas não a subpasta mysql. Mova-a para outro lugar (ou apague-a, se nada nela tiver valor) e abra o programa de novo, que prepara uma pasta nova</source>
+        <translation>the data folder %1 is incomplete: it has files, but not the mysql subfolder. Move it somewhere else (or delete it, if nothing in it is of value) and open the program again, which will prepare a new folder</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="276"/>
+        <source>o programa mariadb-install-db não foi encontrado (instale o pacote mariadb-server)</source>
+        <translation>the mariadb-install-db program was not found (install the mariadb-server package)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="295"/>
+        <source>a preparação dos dados falhou</source>
+        <translation>data preparation failed</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="298"/>
+        <source>a pasta %1 não pode ser criada</source>
+        <translation>the folder %1 cannot be created</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="306"/>
+        <source>o programa mariadbd não foi encontrado (instale o pacote mariadb-server)</source>
+        <translation>the mariadbd program was not found (install the mariadb-server package)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="308"/>
+        <source>a pasta de dados %1 não existe</source>
+        <translation>the data folder %1 does not exist</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="314"/>
+        <source>a pasta %1 não pode ser reservada ao usuário</source>
+        <translation>the folder %1 cannot be reserved for the user</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="332"/>
+        <source>o programa %1 não pôde ser executado</source>
+        <translation>the program %1 could not be run</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="339"/>
+        <source>o servidor parou ao iniciar</source>
+        <translation>the server stopped while starting</translation>
+    </message>
+</context>
+<context>
+    <name>Campo</name>
+    <message>
+        <location filename="../src/data/campo.cpp" line="152"/>
+        <source>%1 não é um número inteiro.</source>
+        <translation>%1 is not a whole number.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="156"/>
+        <source>o número %1 está fora do limite (de %2 a %3).</source>
+        <translation>the number %1 is out of range (%2 to %3).</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="167"/>
+        <source>%1 não é um número: use a vírgula antes dos centavos e o ponto só entre os milhares, como em 1.234,56.</source>
+        <translation>%1 is not a number: use a comma before the cents and a period only between thousands, as in 1.234,56.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="171"/>
+        <source>%1 não é um número.</source>
+        <translation>%1 is not a number.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/data/campo.cpp" line="179"/>
+        <source>aceita no máximo %n casa(s) decimal(is).</source>
+        <translation>
+            <numerusform>takes at most %n decimal place.</numerusform>
+            <numerusform>takes at most %n decimal places.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="181"/>
+        <source>o número %1 é grande demais.</source>
+        <translation>the number %1 is too large.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="196"/>
+        <source>%1 não é uma data válida.</source>
+        <translation>%1 is not a valid date.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="216"/>
+        <source>%1 não é uma hora válida.</source>
+        <translation>%1 is not a valid time.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/data/campo.cpp" line="223"/>
+        <source>aceita no máximo %n caractere(s).</source>
+        <translation>
+            <numerusform>takes at most %n character.</numerusform>
+            <numerusform>takes at most %n characters.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="231"/>
+        <source>Valor inválido no campo %1: %2</source>
+        <translation>Invalid value in the field %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Configuracao</name>
+    <message>
+        <location filename="../src/data/configuracao.cpp" line="109"/>
+        <source>Não foi possível gravar o arquivo de configurações %1.</source>
+        <translation>Could not save the settings file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Connection</name>
+    <message>
+        <location filename="../src/data/connection.cpp" line="49"/>
+        <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
+        <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="82"/>
+        <source>A ligação com o banco de dados caiu.</source>
+        <translation>The connection to the database was lost.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="100"/>
+        <location filename="../src/data/connection.cpp" line="111"/>
+        <source>Não foi possível configurar a conexão com o banco de dados.</source>
+        <translation>Could not configure the database connection.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="127"/>
+        <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
+        <translation>Not enough memory to open the database connection.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="153"/>
+        <source>Não foi possível conectar ao banco de dados.</source>
+        <translation>Could not connect to the database.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="178"/>
+        <location filename="../src/data/connection.cpp" line="205"/>
+        <location filename="../src/data/connection.cpp" line="214"/>
+        <source>O banco de dados recusou o comando.</source>
+        <translation>The database rejected the command.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="189"/>
+        <source>O banco de dados recusou a consulta.</source>
+        <translation>The database rejected the query.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="192"/>
+        <source>A consulta não devolveu registros.</source>
+        <translation>The query returned no records.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="240"/>
+        <source>O comando não corresponde aos valores informados.</source>
+        <translation>The command does not match the values provided.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="317"/>
+        <source>A leitura dos dados foi interrompida.</source>
+        <translation>Reading the data was interrupted.</translation>
+    </message>
+</context>
+<context>
+    <name>DbError</name>
+    <message>
+        <location filename="../src/data/resultset.cpp" line="51"/>
+        <source>A leitura dos dados foi interrompida.</source>
+        <translation>Reading the data was interrupted.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogoDeConflito</name>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="16"/>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="21"/>
+        <source>Outro usuário alterou este registro enquanto você o editava.</source>
+        <translation>Another user changed this record while you were editing it.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="24"/>
+        <source>Este registro foi excluído por outro usuário.</source>
+        <translation>This record was deleted by another user.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="28"/>
+        <source>Outro usuário alterou este registro depois que você o leu. Excluir mesmo assim?</source>
+        <translation>Another user changed this record after you read it. Delete anyway?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="38"/>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="38"/>
+        <source>Como você leu</source>
+        <translation>As you read it</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="38"/>
+        <source>Como está agora</source>
+        <translation>As it is now</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="40"/>
+        <source>Como você digitou</source>
+        <translation>As you typed it</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="60"/>
+        <source>Manter as minhas alterações</source>
+        <translation>Keep my changes</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="61"/>
+        <source>Usar os valores atuais</source>
+        <translation>Use the current values</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="64"/>
+        <source>Gravar como novo registro</source>
+        <translation>Save as a new record</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="66"/>
+        <source>Descartar a alteração</source>
+        <translation>Discard the change</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="69"/>
+        <source>Excluir mesmo assim</source>
+        <translation>Delete anyway</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/dialogodeconflito.cpp" line="72"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicarCadastro</name>
+    <message>
+        <location filename="../src/cadastro/duplicacao.cpp" line="25"/>
+        <source>Cópia de %1</source>
+        <translation>Copy of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/duplicacao.cpp" line="28"/>
+        <source>Duplicar Cadastro</source>
+        <translation>Duplicate Register</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/duplicacao.cpp" line="29"/>
+        <source>Nome da cópia do cadastro %1:</source>
+        <translation>Name of the copy of register %1:</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/duplicacao.cpp" line="51"/>
+        <source>Copiar também os registros?</source>
+        <translation>Copy the records too?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/duplicacao.cpp" line="57"/>
+        <source>Copiando o cadastro…</source>
+        <translation>Copying the register…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/duplicacao.cpp" line="63"/>
+        <source>Cadastro duplicado com sucesso!</source>
+        <translation>Register duplicated successfully!</translation>
+    </message>
+</context>
+<context>
+    <name>EsperaDoBanco</name>
+    <message>
+        <location filename="../src/ui/esperadobanco.cpp" line="30"/>
+        <source>Aguardando</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/esperadobanco.cpp" line="55"/>
+        <source>Cancelando…</source>
+        <translation>Canceling…</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/esperadobanco.cpp" line="64"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/esperadobanco.cpp" line="70"/>
+        <source>Aguardando o banco de dados…</source>
+        <translation>Waiting for the database…</translation>
+    </message>
+</context>
+<context>
+    <name>Estrutura</name>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="52"/>
+        <source>O tipo %1 não é um dos tipos de campo.</source>
+        <translation>The type %1 is not one of the field types.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="136"/>
+        <source>O cadastro %1 não existe mais.</source>
+        <translation>The register %1 no longer exists.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="237"/>
+        <source>A alteração do cadastro %1 foi cancelada. Nada foi alterado.</source>
+        <translation>The change to the register %1 was canceled. Nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="239"/>
+        <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. O servidor aplica a alteração inteira ou nada dela: confira o cadastro antes de alterá-lo de novo.</source>
+        <translation>The connection to the database dropped while changing the register %1. The server applies the whole change or none of it: check the register before changing it again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="243"/>
+        <source>Não foi possível alterar o cadastro %1. Nada foi alterado.</source>
+        <translation>Could not change the register %1. Nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="249"/>
+        <source>A estrutura do cadastro %1 foi alterada por outro usuário enquanto você o editava. Nada foi alterado: abra o Editar de novo.</source>
+        <translation>The structure of the register %1 was changed by another user while you were editing it. Nothing was changed: open Edit again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="254"/>
+        <source>Enquanto a alteração era confirmada, outro usuário gravou no campo %1 valores que não se convertem para o novo tipo. Nada foi alterado: peça a alteração de novo para vê-los.</source>
+        <translation>While the change was being confirmed, another user saved values in the field %1 that cannot be converted to the new type. Nothing was changed: request the change again to see them.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="305"/>
+        <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
+        <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="311"/>
+        <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
+        <translation>Copying the register %1 was canceled. Nothing was created.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="312"/>
+        <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
+        <translation>Could not duplicate the register %1. Nothing was created.</translation>
+    </message>
+</context>
+<context>
+    <name>Filtro</name>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="41"/>
+        <location filename="../src/data/filtro.cpp" line="121"/>
+        <source>nome de campo esperado</source>
+        <translation>field name expected</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="70"/>
+        <source>&quot;%1&quot; esperado</source>
+        <translation>&quot;%1&quot; expected</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="80"/>
+        <source>OR esperado</source>
+        <translation>OR expected</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="105"/>
+        <source>número incompleto</source>
+        <translation>incomplete number</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="108"/>
+        <source>valor esperado</source>
+        <translation>value expected</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="119"/>
+        <source>crase sem fechamento</source>
+        <translation>unclosed backquote</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="128"/>
+        <source>aspas sem fechamento</source>
+        <translation>unclosed quotation mark</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="166"/>
+        <source>O filtro não pode ser lido: %1 na posição %2.</source>
+        <translation>The filter cannot be read: %1 at position %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtro.cpp" line="250"/>
+        <source>O filtro cita o campo %1, que o cadastro não tem.</source>
+        <translation>The filter refers to the field %1, which the register does not have.</translation>
+    </message>
+</context>
+<context>
+    <name>Gravador</name>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="43"/>
+        <source>A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra o cadastro de novo.</source>
+        <translation>The structure of register %1 was changed by another user. Close and open the register again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="183"/>
+        <source>A gravação foi cancelada; o registro não foi gravado.</source>
+        <translation>Saving was canceled; the record was not saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="184"/>
+        <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
+        <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="268"/>
+        <source>O servidor não encerrou o comando interrompido.</source>
+        <translation>The server did not end the interrupted command.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="302"/>
+        <source>O servidor que recebeu a gravação não pôde ser consultado.</source>
+        <translation>The server that received the save could not be queried.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="311"/>
+        <location filename="../src/data/gravador.cpp" line="330"/>
+        <source>O servidor que recebeu a gravação não responde.</source>
+        <translation>The server that received the save is not responding.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="373"/>
+        <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
+        <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="380"/>
+        <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
+        <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="383"/>
+        <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
+        <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="386"/>
+        <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
+        <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="389"/>
+        <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
+        <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
+    </message>
+</context>
+<context>
+    <name>Importacao</name>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="120"/>
+        <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
+        <translation>the line has %1 columns and the header has %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="247"/>
+        <source>Nenhuma coluna do arquivo corresponde a um campo do cadastro.</source>
+        <translation>No column in the file matches a field of the register.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="252"/>
+        <location filename="../src/data/importacao.cpp" line="295"/>
+        <location filename="../src/data/importacao.cpp" line="325"/>
+        <source>A importação foi cancelada. Nada foi importado.</source>
+        <translation>The import was canceled. Nothing was imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="326"/>
+        <location filename="../src/data/importacao.cpp" line="333"/>
+        <source>A importação falhou. Nada foi importado.</source>
+        <translation>The import failed. Nothing was imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="337"/>
+        <source>A ligação com o banco de dados caiu. Nada foi importado.</source>
+        <translation>The connection to the database was lost. Nothing was imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="347"/>
+        <source>A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de novo.</source>
+        <translation>The connection to the database was lost while the import was being committed, and it could not be determined whether it was saved. Check the register before importing the file again.</translation>
+    </message>
+</context>
+<context>
+    <name>Inicio</name>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="55"/>
+        <source>Preparando o banco de dados…</source>
+        <translation>Preparing the database…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="88"/>
+        <source>Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de configurações %1 (seção [banco]).</source>
+        <translation>Create the tabelora database on it, or specify another server in the settings file %1 ([banco] section).</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="91"/>
+        <source>Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 (seção [banco]).</source>
+        <translation>Specify the user, the password or another server in the settings file %1 ([banco] section).</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="95"/>
+        <source>O servidor de banco de dados local respondeu, mas recusou a conexão: %1</source>
+        <translation>The local database server responded but refused the connection: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="167"/>
+        <source>Erro de banco de dados no programa %1.</source>
+        <translation>Database error in program %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="171"/>
+        <source>Últimas linhas do registro do servidor:</source>
+        <translation>Last lines of the server log:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="175"/>
+        <source>Erro no programa %1.</source>
+        <translation>Error in program %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="183"/>
+        <source>Atenção! O software já está em execução!</source>
+        <translation>Attention! The software is already running!</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="184"/>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+</context>
+<context>
+    <name>LinhaDeComando</name>
+    <message>
+        <location filename="../src/app/linhadecomando.cpp" line="67"/>
+        <source>Tabelora: cadastros simples num banco de dados MySQL/MariaDB.</source>
+        <translation>Tabelora: simple registers in a MySQL/MariaDB database.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/linhadecomando.cpp" line="71"/>
+        <source>Mostra esta ajuda e termina.</source>
+        <translation>Shows this help and exits.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/linhadecomando.cpp" line="74"/>
+        <source>Mostra a versão e a data da compilação e termina.</source>
+        <translation>Shows the version and build date and exits.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/linhadecomando.cpp" line="93"/>
+        <source>Tabelora %1, compilação de %2</source>
+        <translation>Tabelora %1, built on %2</translation>
+    </message>
+</context>
+<context>
+    <name>Mensagens</name>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="67"/>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="69"/>
+        <source>Erro</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="71"/>
+        <source>Informação</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="75"/>
+        <source>Confirmação</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="92"/>
+        <source>&amp;Sim</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="92"/>
+        <source>&amp;Não</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="92"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="93"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="116"/>
+        <source>Não foi possível abrir o arquivo %1.
+%2</source>
+        <translation>Could not open the file %1.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>NavegadorDeRegistros</name>
+    <message>
+        <location filename="../src/records/navegadorderegistros.cpp" line="16"/>
+        <source>Primeiro registro</source>
+        <translation>First record</translation>
+    </message>
+    <message>
+        <location filename="../src/records/navegadorderegistros.cpp" line="17"/>
+        <source>Registro anterior</source>
+        <translation>Previous record</translation>
+    </message>
+    <message>
+        <location filename="../src/records/navegadorderegistros.cpp" line="18"/>
+        <source>Próximo registro</source>
+        <translation>Next record</translation>
+    </message>
+    <message>
+        <location filename="../src/records/navegadorderegistros.cpp" line="19"/>
+        <source>Último registro</source>
+        <translation>Last record</translation>
+    </message>
+</context>
+<context>
+    <name>RelatorioDeErros</name>
+    <message>
+        <location filename="../src/ui/guarda.cpp" line="16"/>
+        <source>Ocorreu um erro inesperado</source>
+        <translation>An unexpected error occurred</translation>
+    </message>
+</context>
+<context>
+    <name>TDmDados</name>
+    <message>
+        <location filename="../src/data/tdmdados.cpp" line="27"/>
+        <source>Há uma gravação cujo resultado ainda não se sabe neste servidor. Abra o cadastro e use Atualizar para conferi-la antes de trocar de servidor.</source>
+        <translation>There is a save whose result is not yet known on this server. Open the register and use Refresh to check it before switching servers.</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmAtualiza</name>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="36"/>
+        <source>Download em andamento...</source>
+        <translation>Download in progress...</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="94"/>
+        <source>O servidor da Orvalen não foi encontrado.</source>
+        <translation>The Orvalen server was not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="96"/>
+        <source>O servidor da Orvalen recusou a conexão.</source>
+        <translation>The Orvalen server refused the connection.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="99"/>
+        <source>O servidor da Orvalen demorou demais para responder.</source>
+        <translation>The Orvalen server took too long to respond.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="101"/>
+        <source>O arquivo não foi encontrado no servidor da Orvalen.</source>
+        <translation>The file was not found on the Orvalen server.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="103"/>
+        <source>O servidor da Orvalen encerrou a conexão.</source>
+        <translation>The Orvalen server closed the connection.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="108"/>
+        <source>O servidor da Orvalen respondeu com o erro %1.</source>
+        <translation>The Orvalen server responded with error %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="109"/>
+        <source>A comunicação com o servidor da Orvalen falhou.</source>
+        <translation>Communication with the Orvalen server failed.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="123"/>
+        <source>A assinatura da atualização é grande demais.</source>
+        <translation>The update signature is too large.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="136"/>
+        <source>Não foi possível obter a assinatura da atualização. %1</source>
+        <translation>Could not get the update signature. %1</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="156"/>
+        <source>Não foi possível criar uma pasta para o download: %1.</source>
+        <translation>Could not create a folder for the download: %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="162"/>
+        <source>Não foi possível criar o arquivo %1: %2.</source>
+        <translation>Could not create the file %1: %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="199"/>
+        <source>O instalador recebido é maior do que o assinado.</source>
+        <translation>The installer received is larger than the signed one.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="203"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="226"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="258"/>
+        <source>Não foi possível gravar o arquivo %1: %2.</source>
+        <translation>Could not write the file %1: %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="221"/>
+        <source>O download da atualização falhou. %1</source>
+        <translation>The update download failed. %1</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="235"/>
+        <source>Não foi possível ler o arquivo %1.</source>
+        <translation>Could not read the file %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="245"/>
+        <source>O instalador recebido está incompleto.</source>
+        <translation>The installer received is incomplete.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="263"/>
+        <source>Não foi possível iniciar o instalador %1.</source>
+        <translation>Could not start the installer %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="275"/>
+        <source>O download da atualização parou.</source>
+        <translation>The update download stopped.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="310"/>
+        <source>A atualização não foi instalada. %1</source>
+        <translation>The update was not installed. %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmCadastros</name>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="144"/>
+        <source>Cadastro</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="191"/>
+        <source>Ordenar por</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="247"/>
+        <source>Novo</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="256"/>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="265"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="283"/>
+        <source>Atualizar</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="292"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="433"/>
+        <source>Pesquisar</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="301"/>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="311"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="795"/>
+        <source>Tabela</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="320"/>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="360"/>
+        <source>Importar…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="361"/>
+        <source>Trazer registros de uma planilha (CSV)</source>
+        <translation>Load records from a spreadsheet (CSV)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="362"/>
+        <source>Exportar…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="363"/>
+        <source>Gravar os registros mostrados numa planilha (CSV)</source>
+        <translation>Save the records shown to a spreadsheet (CSV)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="420"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="426"/>
+        <source>Pesquisa</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="423"/>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="435"/>
+        <source>Limpar a pesquisa</source>
+        <translation>Clear the search</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="487"/>
+        <source>(Todos os campos)</source>
+        <translation>(All fields)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="620"/>
+        <source>Deseja salvar as alterações deste registro?</source>
+        <translation>Do you want to save the changes to this record?</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="666"/>
+        <source>Novo registro</source>
+        <translation>New record</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="669"/>
+        <source>Alterado — não salvo</source>
+        <translation>Changed — not saved</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="673"/>
+        <source>Nenhum registro encontrado</source>
+        <translation>No records found</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="677"/>
+        <source>Registro %1 de %2 (filtrados de %3)</source>
+        <translation>Record %1 of %2 (filtered from %3)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="680"/>
+        <source>Registro %1 de %2</source>
+        <translation>Record %1 of %2</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="711"/>
+        <source>Registro salvo</source>
+        <translation>Record saved</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="721"/>
+        <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
+        <translation>Confirm deleting this record? [Cannot be undone]</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="795"/>
+        <source>Formulário</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="868"/>
+        <source>Exportar registros</source>
+        <translation>Export records</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <source>Planilhas CSV (*.csv)</source>
+        <translation>CSV spreadsheets (*.csv)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="883"/>
+        <source>Exportando %1 registro(s)…</source>
+        <translation>Exporting %1 record(s)…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="889"/>
+        <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
+        <translation>Export canceled. No file was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="892"/>
+        <source>Não foi possível gravar o arquivo %1.
+%2</source>
+        <translation>Could not save the file %1.
+%2</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="895"/>
+        <source>%1 registro(s) exportado(s) para %2</source>
+        <translation>%1 record(s) exported to %2</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="903"/>
+        <source>Importar planilha</source>
+        <translation>Import spreadsheet</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="903"/>
+        <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
+        <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="913"/>
+        <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
+        <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="942"/>
+        <source>Importando %1…</source>
+        <translation>Importing %1…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="958"/>
+        <source>%1 registro(s) importado(s).</source>
+        <translation>%1 record(s) imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1006"/>
+        <source>Informe todos os campos da pesquisa</source>
+        <translation>Fill in all the search fields</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1045"/>
+        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
+        <translation>Incorrect parameters.  Check the data entered in the search</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmExcluirCadastro</name>
+    <message>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="33"/>
+        <source>Excluir Cadastros</source>
+        <translation>Delete Registers</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="46"/>
+        <source>Excluir a estrutura do cadastro e todos os seus registros</source>
+        <translation>Delete the register structure and all its records</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="70"/>
+        <source>ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E TODOS OS REGISTROS ASSOCIADOS A ELE.  O PROCESSO É IRREVERSÍVEL.  A ESTRUTURA DO CADASTRO E OS REGISTROS SERÃO PERDIDOS.</source>
+        <translation>ATTENTION!!!  THIS PROCESS WILL DELETE THE ENTIRE STRUCTURE OF THE SELECTED REGISTER AND ALL RECORDS ASSOCIATED WITH IT.  THE PROCESS IS IRREVERSIBLE.  THE REGISTER STRUCTURE AND THE RECORDS WILL BE LOST.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="75"/>
+        <source>Confirma a exclusão a perda irrecuperável do cadastros e seus registros?</source>
+        <translation>Confirm the deletion and irrecoverable loss of the register and its records?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="88"/>
+        <source>Não foi possível excluir o cadastro %1.</source>
+        <translation>Could not delete the register %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="98"/>
+        <source>Para excluir um cadastro primeiramente selecione-o abaixo e depois clique em excluir nesse menu</source>
+        <translation>To delete a register, first select it below and then click Delete in this menu</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmImportar</name>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="70"/>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="70"/>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="71"/>
+        <source>Texto</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="71"/>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="86"/>
+        <source>Importar planilha</source>
+        <translation>Import spreadsheet</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="94"/>
+        <source>Colunas do arquivo (desmarque as que não devem ser importadas)</source>
+        <translation>File columns (uncheck the ones that should not be imported)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="105"/>
+        <source>%1 (nenhum campo com esse nome)</source>
+        <translation>%1 (no field with this name)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="115"/>
+        <source>Prévia: as primeiras linhas como serão gravadas</source>
+        <translation>Preview: the first lines as they will be saved</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="122"/>
+        <source>Valores recusados</source>
+        <translation>Rejected values</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="134"/>
+        <source>Importar</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="135"/>
+        <source>Não importar nada</source>
+        <translation>Import nothing</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="146"/>
+        <source>Conferindo %1…</source>
+        <translation>Checking %1…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="161"/>
+        <source>tabulação</source>
+        <translation>tab</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="164"/>
+        <source>Arquivo %1, separado por %2: %3 linha(s) de registros.</source>
+        <translation>File %1, separated by %2: %3 line(s) of records.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="167"/>
+        <source>%1 linha(s) têm valores recusados (listados abaixo) e não serão importadas.</source>
+        <translation>%1 line(s) have rejected values (listed below) and will not be imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="186"/>
+        <source>Valor recusado: a linha não será importada.</source>
+        <translation>Rejected value: the line will not be imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="198"/>
+        <source>Importar só as %1 linha(s) válidas</source>
+        <translation>Import only the %1 valid line(s)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="199"/>
+        <source>Importar %1 linha(s)</source>
+        <translation>Import %1 line(s)</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmImpressao</name>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="23"/>
+        <source>Impressão</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="43"/>
+        <source>Imprimir registro atual</source>
+        <translation>Print current record</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="44"/>
+        <source>Imprimir todos os registros filtrados</source>
+        <translation>Print all filtered records</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="97"/>
+        <source>Preparando os registros…</source>
+        <translation>Preparing the records…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="97"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="154"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="133"/>
+        <source>Serão impressos %1 registros, em cerca de %2 páginas. Deseja continuar?</source>
+        <translation>%1 records will be printed, on about %2 pages. Do you want to continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="148"/>
+        <source>Visualizar impressão</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="154"/>
+        <source>Gerando as páginas…</source>
+        <translation>Generating the pages…</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmNovo</name>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="55"/>
+        <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
+        <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="85"/>
+        <source>Novo Cadastro</source>
+        <translation>New Register</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="89"/>
+        <source>Nome do Cadastro</source>
+        <translation>Register Name</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="95"/>
+        <source>Campos</source>
+        <translation>Fields</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="99"/>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="99"/>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="114"/>
+        <source>Tipo do Campo</source>
+        <translation>Field Type</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="129"/>
+        <source>Novo Campo ao Final</source>
+        <translation>New Field at the End</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="130"/>
+        <source>Novo Campo Antes</source>
+        <translation>New Field Before</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="131"/>
+        <source>Excluir Campo</source>
+        <translation>Delete Field</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="132"/>
+        <source>Pronto! Criar Cadastro</source>
+        <translation>Done! Create Register</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="139"/>
+        <source>Criar a partir de uma &amp;planilha…</source>
+        <translation>Create from a &amp;spreadsheet…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="163"/>
+        <source>Editar Cadastro</source>
+        <translation>Edit Register</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="164"/>
+        <source>Pronto! Alterar Cadastro</source>
+        <translation>Done! Change Register</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="208"/>
+        <source>Descartar as alterações do cadastro?</source>
+        <translation>Discard the changes to the register?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="209"/>
+        <source>Descartar o cadastro que está sendo definido?</source>
+        <translation>Discard the register being defined?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="280"/>
+        <source>Insira o nome do campo</source>
+        <translation>Enter the field name</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="300"/>
+        <source>Índice da lista fora dos limites (0)</source>
+        <translation>List index out of bounds (0)</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="346"/>
+        <source>Index é uma palavra reservada ao sistema - escolha outro nome para esse campo</source>
+        <translation>Index is a word reserved by the system - choose another name for this field</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="349"/>
+        <source>Foram encontrados campos com o mesmo nome.  Reveja os nomes e certifique-se de não haver nomes repetidos</source>
+        <translation>Fields with the same name were found.  Review the names and make sure there are no repeated names</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="359"/>
+        <source>Há um campo sem nome. Informe o nome de todos os campos.</source>
+        <translation>There is a field without a name. Enter the name of every field.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="361"/>
+        <source>O campo %1 está sem tipo. Escolha o tipo do campo.</source>
+        <translation>Field %1 has no type. Choose the field type.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="363"/>
+        <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
+        <translation>The name of field %1 can have at most %2 characters.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="377"/>
+        <source>Informe o nome do cadastro.</source>
+        <translation>Enter the register name.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="379"/>
+        <source>O nome do cadastro pode ter no máximo %1 caracteres.</source>
+        <translation>The register name can have at most %1 characters.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="388"/>
+        <source>Já existe um cadastro chamado %1. Escolha outro nome.</source>
+        <translation>A register named %1 already exists. Choose another name.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="415"/>
+        <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
+        <translation>Could not create register %1. Nothing was created.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="421"/>
+        <source>Cadastro criado com sucesso!</source>
+        <translation>Register created successfully!</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="428"/>
+        <source>Criar a partir de uma planilha</source>
+        <translation>Create from a spreadsheet</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="429"/>
+        <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
+        <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="434"/>
+        <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
+        <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="450"/>
+        <source>O arquivo %1 está vazio.</source>
+        <translation>The file %1 is empty.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="472"/>
+        <source>Deseja importar agora os registros da planilha?</source>
+        <translation>Import the records from the spreadsheet now?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
+        <source>Deseja acessar o cadastro que acabou de alterar?</source>
+        <translation>Open the register you just changed?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="481"/>
+        <source>Deseja acessar o cadastro que acabou de criar?</source>
+        <translation>Open the register you just created?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="548"/>
+        <source>1 valor não se converte</source>
+        <translation>1 value cannot be converted</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="549"/>
+        <source>%1 valores não se convertem</source>
+        <translation>%1 values cannot be converted</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="552"/>
+        <source>O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses valores ou escolha outro tipo. Nada foi alterado.</source>
+        <translation>Field %1 cannot be changed to type %2: %3 without loss (%4). Fix these values or choose another type. Nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="575"/>
+        <source>O campo %1 tem %2 valores preenchidos, que serão perdidos. Confirma?</source>
+        <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="590"/>
+        <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
+        <translation>Register %1 will be renamed to %2. Continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="600"/>
+        <source>Nada foi alterado: o cadastro já está assim.</source>
+        <translation>Nothing was changed: the register is already like this.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="606"/>
+        <source>Alterando o cadastro…</source>
+        <translation>Changing the register…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="616"/>
+        <source>Cadastro alterado com sucesso!</source>
+        <translation>Register changed successfully!</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmPrincipal</name>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="52"/>
+        <source>Tabelora - Orvalen</source>
+        <translation>Tabelora - Orvalen</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="61"/>
+        <source>Seus cadastros (duplo clique para abrir)</source>
+        <translation>Your registers (double-click to open)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="63"/>
+        <source>Versão BETA</source>
+        <translation>BETA Version</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="134"/>
+        <source>&amp;Gerenciar Cadastros</source>
+        <translation>&amp;Manage Registers</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="135"/>
+        <source>&amp;Novo</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="136"/>
+        <source>&amp;Excluir</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="137"/>
+        <source>&amp;Abrir</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="138"/>
+        <source>Editar</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="139"/>
+        <source>&amp;Duplicar</source>
+        <translation>D&amp;uplicate</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="153"/>
+        <source>Idioma/Language</source>
+        <translation>Idioma/Language</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="154"/>
+        <source>Português</source>
+        <translation>Português</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="162"/>
+        <source>&amp;Ajuda</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="163"/>
+        <source>S&amp;obre</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="164"/>
+        <source>&amp;Suporte</source>
+        <translation>&amp;Support</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="166"/>
+        <source>Uso em &amp;Rede</source>
+        <translation>&amp;Network Use</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="170"/>
+        <source>&amp;Sair</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="176"/>
+        <source> - Compilação de </source>
+        <translation> - Build of </translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="303"/>
+        <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
+%1</source>
+        <translation>Could not open the browser. To contact support, copy this address into your browser:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmUsoEmRede</name>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="47"/>
+        <source>Uso em Rede</source>
+        <translation>Network Use</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="51"/>
+        <source>Banco &amp;particular deste computador</source>
+        <translation>&amp;Private database on this computer</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="52"/>
+        <source>Servidor da &amp;rede</source>
+        <translation>&amp;Network server</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="60"/>
+        <source>Um nome ou endereço, ou vários separados por vírgulas (os nós de um cluster), tentados em ordem.</source>
+        <translation>A name or address, or several separated by commas (the nodes of a cluster), tried in order.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="71"/>
+        <source>Conexão segura (&amp;TLS)</source>
+        <translation>Secure connection (&amp;TLS)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="74"/>
+        <source>opcional (arquivo .pem)</source>
+        <translation>optional (.pem file)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="76"/>
+        <source>O certificado da autoridade que assinou o do servidor. Sem ele, vale o repositório de certificados do sistema.</source>
+        <translation>The certificate of the authority that signed the server&apos;s certificate. Without it, the system certificate store is used.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="78"/>
+        <source>Procurar…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="82"/>
+        <source>Ser&amp;vidor:</source>
+        <translation>Ser&amp;ver:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="83"/>
+        <source>P&amp;orta:</source>
+        <translation>P&amp;ort:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="84"/>
+        <source>&amp;Usuário:</source>
+        <translation>&amp;User:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="85"/>
+        <source>S&amp;enha:</source>
+        <translation>Pass&amp;word:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="87"/>
+        <source>Certificado C&amp;A:</source>
+        <translation>C&amp;A certificate:</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="92"/>
+        <source>Testar &amp;conexão</source>
+        <translation>Test &amp;connection</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="104"/>
+        <source>&amp;Salvar</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="106"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="149"/>
+        <source>guardada; deixe em branco para mantê-la</source>
+        <translation>stored; leave blank to keep it</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="161"/>
+        <source>Teste a conexão de novo: os dados mudaram.</source>
+        <translation>Test the connection again: the settings have changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="168"/>
+        <source>Certificado da autoridade (CA)</source>
+        <translation>Authority certificate (CA)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="169"/>
+        <source>Certificados (*.pem *.crt *.cer);;Todos os arquivos (*)</source>
+        <translation>Certificates (*.pem *.crt *.cer);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="178"/>
+        <source>Informe o nome ou o endereço do servidor.</source>
+        <translation>Enter the server name or address.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="187"/>
+        <source>Testando a conexão…</source>
+        <translation>Testing the connection…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="220"/>
+        <source>Conectado ao servidor (versão %1), mas o banco de dados tabelora não existe nele ou este usuário não tem acesso a ele. Peça ao administrador do servidor que o crie ou dê acesso a ele.</source>
+        <translation>Connected to the server (version %1), but the tabelora database does not exist on it or this user has no access to it. Ask the server administrator to create it or grant access to it.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="228"/>
+        <source>Conexão bem-sucedida: servidor versão %1, banco de dados tabelora presente; este usuário pode criar cadastros.</source>
+        <translation>Connection successful: server version %1, tabelora database present; this user can create registers.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="230"/>
+        <source>Conexão bem-sucedida: servidor versão %1, banco de dados tabelora presente; este usuário não pode criar cadastros, só usar os que existem.</source>
+        <translation>Connection successful: server version %1, tabelora database present; this user cannot create registers, only use the existing ones.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="255"/>
+        <source>Esta área de trabalho não tem um cofre de senhas: a senha foi guardada no arquivo de configurações %1, que só o seu usuário pode ler.</source>
+        <translation>This desktop has no password vault: the password was stored in the settings file %1, which only your user can read.</translation>
+    </message>
+</context>
+<context>
+    <name>TabeloraApplication</name>
+    <message>
+        <location filename="../src/app/tabeloraapplication.cpp" line="52"/>
+        <source>Ocorreu um erro inesperado</source>
+        <translation>An unexpected error occurred</translation>
+    </message>
+</context>
+<context>
+    <name>TableDataset</name>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="175"/>
+        <source>A estrutura do cadastro mudou durante a leitura.</source>
+        <translation>The register structure changed while it was being read.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="216"/>
+        <source>O cadastro não está aberto.</source>
+        <translation>The register is not open.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="231"/>
+        <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
+        <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="490"/>
+        <source>Não há registro em edição para salvar.</source>
+        <translation>There is no record being edited to save.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="679"/>
+        <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
+        <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="710"/>
+        <source>Este registro foi excluído por outro usuário.</source>
+        <translation>This record was deleted by another user.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="729"/>
+        <location filename="../src/data/tabledataset.cpp" line="747"/>
+        <source>A gravação foi cancelada; o registro continua em edição.</source>
+        <translation>Saving was canceled; the record is still being edited.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="744"/>
+        <source>Outro usuário alterou este registro enquanto você o editava.</source>
+        <translation>Another user changed this record while you were editing it.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="828"/>
+        <source>O registro foi excluído; a alteração não foi gravada.</source>
+        <translation>The record was deleted; the change was not saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="872"/>
+        <source>Não há registro para excluir.</source>
+        <translation>There is no record to delete.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="911"/>
+        <source>Outro usuário alterou este registro depois que você o leu.</source>
+        <translation>Another user changed this record after you read it.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="915"/>
+        <source>O registro não foi excluído.</source>
+        <translation>The record was not deleted.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="917"/>
+        <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
+        <translation>Another user changed this record several times; it was not deleted.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="1111"/>
+        <source>Não é possível ordenar por &quot;%1&quot;.</source>
+        <translation>Cannot sort by &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabledataset.cpp" line="1116"/>
+        <source>Não é possível ordenar por &quot;%1&quot;: o cadastro não tem esse campo.</source>
+        <translation>Cannot sort by &quot;%1&quot;: the register has no such field.</translation>
+    </message>
+</context>
+<context>
+    <name>TesteDeConexao</name>
+    <message>
+        <location filename="../src/data/testedeconexao.cpp" line="20"/>
+        <source>O servidor %1 não foi encontrado na rede. Confira o nome.</source>
+        <translation>The server %1 was not found on the network. Check the name.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/testedeconexao.cpp" line="24"/>
+        <source>Nenhum servidor de banco de dados respondeu em %1, porta %2: ele está desligado, a porta está errada ou um firewall bloqueia a conexão.</source>
+        <translation>No database server responded at %1, port %2: it is turned off, the port is wrong, or a firewall is blocking the connection.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/testedeconexao.cpp" line="30"/>
+        <source>O servidor recusou o usuário ou a senha.</source>
+        <translation>The server rejected the user name or password.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/testedeconexao.cpp" line="32"/>
+        <source>O servidor não respondeu a tempo.</source>
+        <translation>The server did not respond in time.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/testedeconexao.cpp" line="34"/>
+        <source>A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado ou o servidor não aceita TLS.</source>
+        <translation>The secure connection (TLS) failed: the server certificate was not confirmed or the server does not accept TLS.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/testedeconexao.cpp" line="38"/>
+        <source>Não foi possível conectar ao servidor.</source>
+        <translation>Could not connect to the server.</translation>
+    </message>
+</context>
+<context>
+    <name>VerificacaoDeAtualizacao</name>
+    <message>
+        <location filename="../src/update/atualizacao.cpp" line="82"/>
+        <source>Uma nova versão está disponível. Clique em OK para atualizar</source>
+        <translation>A new version is available. Click OK to update</translation>
+    </message>
+</context>
+<context>
+    <name>Verificador</name>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="50"/>
+        <source>A biblioteca de criptografia não pôde ser iniciada.</source>
+        <translation>The encryption library could not be started.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="62"/>
+        <source>Esta versão do programa não tem a chave da Orvalen para conferir atualizações.</source>
+        <translation>This version of the program does not have the Orvalen key to verify updates.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="65"/>
+        <source>A assinatura da atualização é grande demais.</source>
+        <translation>The update signature is too large.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="76"/>
+        <location filename="../src/update/verificador.cpp" line="80"/>
+        <source>A assinatura da atualização está malformada.</source>
+        <translation>The update signature is malformed.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="82"/>
+        <source>A assinatura da atualização usa um formato que não é aceito.</source>
+        <translation>The update signature uses an unsupported format.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="84"/>
+        <source>A atualização não foi assinada com a chave da Orvalen.</source>
+        <translation>The update was not signed with the Orvalen key.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="89"/>
+        <source>A assinatura da atualização não confere.</source>
+        <translation>The update signature does not match.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="109"/>
+        <source>A assinatura da atualização não descreve o instalador.</source>
+        <translation>The update signature does not describe the installer.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="111"/>
+        <source>A assinatura é de outra versão que a anunciada pelo servidor.</source>
+        <translation>The signature is for a different version than the one announced by the server.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="115"/>
+        <source>A atualização oferecida não é mais nova que esta versão.</source>
+        <translation>The update offered is not newer than this version.</translation>
+    </message>
+    <message>
+        <location filename="../src/update/verificador.cpp" line="146"/>
+        <source>O instalador baixado não confere com a assinatura da Orvalen.</source>
+        <translation>The downloaded installer does not match the Orvalen signature.</translation>
+    </message>
+</context>
+</TS>
