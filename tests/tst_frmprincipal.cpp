@@ -1,5 +1,6 @@
 #include "bancodeteste.h"
 #include "cadastroatual.h"
+#include "configuracao.h"
 #include "listacadastros.h"
 #include "mensagensroteirizadas.h"
 #include "servidorhttp.h"
@@ -73,7 +74,7 @@ private Q_SLOTS:
         QTest::newRow("portugues") << "portugues"
                                    << "Português" << true << false;
         QTest::newRow("english") << "english"
-                                 << "English" << false << false;
+                                 << "English" << true << false;
         QTest::newRow("sobre") << "sobre"
                                << "S&obre" << true << false;
         QTest::newRow("suporte") << "suporte"
@@ -117,6 +118,47 @@ private Q_SLOTS:
         QCOMPARE(mensagens.dialogos.size(), 0);
         QCOMPARE(Configuracao::carregar().editora.support,
                  QStringLiteral("http://www.orvalen.example/suporte"));
+    }
+
+    // English retranslates every open window at once and is kept for the next start; the
+    // fields' names stay as they are, and Português brings the Portuguese back.
+    void idiomaTrocaAsJanelasAbertas()
+    {
+        Connection console(configuracaoDeTeste());
+        VERIFICA_BD(
+            console.execute(QStringLiteral("CREATE TABLE Fichas (`index` BIGINT "
+                                           "AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(255))")));
+        CadastroAtual = QStringLiteral("Fichas");
+        TFrmNovo designer(
+            *dados, mensagens, [] {}, [](const QString&) {}, janela.get());
+        TFrmCadastros editor(dados->TblDados, dados->Conexao, mensagens, nullptr, janela.get());
+        const auto voltarAoPortugues = qScopeGuard([this] {
+            janela->portugues->trigger();
+            CadastroAtual.clear();
+        });
+
+        janela->english->trigger();
+        QVERIFY(janela->english->isChecked() && !janela->portugues->isChecked());
+        // Each window hears of the change from the event loop.
+        QTRY_COMPARE(janela->menucadastros->title(), QStringLiteral("&Manage Registers"));
+        QCOMPARE(janela->novo->text(), QStringLiteral("&New"));
+        QCOMPARE(designer.JvXPButton3->text(), QStringLiteral("Done! Create Register"));
+        QCOMPARE(editor.Label1->text(), QStringLiteral("Save"));
+        QCOMPARE(editor.Label10->text(), QStringLiteral("Sort by"));
+        QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("label_Nome"))->text(),
+                 QStringLiteral("NOME"));
+        QCOMPARE(Configuracao::preferencia(QStringLiteral("idioma")), QStringLiteral("en"));
+        // The next start reads the choice: a window made now speaks it from the first.
+        app()->setIdioma(Configuracao::preferencia(QStringLiteral("idioma")));
+        TFrmPrincipal outra(editora, mensagens);
+        QCOMPARE(outra.novo->text(), QStringLiteral("&New"));
+        QVERIFY(outra.english->isChecked());
+
+        janela->portugues->trigger();
+        QTRY_COMPARE(designer.JvXPButton3->text(), QStringLiteral("Pronto! Criar Cadastro"));
+        QCOMPARE(editor.Label1->text(), QStringLiteral("Salvar"));
+        QCOMPARE(janela->novo->text(), QStringLiteral("&Novo"));
+        QCOMPARE(Configuracao::preferencia(QStringLiteral("idioma")), QStringLiteral("pt_BR"));
     }
 
     void portuguesContinuaMarcado()

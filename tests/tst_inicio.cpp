@@ -226,6 +226,22 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(tempo.filePath(QStringLiteral("InstanciaIniciada.lock"))));
     }
 
+    // The language chosen is the one the next start speaks, from its first words.
+    void idiomaEscolhidoValeNaProximaPartida()
+    {
+        Configuracao::salvarPreferencia(QStringLiteral("idioma"), QStringLiteral("en"));
+        const auto voltar = qScopeGuard([] {
+            Configuracao::salvarPreferencia(QStringLiteral("idioma"), QStringLiteral("pt_BR"));
+        });
+        QProcess programa;
+        programa.start(QStringLiteral(TABELORA_EXECUTAVEL), {QStringLiteral("--help")});
+        QVERIFY(programa.waitForFinished(10000));
+        const QString saida = QString::fromUtf8(programa.readAllStandardOutput());
+        QVERIFY2(saida.startsWith(QStringLiteral("Usage: ")) &&
+                     saida.contains(QStringLiteral("Shows this help and exits.")),
+                 qPrintable(saida));
+    }
+
     void travaInacessivelRodaSemGuarda()
     {
         const InstanceGuard semArquivo(QStringLiteral("/nonexistent/folder/trava.lock"));

@@ -655,22 +655,22 @@
 <context>
     <name>NavegadorDeRegistros</name>
     <message>
-        <location filename="../src/records/navegadorderegistros.cpp" line="16"/>
+        <location filename="../src/records/navegadorderegistros.cpp" line="45"/>
         <source>Primeiro registro</source>
         <translation>First record</translation>
     </message>
     <message>
-        <location filename="../src/records/navegadorderegistros.cpp" line="17"/>
+        <location filename="../src/records/navegadorderegistros.cpp" line="46"/>
         <source>Registro anterior</source>
         <translation>Previous record</translation>
     </message>
     <message>
-        <location filename="../src/records/navegadorderegistros.cpp" line="18"/>
+        <location filename="../src/records/navegadorderegistros.cpp" line="47"/>
         <source>Próximo registro</source>
         <translation>Next record</translation>
     </message>
     <message>
-        <location filename="../src/records/navegadorderegistros.cpp" line="19"/>
+        <location filename="../src/records/navegadorderegistros.cpp" line="48"/>
         <source>Último registro</source>
         <translation>Last record</translation>
     </message>
@@ -799,212 +799,245 @@
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="144"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="825"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="191"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="826"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="247"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="256"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="265"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="273"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="283"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="282"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="292"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="433"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="291"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="841"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="301"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="300"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="311"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="795"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="310"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="798"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="810"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="320"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="319"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="360"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="834"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="361"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="362"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="836"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="363"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="837"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="420"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="426"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="838"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="840"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="423"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="839"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="435"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="842"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="487"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="482"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="847"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="620"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="560"/>
+        <source>Texto</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="562"/>
+        <source>Inteiro</source>
+        <translation>Integer</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="564"/>
+        <source>Decimal</source>
+        <translation>Decimal</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="566"/>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="568"/>
+        <source>Hora</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="573"/>
+        <source>Desconhecido</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="623"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="666"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="669"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="669"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="672"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="673"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="676"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="677"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="680"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="680"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="683"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="711"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="714"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="721"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="724"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="795"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="798"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="810"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="868"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="917"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="919"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="883"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="932"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="889"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="938"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="892"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="941"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="895"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="944"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="903"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="952"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="903"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="952"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="913"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="962"/>
         <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
         <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="942"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="991"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="958"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1007"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1006"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1055"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1045"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1094"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1182,217 +1215,217 @@
 <context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="55"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="56"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="85"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="89"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="95"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="99"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="99"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="114"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="173"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="129"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="174"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="130"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="175"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="131"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="176"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="132"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="139"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="163"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="164"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="208"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="229"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="209"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="230"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="280"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="301"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="300"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="321"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="346"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="367"/>
         <source>Index é uma palavra reservada ao sistema - escolha outro nome para esse campo</source>
         <translation>Index is a word reserved by the system - choose another name for this field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="349"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="370"/>
         <source>Foram encontrados campos com o mesmo nome.  Reveja os nomes e certifique-se de não haver nomes repetidos</source>
         <translation>Fields with the same name were found.  Review the names and make sure there are no repeated names</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="359"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="380"/>
         <source>Há um campo sem nome. Informe o nome de todos os campos.</source>
         <translation>There is a field without a name. Enter the name of every field.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="361"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="382"/>
         <source>O campo %1 está sem tipo. Escolha o tipo do campo.</source>
         <translation>Field %1 has no type. Choose the field type.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="363"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="384"/>
         <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
         <translation>The name of field %1 can have at most %2 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="377"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="398"/>
         <source>Informe o nome do cadastro.</source>
         <translation>Enter the register name.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="379"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="400"/>
         <source>O nome do cadastro pode ter no máximo %1 caracteres.</source>
         <translation>The register name can have at most %1 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="388"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="409"/>
         <source>Já existe um cadastro chamado %1. Escolha outro nome.</source>
         <translation>A register named %1 already exists. Choose another name.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="415"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="436"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="421"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="442"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="428"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="449"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="429"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="450"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="434"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="455"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="450"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="471"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="472"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="493"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="501"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="481"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="502"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="548"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="569"/>
         <source>1 valor não se converte</source>
         <translation>1 value cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="549"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="570"/>
         <source>%1 valores não se convertem</source>
         <translation>%1 values cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="552"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="573"/>
         <source>O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses valores ou escolha outro tipo. Nada foi alterado.</source>
         <translation>Field %1 cannot be changed to type %2: %3 without loss (%4). Fix these values or choose another type. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="575"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="596"/>
         <source>O campo %1 tem %2 valores preenchidos, que serão perdidos. Confirma?</source>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="590"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="611"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="600"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="621"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="606"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="627"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="616"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="637"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>
@@ -1400,92 +1433,88 @@
 <context>
     <name>TFrmPrincipal</name>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="52"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="103"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="220"/>
         <source>Tabelora - Orvalen</source>
         <translation>Tabelora - Orvalen</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="61"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="104"/>
         <source>Seus cadastros (duplo clique para abrir)</source>
         <translation>Your registers (double-click to open)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="63"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="102"/>
         <source>Versão BETA</source>
         <translation>BETA Version</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="134"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="105"/>
         <source>&amp;Gerenciar Cadastros</source>
         <translation>&amp;Manage Registers</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="135"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="106"/>
         <source>&amp;Novo</source>
         <translation>&amp;New</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="136"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="107"/>
         <source>&amp;Excluir</source>
         <translation>&amp;Delete</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="137"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="108"/>
         <source>&amp;Abrir</source>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="138"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="109"/>
         <source>Editar</source>
         <translation>Edit</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="139"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
         <source>&amp;Duplicar</source>
         <translation>D&amp;uplicate</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="153"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
         <source>Idioma/Language</source>
         <translation>Idioma/Language</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="154"/>
-        <source>Português</source>
-        <translation>Português</translation>
-    </message>
-    <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="162"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="114"/>
         <source>&amp;Ajuda</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="163"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="115"/>
         <source>S&amp;obre</source>
         <translation>&amp;About</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="164"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
         <source>&amp;Suporte</source>
         <translation>&amp;Support</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="166"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="117"/>
         <source>Uso em &amp;Rede</source>
         <translation>&amp;Network Use</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="170"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="176"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="221"/>
         <source> - Compilação de </source>
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="303"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="348"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
@@ -1628,7 +1657,7 @@
 <context>
     <name>TabeloraApplication</name>
     <message>
-        <location filename="../src/app/tabeloraapplication.cpp" line="52"/>
+        <location filename="../src/app/tabeloraapplication.cpp" line="61"/>
         <source>Ocorreu um erro inesperado</source>
         <translation>An unexpected error occurred</translation>
     </message>

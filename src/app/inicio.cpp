@@ -114,7 +114,7 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());
     FrmImpressao = objetos.impressao.get();
-    objetos.principal->setWindowTitle(objetos.principal->legendaCompleta());
+    objetos.principal->mostrarLegendaCompleta();
 }
 
 // Runs `abrir` with the configured or default server's settings; when nothing is configured

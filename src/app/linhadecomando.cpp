@@ -1,5 +1,7 @@
 #include "linhadecomando.h"
 
+#include "tabeloraapplication.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -58,10 +60,8 @@ bool responderLinhaDeComando(int argc, char** argv, int& codigo)
     QCoreApplication nucleo(argc, argv);  // no display is needed to answer
     QCoreApplication::setApplicationName(QStringLiteral("Tabelora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TABELORA_VERSAO));
-    QTranslator traducao;
-    if (traducao.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&traducao);
+    QTranslator doPrograma, doQt;
+    instalarIdioma(idiomaSalvo(), doPrograma, doQt);
 
     QCommandLineParser opcoes;
     opcoes.setApplicationDescription(QCoreApplication::translate(

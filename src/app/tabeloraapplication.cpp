@@ -1,8 +1,17 @@
 #include "tabeloraapplication.h"
 
+#include "configuracao.h"
+
 #include <QIcon>
 #include <QLibraryInfo>
 #include <exception>
+
+namespace {
+
+const QString kChaveDoIdioma = QStringLiteral("idioma");
+const QString kIngles = QStringLiteral("en");
+
+}  // namespace
 
 void TabeloraApplication::prepararAmbiente()
 {
@@ -28,7 +37,7 @@ TabeloraApplication::TabeloraApplication(int& argc, char** argv)
     setDesktopFileName(QStringLiteral("example.orvalen.Tabelora"));
     // Numbers, dates and times follow the Brazilian conventions the program speaks in.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    carregarTraducoes();
+    setIdioma(idiomaSalvo());
 }
 
 void TabeloraApplication::setMensagens(Mensagens& mensagens)
@@ -54,10 +63,34 @@ bool TabeloraApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void TabeloraApplication::carregarTraducoes()
+QString instalarIdioma(const QString& idioma, QTranslator& doPrograma, QTranslator& doQt)
 {
-    // Qt's own dialogs and buttons speak Portuguese.
-    if (traducaoDoQt_.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"),
-                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(&traducaoDoQt_);
+    QCoreApplication::removeTranslator(&doPrograma);
+    QCoreApplication::removeTranslator(&doQt);
+    const bool ingles = idioma == kIngles;
+    if (ingles && doPrograma.load(QStringLiteral(":/traducoes/tabelora_en.qm")))
+        QCoreApplication::installTranslator(&doPrograma);
+    // Qt's own dialogs and buttons in the same language.
+    const QLocale local = ingles ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                 : QLocale(QLocale::Portuguese, QLocale::Brazil);
+    if (doQt.load(local, QStringLiteral("qt"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&doQt);
+    return ingles ? kIngles : QStringLiteral("pt_BR");
+}
+
+QString idiomaSalvo()
+{
+    return Configuracao::preferencia(kChaveDoIdioma);
+}
+
+void TabeloraApplication::setIdioma(const QString& idioma)
+{
+    idioma_ = instalarIdioma(idioma, traducao_, traducaoDoQt_);
+}
+
+void TabeloraApplication::salvarIdioma(const QString& idioma)
+{
+    setIdioma(idioma);
+    Configuracao::salvarPreferencia(kChaveDoIdioma, idioma_);
 }

@@ -9,6 +9,7 @@
 #include "listacadastros.h"
 #include "mensagens.h"
 #include "nomeado.h"
+#include "tabeloraapplication.h"
 #include "tdmdados.h"
 #include "tfrmcadastros.h"
 #include "tfrmexcluircadastro.h"
@@ -17,7 +18,6 @@
 #include "tfrmusoemrede.h"
 
 #include <unistd.h>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -34,12 +34,9 @@ TFrmPrincipal* FrmPrincipal = nullptr;
 
 namespace {
 
-// Entries that exist in the menu but are never offered.
-void adicionarOculta(QMenu* menu, const QString& texto, const char* nome)
+TabeloraApplication* app()
 {
-    QAction* entrada = nomeado(menu->addAction(texto), nome);
-    entrada->setVisible(false);
-    entrada->setEnabled(false);
+    return static_cast<TabeloraApplication*>(qApp);
 }
 
 }  // namespace
@@ -49,7 +46,6 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     : QMainWindow(parent), editora_(editora), mensagens_(mensagens)
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
-    setWindowTitle(tr("Tabelora - Orvalen"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(800, 435);
 
@@ -58,9 +54,8 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     layout->setContentsMargins(2, 2, 2, 2);
     setCentralWidget(central);
 
-    cadastros = nomeado(new QGroupBox(tr("Seus cadastros (duplo clique para abrir)"), central),
-                        "cadastros");
-    versao = nomeado(new QLabel(tr("Versão BETA"), cadastros), "versao");
+    cadastros = nomeado(new QGroupBox(central), "cadastros");
+    versao = nomeado(new QLabel(cadastros), "versao");
     data = nomeado(new QLabel(kDataDaCompilacao, cadastros), "data");
     versao->hide();
     data->hide();
@@ -85,6 +80,42 @@ TFrmPrincipal::TFrmPrincipal(const PublisherSettings& editora, Mensagens& mensag
     Timer1->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire a little early
     connect(Timer1, &QTimer::timeout, this, guardado(this, &TFrmPrincipal::Timer1Timer));
     Timer1->start();
+    retraduzir();
+}
+
+void TFrmPrincipal::marcarIdioma()
+{
+    const bool ingles = app()->idioma() == QLatin1String("en");
+    english->setChecked(ingles);
+    portugues->setChecked(!ingles);
+}
+
+void TFrmPrincipal::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retraduzir();
+}
+
+void TFrmPrincipal::retraduzir()
+{
+    versao->setText(tr("Versão BETA"));  // part of the full caption
+    setWindowTitle(legendaCompleta_ ? legendaCompleta() : tr("Tabelora - Orvalen"));
+    cadastros->setTitle(tr("Seus cadastros (duplo clique para abrir)"));
+    menucadastros->setTitle(tr("&Gerenciar Cadastros"));
+    novo->setText(tr("&Novo"));
+    excluir->setText(tr("&Excluir"));
+    abrir->setText(tr("&Abrir"));
+    editar->setText(tr("Editar"));
+    duplicar->setText(tr("&Duplicar"));
+    menuidioma->setTitle(tr("Idioma/Language"));
+    portugues->setText(QStringLiteral("Português"));  // each language in its own words
+    english->setText(QStringLiteral("English"));
+    menuajuda->setTitle(tr("&Ajuda"));
+    sobre->setText(tr("S&obre"));
+    suporte->setText(tr("&Suporte"));
+    usoemrede->setText(tr("Uso em &Rede"));
+    menusair->setText(tr("&Sair"));
 }
 
 bool TFrmPrincipal::propagandaPodeRodar()
@@ -131,12 +162,12 @@ void TFrmPrincipal::criarMenu()
 {
     QMenuBar* barra = nomeado(menuBar(), "MainMenu1");
 
-    menucadastros = nomeado(barra->addMenu(tr("&Gerenciar Cadastros")), "menucadastros");
-    novo = nomeado(menucadastros->addAction(tr("&Novo")), "novo");
-    excluir = nomeado(menucadastros->addAction(tr("&Excluir")), "excluir");
-    abrir = nomeado(menucadastros->addAction(tr("&Abrir")), "abrir");
-    editar = nomeado(menucadastros->addAction(tr("Editar")), "editar");
-    duplicar = nomeado(menucadastros->addAction(tr("&Duplicar")), "duplicar");
+    menucadastros = nomeado(barra->addMenu(QString()), "menucadastros");
+    novo = nomeado(menucadastros->addAction(QString()), "novo");
+    excluir = nomeado(menucadastros->addAction(QString()), "excluir");
+    abrir = nomeado(menucadastros->addAction(QString()), "abrir");
+    editar = nomeado(menucadastros->addAction(QString()), "editar");
+    duplicar = nomeado(menucadastros->addAction(QString()), "duplicar");
     connect(novo, &QAction::triggered, this, guardado(this, &TFrmPrincipal::novoClick));
     connect(excluir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::excluirClick));
     connect(abrir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::ListBox1DblClick));
@@ -150,31 +181,44 @@ void TFrmPrincipal::criarMenu()
     connect(ListBox1, &QListWidget::currentItemChanged, this, atualizarEntradas);
     atualizarEntradas();
 
-    menuidioma = nomeado(barra->addMenu(tr("Idioma/Language")), "menuidioma");
-    portugues = nomeado(menuidioma->addAction(tr("Português")), "portugues");
-    adicionarOculta(menuidioma, QStringLiteral("English"), "english");
-    // An exclusive group keeps the only language checked when it is chosen again.
-    auto* idiomas = new QActionGroup(this);
-    portugues->setCheckable(true);
-    portugues->setChecked(true);
-    idiomas->addAction(portugues);
+    menuidioma = nomeado(barra->addMenu(QString()), "menuidioma");
+    portugues = nomeado(menuidioma->addAction(QString()), "portugues");
+    english = nomeado(menuidioma->addAction(QString()), "english");
+    // An exclusive pair drawn with check marks (a group would draw radio buttons): the
+    // language in use is checked, and choosing it again changes nothing.
+    for (const auto& [idioma, codigo] : {std::pair{portugues, QStringLiteral("pt_BR")},
+                                         std::pair{english, QStringLiteral("en")}}) {
+        idioma->setCheckable(true);
+        connect(idioma, &QAction::triggered, this, guardado([this, codigo] {
+                    if (app()->idioma() != codigo)
+                        app()->salvarIdioma(codigo);
+                    marcarIdioma();
+                }));
+    }
+    marcarIdioma();
 
-    menuajuda = nomeado(barra->addMenu(tr("&Ajuda")), "menuajuda");
-    sobre = nomeado(menuajuda->addAction(tr("S&obre")), "sobre");
-    suporte = nomeado(menuajuda->addAction(tr("&Suporte")), "suporte");
+    menuajuda = nomeado(barra->addMenu(QString()), "menuajuda");
+    sobre = nomeado(menuajuda->addAction(QString()), "sobre");
+    suporte = nomeado(menuajuda->addAction(QString()), "suporte");
     connect(suporte, &QAction::triggered, this, guardado(this, &TFrmPrincipal::suporteClick));
-    usoemrede = nomeado(menuajuda->addAction(tr("Uso em &Rede")), "usoemrede");
+    usoemrede = nomeado(menuajuda->addAction(QString()), "usoemrede");
     connect(usoemrede, &QAction::triggered, this, guardado(this, &TFrmPrincipal::usoemredeClick));
     connect(sobre, &QAction::triggered, this, guardado(this, &TFrmPrincipal::sobreClick));
 
-    menusair = nomeado(barra->addAction(tr("&Sair")), "menusair");
+    menusair = nomeado(barra->addAction(QString()), "menusair");
     connect(menusair, &QAction::triggered, this, guardado(this, &TFrmPrincipal::menusairClick));
+}
+
+void TFrmPrincipal::mostrarLegendaCompleta()
+{
+    legendaCompleta_ = true;
+    setWindowTitle(legendaCompleta());
 }
 
 QString TFrmPrincipal::legendaCompleta() const
 {
-    return windowTitle() + QStringLiteral(" - ") + versao->text() + tr(" - Compilação de ") +
-           data->text();
+    return tr("Tabelora - Orvalen") + QStringLiteral(" - ") + versao->text() +
+           tr(" - Compilação de ") + data->text();
 }
 
 void TFrmPrincipal::ListarCadastros(QListWidget* lista)

@@ -34,6 +34,8 @@ public:
 
     // The caption with the version and the build date, as the running program shows it.
     QString legendaCompleta() const;
+    // Shows that caption from now on, in every language.
+    void mostrarLegendaCompleta();
 
     void ListarCadastros(QListWidget* lista);
     // Opens the address in the desktop's browser; false when none could be started.
@@ -63,6 +65,7 @@ public:
     QAction* duplicar;
     QMenu* menuidioma;
     QAction* portugues;
+    QAction* english;
     QMenu* menuajuda;
     QAction* sobre;
     QAction* suporte;  // the publisher's support page
@@ -71,6 +74,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void criarMenu();
@@ -87,6 +91,10 @@ private:
     void editarClick();
     void duplicarClick();
     void selecionar(const QString& cadastro);
+    // Every text in the language chosen.
+    void retraduzir();
+    // The check mark on the language in use.
+    void marcarIdioma();
     void sobreClick();
     void suporteClick();
     void usoemredeClick();
@@ -98,6 +106,7 @@ private:
     TDmDados* dados_ = nullptr;
     std::function<void(const Configuracao&)> trocaDeServidor_;
     bool mostrada_ = false;
+    bool legendaCompleta_ = false;
 };
 
 extern TFrmPrincipal* FrmPrincipal;

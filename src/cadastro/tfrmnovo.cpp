@@ -16,6 +16,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,21 +83,20 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
 {
     setObjectName(QStringLiteral("FrmNovo"));
     devolverFocoAoFechar(this);
-    setWindowTitle(tr("Novo Cadastro"));
     resize(800, 600);
     auto* layout = new QVBoxLayout(this);
 
-    nometabela = nomeado(new QGroupBox(tr("Nome do Cadastro"), this), "nometabela");
+    nometabela = nomeado(new QGroupBox(this), "nometabela");
     Edit1 = nomeado(new QLineEdit(nometabela), "Edit1");
     Edit1->setFixedWidth(441);
     (new QHBoxLayout(nometabela))->addWidget(Edit1, 0, Qt::AlignLeft);
     layout->addWidget(nometabela);
 
-    campos = nomeado(new QGroupBox(tr("Campos"), this), "campos");
+    campos = nomeado(new QGroupBox(this), "campos");
     auto* lista = nomeado(new ListaDeCampos(kNome, campos), "ValueListEditor1");
     ValueListEditor1 = lista;
     ValueListEditor1->setColumnCount(2);
-    ValueListEditor1->setHorizontalHeaderLabels({tr("Tipo"), tr("Nome")});
+    ValueListEditor1->setHorizontalHeaderLabels({QString(), QString()});
     ValueListEditor1->verticalHeader()->hide();
     ValueListEditor1->setWordWrap(false);
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
@@ -111,7 +111,7 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
 
     GroupBox2 = nomeado(new QGroupBox(this), "GroupBox2");
     auto* inferior = new QVBoxLayout(GroupBox2);
-    tipodocampo = nomeado(new QGroupBox(tr("Tipo do Campo"), GroupBox2), "tipodocampo");
+    tipodocampo = nomeado(new QGroupBox(GroupBox2), "tipodocampo");
     auto* grade = new QGridLayout(tipodocampo);
     tipos_ = new QButtonGroup(this);
     for (int i = 0; i < tiposDeCampo().size(); ++i) {
@@ -126,17 +126,16 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     inferior->addWidget(tipodocampo);
 
     auto* botoes = new QHBoxLayout;
-    JvXPButton1 = nomeado(new QPushButton(tr("Novo Campo ao Final"), GroupBox2), "JvXPButton1");
-    JvXPButton4 = nomeado(new QPushButton(tr("Novo Campo Antes"), GroupBox2), "JvXPButton4");
-    JvXPButton2 = nomeado(new QPushButton(tr("Excluir Campo"), GroupBox2), "JvXPButton2");
-    JvXPButton3 = nomeado(new QPushButton(tr("Pronto! Criar Cadastro"), GroupBox2), "JvXPButton3");
+    JvXPButton1 = nomeado(new QPushButton(GroupBox2), "JvXPButton1");
+    JvXPButton4 = nomeado(new QPushButton(GroupBox2), "JvXPButton4");
+    JvXPButton2 = nomeado(new QPushButton(GroupBox2), "JvXPButton2");
+    JvXPButton3 = nomeado(new QPushButton(GroupBox2), "JvXPButton3");
     for (QPushButton* b : {JvXPButton1, JvXPButton4, JvXPButton2, JvXPButton3})
         b->setAutoDefault(false);
     botoes->addWidget(JvXPButton1);
     botoes->addWidget(JvXPButton4);
     botoes->addWidget(JvXPButton2);
-    BtnPlanilha =
-        nomeado(new QPushButton(tr("Criar a partir de uma &planilha…"), GroupBox2), "BtnPlanilha");
+    BtnPlanilha = nomeado(new QPushButton(GroupBox2), "BtnPlanilha");
     BtnPlanilha->setAutoDefault(false);
     botoes->addWidget(BtnPlanilha);
     connect(BtnPlanilha, &QPushButton::clicked, this, guardado(this, &TFrmNovo::BtnPlanilhaClick));
@@ -154,14 +153,36 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
 
     inserirLinha(0);  // the opening empty line
     ValueListEditor1->setCurrentCell(0, kNome);
+    retraduzir();
+}
+
+void TFrmNovo::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retraduzir();
+}
+
+void TFrmNovo::retraduzir()
+{
+    setWindowTitle(editando() ? tr("Editar Cadastro") : tr("Novo Cadastro"));
+    nometabela->setTitle(tr("Nome do Cadastro"));
+    campos->setTitle(tr("Campos"));
+    ValueListEditor1->setHorizontalHeaderLabels({tr("Tipo"), tr("Nome")});
+    tipodocampo->setTitle(tr("Tipo do Campo"));
+    JvXPButton1->setText(tr("Novo Campo ao Final"));
+    JvXPButton4->setText(tr("Novo Campo Antes"));
+    JvXPButton2->setText(tr("Excluir Campo"));
+    JvXPButton3->setText(editando() ? tr("Pronto! Alterar Cadastro")
+                                    : tr("Pronto! Criar Cadastro"));
+    BtnPlanilha->setText(tr("Criar a partir de uma &planilha…"));
 }
 
 void TFrmNovo::editar(const QString& cadastro)
 {
     antes_ = LerEstrutura(dados_.Conexao, cadastro);
     original_ = cadastro;
-    setWindowTitle(tr("Editar Cadastro"));
-    JvXPButton3->setText(tr("Pronto! Alterar Cadastro"));
+    retraduzir();
     BtnPlanilha->hide();
     Edit1->setText(cadastro);
     removendo_ = true;

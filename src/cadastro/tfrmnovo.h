@@ -56,6 +56,9 @@ public:
     // Proposes the fields of a spreadsheet file: its header's names, typed by their values.
     void proporDaPlanilha(const QString& arquivo);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 public Q_SLOTS:
     // Escape and the close box: fields already typed are discarded only when the user says so.
     void reject() override;
@@ -63,6 +66,8 @@ public Q_SLOTS:
 private:
     enum Coluna { kTipo = 0, kNome = 1 };
 
+    // Every text in the language chosen.
+    void retraduzir();
     void JvXPButton1Click();
     void JvXPButton4Click();
     void JvXPButton2Click();

@@ -4,6 +4,7 @@
 #include "nomeado.h"
 #include "tabledataset.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -13,10 +14,11 @@ NavegadorDeRegistros::NavegadorDeRegistros(TableDataset& dados, QWidget* parent)
     auto* linha = new QHBoxLayout(this);
     linha->setContentsMargins(0, 0, 0, 0);
     linha->setSpacing(0);
-    nbFirst = botao("nbFirst", QStringLiteral("primeiro"), tr("Primeiro registro"));
-    nbPrior = botao("nbPrior", QStringLiteral("anterior"), tr("Registro anterior"));
-    nbNext = botao("nbNext", QStringLiteral("proximo"), tr("Próximo registro"));
-    nbLast = botao("nbLast", QStringLiteral("ultimo"), tr("Último registro"));
+    nbFirst = botao("nbFirst", QStringLiteral("primeiro"));
+    nbPrior = botao("nbPrior", QStringLiteral("anterior"));
+    nbNext = botao("nbNext", QStringLiteral("proximo"));
+    nbLast = botao("nbLast", QStringLiteral("ultimo"));
+    retraduzir();
     for (QToolButton* b : {nbFirst, nbPrior, nbNext, nbLast})
         linha->addWidget(b);
 
@@ -31,13 +33,26 @@ NavegadorDeRegistros::NavegadorDeRegistros(TableDataset& dados, QWidget* parent)
     atualizarBotoes();
 }
 
-QToolButton* NavegadorDeRegistros::botao(const char* nome, const QString& figura,
-                                         const QString& dica)
+void NavegadorDeRegistros::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retraduzir();
+}
+
+void NavegadorDeRegistros::retraduzir()
+{
+    nbFirst->setToolTip(tr("Primeiro registro"));
+    nbPrior->setToolTip(tr("Registro anterior"));
+    nbNext->setToolTip(tr("Próximo registro"));
+    nbLast->setToolTip(tr("Último registro"));
+}
+
+QToolButton* NavegadorDeRegistros::botao(const char* nome, const QString& figura)
 {
     auto* b = nomeado(new QToolButton(this), nome);
     b->setIcon(QIcon(QStringLiteral(":/registros/figuras/%1.svg").arg(figura)));
     b->setIconSize(QSize(14, 14));
-    b->setToolTip(dica);
     b->setFocusPolicy(Qt::NoFocus);  // the keyboard stays in the edit boxes
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return b;

@@ -19,8 +19,12 @@ public:
 
     void atualizarBotoes();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    QToolButton* botao(const char* nome, const QString& figura, const QString& dica);
+    QToolButton* botao(const char* nome, const QString& figura);
+    void retraduzir();
 
     TableDataset& dados_;
 };

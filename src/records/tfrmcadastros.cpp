@@ -141,7 +141,6 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     carregarFiguras();
     setObjectName(QStringLiteral("FrmCadastros"));
     devolverFocoAoFechar(this);
-    setWindowTitle(tr("Cadastro"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(kLargura, kAltura);
@@ -169,6 +168,7 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     layout->addWidget(PnPesquisa);
     criarAtalhos();
 
+    retraduzir();
     // A failed opening is reported, and the window still opens with its fixed parts.
     executarGuardado([this] { FormCreate(); });
     mostrarVista(Configuracao::preferencia(kChaveDaVista) == kVistaEmTabela);
@@ -188,9 +188,8 @@ void TFrmCadastros::criarAreaDoRegistro()
 
     DBNavigator1 = nomeado(new NavegadorDeRegistros(TblDados, conteudo), "DBNavigator1");
     DBNavigator1->setGeometry(278, 8, 224, 25);
-    Label10 = nomeado(new QLabel(tr("Ordenar por"), conteudo), "Label10");
+    Label10 = nomeado(new QLabel(conteudo), "Label10");
     Label10->move(568, 13);
-    Label10->adjustSize();
     ComboBox2 = nomeado(new QComboBox(conteudo), "ComboBox2");
     ComboBox2->setGeometry(632, 10, 145, 22);
     QPalette verde = ComboBox2->palette();
@@ -233,7 +232,7 @@ void TFrmCadastros::criarMenu()
         const char* reserva;
         QLabel*& legenda;
         const char* nomeDaLegenda;
-        QString texto;
+        const char* texto;
         QList<QKeySequence> teclas;
         void (TFrmCadastros::*clique)();
     };
@@ -244,7 +243,7 @@ void TFrmCadastros::criarMenu()
          "novo",
          Label9,
          "Label9",
-         tr("Novo"),
+         QT_TR_NOOP("Novo"),
          {Qt::CTRL | Qt::Key_N, Qt::Key_Insert},
          &TFrmCadastros::Image11Click},
         {Image1,
@@ -253,7 +252,7 @@ void TFrmCadastros::criarMenu()
          "salvar",
          Label1,
          "Label1",
-         tr("Salvar"),
+         QT_TR_NOOP("Salvar"),
          {Qt::CTRL | Qt::Key_S},
          &TFrmCadastros::Image1Click},
         {Image2,
@@ -262,7 +261,7 @@ void TFrmCadastros::criarMenu()
          "cancelar",
          Label2,
          "Label2",
-         tr("Cancelar"),
+         QT_TR_NOOP("Cancelar"),
          {Qt::Key_Escape},
          &TFrmCadastros::Image2Click},
         {Image3,
@@ -271,7 +270,7 @@ void TFrmCadastros::criarMenu()
          "excluir",
          Label3,
          "Label3",
-         tr("Excluir"),
+         QT_TR_NOOP("Excluir"),
          {Qt::CTRL | Qt::Key_Delete},
          &TFrmCadastros::Image3Click},
         {Image4,
@@ -280,7 +279,7 @@ void TFrmCadastros::criarMenu()
          "atualizar",
          Label4,
          "Label4",
-         tr("Atualizar"),
+         QT_TR_NOOP("Atualizar"),
          {Qt::Key_F5},
          &TFrmCadastros::Image4Click},
         {Image5,
@@ -289,7 +288,7 @@ void TFrmCadastros::criarMenu()
          "pesquisar",
          Label5,
          "Label5",
-         tr("Pesquisar"),
+         QT_TR_NOOP("Pesquisar"),
          {Qt::CTRL | Qt::Key_F},
          &TFrmCadastros::Image5Click},
         {Image7,
@@ -298,7 +297,7 @@ void TFrmCadastros::criarMenu()
          "imprimir",
          Label35,
          "Label35",
-         tr("Imprimir"),
+         QT_TR_NOOP("Imprimir"),
          {Qt::CTRL | Qt::Key_P},
          &TFrmCadastros::Image7Click},
         // Its picture and words become "Formulário" while the table is shown.
@@ -308,7 +307,7 @@ void TFrmCadastros::criarMenu()
          "tabela",
          Label36,
          "Label36",
-         tr("Tabela"),
+         QT_TR_NOOP("Tabela"),
          {Qt::CTRL | Qt::Key_T},
          &TFrmCadastros::Image10Click},
         {Image6,
@@ -317,21 +316,21 @@ void TFrmCadastros::criarMenu()
          "sair",
          Label6,
          "Label6",
-         tr("Sair"),
+         QT_TR_NOOP("Sair"),
          {Qt::CTRL | Qt::Key_W},
          &TFrmCadastros::Image6Click},
     };
     int x = kPrimeiraFigura;
     for (const Botao& b : botoes) {
-        b.figura = figura(b.nome, QLatin1String(b.tema), QLatin1String(b.reserva), 32, b.texto,
-                          Menu, {x, 14});
-        b.legenda = legenda(b.nomeDaLegenda, b.texto, {});
+        b.figura =
+            figura(b.nome, QLatin1String(b.tema), QLatin1String(b.reserva), 32, {}, Menu, {x, 14});
+        b.legenda = legenda(b.nomeDaLegenda, {}, {});
         x += kEntreFiguras;
         // One action per command, so that the picture and its keys do the same.
-        auto* acao = new QAction(b.texto, this);
+        auto* acao = new QAction(this);
         acao->setShortcuts(b.teclas);
         addAction(acao);
-        legendar(b.figura, b.legenda, *acao);
+        comandos_.push_back({acao, b.figura, b.legenda, b.texto});
         if (b.figura == Image10)
             acaoDaVista_ = acao;
         connect(acao, &QAction::triggered, this, guardado(this, b.clique));
@@ -357,10 +356,8 @@ void TFrmCadastros::criarSituacao()
     StatusBar1->setSizeGripEnabled(false);
     Situacao = nomeado(new QLabel(StatusBar1), "Situacao");
     StatusBar1->addWidget(Situacao, 1);
-    BtnImportar = nomeado(new QPushButton(tr("Importar…"), StatusBar1), "BtnImportar");
-    BtnImportar->setToolTip(tr("Trazer registros de uma planilha (CSV)"));
-    BtnExportar = nomeado(new QPushButton(tr("Exportar…"), StatusBar1), "BtnExportar");
-    BtnExportar->setToolTip(tr("Gravar os registros mostrados numa planilha (CSV)"));
+    BtnImportar = nomeado(new QPushButton(StatusBar1), "BtnImportar");
+    BtnExportar = nomeado(new QPushButton(StatusBar1), "BtnExportar");
     for (QPushButton* b : {BtnImportar, BtnExportar}) {
         b->setAutoDefault(false);
         StatusBar1->addPermanentWidget(b);
@@ -417,23 +414,21 @@ void TFrmCadastros::criarTabela()
 
 void TFrmCadastros::criarPesquisa()
 {
-    PnPesquisa = nomeado(new QGroupBox(tr("Pesquisa"), this), "PnPesquisa");
+    PnPesquisa = nomeado(new QGroupBox(this), "PnPesquisa");
     PnPesquisa->setFixedHeight(kAlturaDaPesquisa);
     PnPesquisa->hide();
-    Label7 = nomeado(new QLabel(tr("Campo"), PnPesquisa), "Label7");
+    Label7 = nomeado(new QLabel(PnPesquisa), "Label7");
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label7->setGeometry(40, 24, 65, 16);
-    Label8 = nomeado(new QLabel(tr("Pesquisa"), PnPesquisa), "Label8");
+    Label8 = nomeado(new QLabel(PnPesquisa), "Label8");
     Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label8->setGeometry(40, 50, 65, 16);
     ComboBox1 = nomeado(new QComboBox(PnPesquisa), "ComboBox1");
     ComboBox1->setGeometry(120, 22, 201, 22);
     MaskEdit1 = nomeado(new QLineEdit(PnPesquisa), "MaskEdit1");
     MaskEdit1->setGeometry(120, 48, 377, kAlturaDaEdicao);
-    Image8 = figura("Image8", {}, QStringLiteral("pesquisa"), 72, tr("Pesquisar"), PnPesquisa,
-                    {592, 16});
-    Image9 = figura("Image9", {}, QStringLiteral("limpar"), 72, tr("Limpar a pesquisa"), PnPesquisa,
-                    {696, 16});
+    Image8 = figura("Image8", {}, QStringLiteral("pesquisa"), 72, {}, PnPesquisa, {592, 16});
+    Image9 = figura("Image9", {}, QStringLiteral("limpar"), 72, {}, PnPesquisa, {696, 16});
     Label7->setBuddy(ComboBox1);
     Label8->setBuddy(MaskEdit1);
     connect(ComboBox1, &QComboBox::activated, this,
@@ -502,7 +497,9 @@ void TFrmCadastros::FormCreate()
             TblDados.setFieldMask(i, QStringLiteral("99:99"));
         TblDados.setFieldAlignment(i, Qt::AlignLeft);
         TblDados.setFieldLabel(i, emMaiusculasAZ(campo.nome));  // the table's column heading
-        ComboBox1->addItem(campo.nome + QLatin1Char('/') + NomeDoTipo(campo.tipo));
+        // Shown in the user's language; the entry itself is what the search reads.
+        const QString entrada = campo.nome + QLatin1Char('/') + NomeDoTipo(campo.tipo);
+        ComboBox1->addItem(entradaExibida(entrada), entrada);
         ComboBox2->addItem(campo.nome);
         top += kEntreLinhas;
     }
@@ -560,20 +557,26 @@ QString TFrmCadastros::NomeDoTipo(TipoDeCampo tipo)
 {
     switch (tipo) {
         case TipoDeCampo::Texto:
-            return QStringLiteral("Texto");
+            return QStringLiteral(QT_TR_NOOP("Texto"));
         case TipoDeCampo::Inteiro:
-            return QStringLiteral("Inteiro");
+            return QStringLiteral(QT_TR_NOOP("Inteiro"));
         case TipoDeCampo::Decimal:
-            return QStringLiteral("Decimal");
+            return QStringLiteral(QT_TR_NOOP("Decimal"));
         case TipoDeCampo::Data:
-            return QStringLiteral("Data");
+            return QStringLiteral(QT_TR_NOOP("Data"));
         case TipoDeCampo::Hora:
-            return QStringLiteral("Hora");
+            return QStringLiteral(QT_TR_NOOP("Hora"));
         case TipoDeCampo::Grande:
         case TipoDeCampo::Outro:
             break;
     }
-    return QStringLiteral("Desconhecido");
+    return QStringLiteral(QT_TR_NOOP("Desconhecido"));
+}
+
+QString TFrmCadastros::entradaExibida(const QString& entrada)
+{
+    // The field's name as it is; the type word in the language chosen.
+    return NomeDoCampo(entrada) + QLatin1Char('/') + tr(TipoDoCampo(entrada).toUtf8().constData());
 }
 
 // ---- window ---------------------------------------------------------------------------------
@@ -801,6 +804,53 @@ void TFrmCadastros::mostrarVista(bool tabela)
     focarPrimeiroCampo();
 }
 
+void TFrmCadastros::nomearVista()
+{
+    const bool tabela = emTabela();
+    acaoDaVista_->setText(tabela ? tr("Formulário") : tr("Tabela"));
+    Image10->trocar({},
+                    kFiguras.arg(tabela ? QStringLiteral("formulario") : QStringLiteral("tabela")),
+                    acaoDaVista_->text());
+    legendar(Image10, Label36, *acaoDaVista_);
+}
+
+void TFrmCadastros::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retraduzir();
+}
+
+void TFrmCadastros::retraduzir()
+{
+    setWindowTitle(tr("Cadastro"));
+    Label10->setText(tr("Ordenar por"));
+    Label10->adjustSize();
+    for (const Comando& comando : comandos_) {
+        comando.acao->setText(tr(comando.texto));
+        comando.figura->setAccessibleName(comando.acao->text());
+        legendar(comando.figura, comando.legenda, *comando.acao);
+    }
+    nomearVista();
+    BtnImportar->setText(tr("Importar…"));
+    BtnImportar->setToolTip(tr("Trazer registros de uma planilha (CSV)"));
+    BtnExportar->setText(tr("Exportar…"));
+    BtnExportar->setToolTip(tr("Gravar os registros mostrados numa planilha (CSV)"));
+    PnPesquisa->setTitle(tr("Pesquisa"));
+    Label7->setText(tr("Campo"));
+    Label8->setText(tr("Pesquisa"));
+    for (const auto& [botao, texto] :
+         {std::pair{Image8, tr("Pesquisar")}, std::pair{Image9, tr("Limpar a pesquisa")}}) {
+        botao->setToolTip(texto);
+        botao->setAccessibleName(texto);
+    }
+    if (ComboBox1->count() > 0)
+        ComboBox1->setItemText(0, tr("(Todos os campos)"));
+    for (int i = 1; i < ComboBox1->count(); ++i)
+        ComboBox1->setItemText(i, entradaExibida(ComboBox1->itemData(i).toString()));
+    mostrarSituacao();
+}
+
 void TFrmCadastros::ajustarColunasDaTabela()
 {
     const QFontMetrics medida(DBGrid1->font());
@@ -972,7 +1022,7 @@ void TFrmCadastros::ComboBox2Change(int)
 
 void TFrmCadastros::ComboBox1Change(int)
 {
-    const QString tipo = TipoDoCampo(ComboBox1->currentText());
+    const QString tipo = TipoDoCampo(ComboBox1->currentData().toString());
     if (tipo == QLatin1String("Data"))
         MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QStringLiteral("99/99/9999")));
     else if (tipo == QLatin1String("Hora"))
@@ -1010,7 +1060,7 @@ void TFrmCadastros::Image8Click()
     salvarPendente();
 
     const CursorOcupado ocupado;
-    const QString entrada = ComboBox1->currentText();
+    const QString entrada = ComboBox1->currentData().toString();
     const QString nome = NomeDoCampo(entrada);
     const QString tipo = TipoDoCampo(entrada);
     const QString valor = MaskEdit1->text();

@@ -46,6 +46,8 @@ public:
     bool CriarEdicao(TableDataset& fonte, const QString& campo, const QString& nome, int top,
                      int left, int width);
     static QString NomeDoTipo(TipoDeCampo tipo);
+    // A search-list entry ("Nome/Texto") as the list shows it, the type word translated.
+    static QString entradaExibida(const QString& entrada);
 
     // The form (ScrollBox1) or the table (PaginaDaTabela).
     QStackedWidget* Vistas;
@@ -102,6 +104,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -109,6 +112,10 @@ private:
     void criarAreaDoRegistro();
     void criarPesquisa();
     void criarSituacao();
+    // Every text in the language chosen; the field names stay as they are.
+    void retraduzir();
+    // The view picture's words and picture: the view it switches to.
+    void nomearVista();
     void criarTabela();
     // Puts the navigator and the sort list on the view shown, then that view.
     void mostrarVista(bool tabela);
@@ -169,7 +176,15 @@ private:
     std::function<void()> imprimir_;
     QList<CaixaDeCampo*> caixas_;
     QAction* acaoDaVista_ = nullptr;  // Tabela / Formulário
-    bool seguindo_ = false;           // the table is being moved to the dataset's record
+    // A toolbar command and its words in the source language, translated when shown.
+    struct Comando {
+        QAction* acao;
+        Figura* figura;
+        QLabel* legenda;
+        const char* texto;
+    };
+    std::vector<Comando> comandos_;
+    bool seguindo_ = false;  // the table is being moved to the dataset's record
     bool centrada_ = false;
     int total_ = 0;               // records of the table when they were last counted
     int visiveisNaContagem_ = 0;  // of them, those the filter passed then
