@@ -799,12 +799,12 @@
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="825"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="826"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="826"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="827"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
@@ -835,7 +835,7 @@
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="291"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="841"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="843"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
@@ -857,44 +857,44 @@
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="834"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="836"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="836"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="837"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="837"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="838"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="838"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="840"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="839"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="841"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="839"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="840"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="842"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="843"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="482"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="847"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="848"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
@@ -975,69 +975,69 @@
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="917"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="918"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="919"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="920"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="932"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="933"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="938"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="939"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="941"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="942"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="944"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="945"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="952"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="953"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="952"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="953"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="962"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="963"/>
         <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
         <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="991"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="992"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1007"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1008"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1055"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1056"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1094"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1095"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1186,28 +1186,33 @@
         <translation>Print all filtered records</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="97"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="63"/>
+        <source>****Cadastro gerado pelo Tabelora - Orvalen / %1****</source>
+        <translation>****Register made by Tabelora - Orvalen / %1****</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="96"/>
         <source>Preparando os registros…</source>
         <translation>Preparing the records…</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="97"/>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="154"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="96"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="153"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="133"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="132"/>
         <source>Serão impressos %1 registros, em cerca de %2 páginas. Deseja continuar?</source>
         <translation>%1 records will be printed, on about %2 pages. Do you want to continue?</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="148"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="147"/>
         <source>Visualizar impressão</source>
         <translation>Print preview</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="154"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="153"/>
         <source>Gerando as páginas…</source>
         <translation>Generating the pages…</translation>
     </message>
@@ -1220,47 +1225,47 @@
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="168"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="173"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="174"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="173"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="175"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="174"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="176"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="175"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
@@ -1275,12 +1280,12 @@
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="168"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="176"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
@@ -1514,7 +1519,7 @@
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="348"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="347"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:

@@ -60,8 +60,7 @@ bool impresso(const Campo& campo)
 void TFrmImpressao::AdicionarRegistro()
 {
     QRMemo1.append(QString());
-    QRMemo1.append(QStringLiteral("****Cadastro gerado pelo Tabelora - Orvalen / ") + site_ +
-                   QStringLiteral("****"));
+    QRMemo1.append(tr("****Cadastro gerado pelo Tabelora - Orvalen / %1****").arg(site_));
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         Campo campo = TblDados.field(i);
         if (!impresso(campo))
