@@ -7,6 +7,15 @@
 #include <QDate>
 #include <QRegularExpression>
 
+qsizetype caracteres(QStringView texto)
+{
+    qsizetype n = texto.size();
+    for (qsizetype i = 1; i < texto.size(); ++i)
+        if (texto[i].isLowSurrogate() && texto[i - 1].isHighSurrogate())
+            --n;
+    return n;
+}
+
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado)
 {
     static const QRegularExpression forma(
@@ -65,13 +74,6 @@ struct NumeroLido {
     QByteArray texto;               // sign, digits, "." and the fraction digits
     bool temFracao = false;
 };
-
-// Characters as the server counts them: a pair of surrogates is one.
-qsizetype caracteres(QStringView texto)
-{
-    return texto.size() -
-           std::count_if(texto.begin(), texto.end(), [](QChar c) { return c.isLowSurrogate(); });
-}
 
 bool algarismo(QChar c)
 {

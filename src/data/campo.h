@@ -30,6 +30,9 @@ struct Campo {
     QString nomeExibido() const { return rotulo.isEmpty() ? nome : rotulo; }
 };
 
+// Characters as the server counts them: a pair of UTF-16 surrogates (an emoji) is one.
+qsizetype caracteres(QStringView texto);
+
 // Reads a column's declared type as the server lists it ("varchar(255)", "int(11) unsigned").
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado);
 

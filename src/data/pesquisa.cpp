@@ -1,12 +1,8 @@
 #include "pesquisa.h"
 
-#include "valores.h"
-
-#include <QDate>
 #include <QHash>
 #include <QMutex>
 #include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -90,23 +86,6 @@ uint32_t* pesarUtf8(QByteArrayView bytes, bool virgula, uint32_t* destino)
     return destino;
 }
 
-uint32_t* pesarLatin1(QByteArrayView texto, uint32_t* destino)
-{
-    for (const char c : texto)
-        *destino++ = uchar(c);
-    return destino;
-}
-
-// A date as it is shown, dd/mm/yyyy, without making a string of it.
-uint32_t* pesarData(int32_t diaJuliano, uint32_t* destino)
-{
-    int ano = 0, mes = 0, dia = 0;
-    QDate::fromJulianDay(diaJuliano).getDate(&ano, &mes, &dia);
-    char texto[16];
-    const int n = std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", dia, mes, ano);
-    return pesarLatin1(QByteArrayView(texto, n), destino);
-}
-
 }  // namespace
 PesquisaDeTexto::PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas)
     : colunas_(std::move(colunas))
@@ -170,13 +149,11 @@ size_t PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha, std::vector<
         }
         case TipoDeCampo::Inteiro:
         case TipoDeCampo::Grande:
-            fim = pesarLatin1(QByteArray::number(coluna.numero(linha)), inicio);
-            break;
         case TipoDeCampo::Data:
-            fim = pesarData(int32_t(coluna.numero(linha)), inicio);
-            break;
         case TipoDeCampo::Hora:
-            fim = pesarLatin1(valores::textoIsoDaHora(int32_t(coluna.numero(linha))), inicio);
+            // As shown: a few ASCII characters, reached only by a text of digits and signs.
+            for (const QChar c : coluna.texto(linha))
+                *fim++ = c.unicode();
             break;
     }
     return size_t(fim - inicio);

@@ -9,15 +9,6 @@
 
 namespace {
 
-qsizetype caracteres(QStringView texto)
-{
-    qsizetype n = texto.size();
-    for (qsizetype i = 1; i < texto.size(); ++i)
-        if (texto[i].isLowSurrogate() && texto[i - 1].isHighSurrogate())
-            --n;
-    return n;
-}
-
 // At most `limite` characters. What goes beyond is cut just before the cursor, where it was
 // typed or pasted, as a maximum length does with UTF-16 units.
 class LimiteDeCaracteres : public QValidator {
