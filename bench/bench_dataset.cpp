@@ -10,9 +10,11 @@
 #include "figura.h"
 #include "identificador.h"
 #include "importacao.h"
+#include "importar.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
 #include "relatorio.h"
+#include "tabelanobanco.h"
 #include "tabledataset.h"
 #include "tfrmcadastros.h"
 #include "tfrmimpressao.h"
@@ -119,34 +121,57 @@ void criarCadastro(Connection& conexao, int linhas)
     }
 }
 
-long long statusDaSessao(Connection& conexao, const char* nome)
-{
-    ResultSet r =
-        conexao.query(QStringLiteral("SHOW SESSION STATUS LIKE '%1'").arg(QLatin1String(nome)));
-    return r.next() ? r.text(1).toLongLong() : 0;
-}
-
-// A plain read of a query through the client library, touching every value; returns the
-// bytes the server sent.
-long long leituraSimples(Connection& conexao, const QString& sql)
-{
-    const long long antes = statusDaSessao(conexao, "Bytes_sent");
-    MYSQL* mysql = conexao.handle();
-    const QByteArray texto = sql.toUtf8();
-    mysql_real_query(mysql, texto.constData(), texto.size());
-    MYSQL_RES* resultado = mysql_use_result(mysql);
-    const unsigned colunas = mysql_num_fields(resultado);
-    unsigned long long soma = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(resultado)) {
-        const unsigned long* tamanhos = mysql_fetch_lengths(resultado);
-        for (unsigned c = 0; c < colunas; ++c)
-            soma += tamanhos[c] + (row[c] ? static_cast<unsigned char>(row[c][0]) : 0);
+// A link of the client library's own, for the plain baselines.
+class LigacaoSimples {
+public:
+    explicit LigacaoSimples(const ConnectionSettings& banco) : mysql_(mysql_init(nullptr))
+    {
+        const QByteArray usuario = banco.user.toUtf8(), senha = banco.password.toUtf8(),
+                         base = banco.database.toUtf8(), socket = banco.socket.toUtf8();
+        mysql_options(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (!mysql_real_connect(mysql_, nullptr, usuario.constData(), senha.constData(),
+                                base.constData(), banco.port, socket.constData(), 0))
+            std::fprintf(stderr, "%s\n", mysql_error(mysql_));
     }
-    mysql_free_result(resultado);
-    if (soma == 1)
-        std::puts("");  // keeps the loop from being optimised away
-    return statusDaSessao(conexao, "Bytes_sent") - antes;
-}
+    ~LigacaoSimples() { mysql_close(mysql_); }
+    LigacaoSimples(const LigacaoSimples&) = delete;
+    LigacaoSimples& operator=(const LigacaoSimples&) = delete;
+
+    // The bytes the server has sent on this link.
+    long long bytesEnviados()
+    {
+        mysql_query(mysql_, "SHOW SESSION STATUS LIKE 'Bytes_sent'");
+        MYSQL_RES* resultado = mysql_store_result(mysql_);
+        MYSQL_ROW linha = resultado ? mysql_fetch_row(resultado) : nullptr;
+        const long long bytes = linha ? std::atoll(linha[1]) : 0;
+        if (resultado)
+            mysql_free_result(resultado);
+        return bytes;
+    }
+
+    // A plain read of a query, touching every value; returns the bytes the server sent.
+    long long ler(const QString& sql)
+    {
+        const long long antes = bytesEnviados();
+        const QByteArray texto = sql.toUtf8();
+        mysql_real_query(mysql_, texto.constData(), texto.size());
+        MYSQL_RES* resultado = mysql_use_result(mysql_);
+        const unsigned colunas = mysql_num_fields(resultado);
+        unsigned long long soma = 0;
+        while (MYSQL_ROW row = mysql_fetch_row(resultado)) {
+            const unsigned long* tamanhos = mysql_fetch_lengths(resultado);
+            for (unsigned c = 0; c < colunas; ++c)
+                soma += tamanhos[c] + (row[c] ? static_cast<unsigned char>(row[c][0]) : 0);
+        }
+        mysql_free_result(resultado);
+        if (soma == 1)
+            std::puts("");  // keeps the loop from being optimised away
+        return bytesEnviados() - antes;
+    }
+
+private:
+    MYSQL* mysql_;
+};
 
 long long picoDeMemoria()
 {
@@ -391,7 +416,7 @@ void medirPlanilhas(TableDataset& dados, Connection& outra, const ConnectionSett
         campos.push_back(dados.field(i));
     int gravadas = 0;
     double conferir = 0;
-    const double importar = medianaDe(
+    const double importado = medianaDe(
         [&] {
             outra.execute(QStringLiteral("TRUNCATE TABLE Copia"));
             return cronometrar([&] {
@@ -399,12 +424,11 @@ void medirPlanilhas(TableDataset& dados, Connection& outra, const ConnectionSett
                 entrada.open(QIODevice::ReadOnly);
                 Importacao importacao(entrada.readAll(), campos, QStringLiteral("index"));
                 conferir = cronometrar([&] { importacao.conferir(feitos, cancelado); });
-                Connection propria(banco);
-                gravadas = importacao.gravar(propria, QStringLiteral("Copia"), feitos, cancelado);
+                gravadas = ::importar(importacao, outra, QStringLiteral("Copia"), nullptr, feitos);
             });
         },
         kVezes);
-    linha("csv_import", importar, baseImportar);
+    linha("csv_import", importado, baseImportar);
     std::printf("csv_import_detail check %.4f\n", conferir);
     if (gravadas != dados.recordCount())
         std::fprintf(stderr, "importadas %d de %d linhas\n", gravadas, dados.recordCount());
@@ -467,17 +491,15 @@ void medirEstrutura(Connection& conexao)
     std::vector<double> nossos;
     std::vector<double> bases;
     for (int rodada = 0; rodada < kRepeticoes; ++rodada) {
-        const QString tipo = rodada % 2 == 0 ? QStringLiteral("Número Decimal/Decimal")
-                                             : QStringLiteral("Número Inteiro/Integer");
+        const TipoDeCampo tipo = rodada % 2 == 0 ? TipoDeCampo::Decimal : TipoDeCampo::Inteiro;
         const QString nova = QStringLiteral("Extra%1").arg(rodada);
         QString comando;
         nossos.push_back(cronometrar([&] {
             const Estrutura antes = LerEstrutura(conexao, QStringLiteral("BenchA"));
             QList<CampoEditado> depois;
             for (const CampoExistente& campo : antes.campos)
-                depois.append(
-                    {campo.nome, campo.nome, campo.nome == u"Idade" ? tipo : campo.legenda});
-            depois.append({QString(), nova, QStringLiteral("Texto/Text")});
+                depois.append({campo.nome, campo.nome, campo.nome == u"Idade" ? tipo : campo.tipo});
+            depois.append({QString(), nova, TipoDeCampo::Texto});
             QList<Retipo> retipos;
             for (const CampoExistente& campo : antes.campos)
                 if (campo.nome == u"Idade")
@@ -510,18 +532,20 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Criando %d registros...\n", linhas);
     criarCadastro(outra, linhas);
 
-    TableDataset dados(conexao);
+    LigacaoSimples simples(configuracao);
+    TabelaNoBanco fonte(conexao);
+    TableDataset dados(&fonte);
     dados.setTableName(kTabela);
     const QString selectTudo = QStringLiteral("SELECT * FROM Bench");
 
     // Memory first, while nothing else has been held.
-    const long long bytesNoFio = leituraSimples(outra, selectTudo);
+    const long long bytesNoFio = simples.ler(selectTudo);
     zerarPicoDeMemoria();
     dados.open();
     const long long pico = picoDeMemoria();
 
     const double baseAbrir =
-        medianaDe([&] { return cronometrar([&] { leituraSimples(outra, selectTudo); }); });
+        medianaDe([&] { return cronometrar([&] { simples.ler(selectTudo); }); });
     const double abrir = medianaDe([&] {
         dados.close();
         return cronometrar([&] { dados.open(); });
@@ -611,8 +635,7 @@ int main(int argc, char** argv)
     // A text search in the records held, against the server's LIKE query alone.
     const QString consulta = QStringLiteral("SELECT `index` FROM Bench WHERE LOWER(Nome) LIKE '") +
                              QString::fromUtf8(padraoDoServidor(kBusca)) + QLatin1Char('\'');
-    const double baseBusca =
-        medianaDe([&] { return cronometrar([&] { leituraSimples(outra, consulta); }); });
+    const double baseBusca = medianaDe([&] { return cronometrar([&] { simples.ler(consulta); }); });
     const double buscar = medianaDe([&] {
         dados.setFiltered(false);
         return cronometrar([&] {

@@ -1,5 +1,6 @@
 #include "bancodeteste.h"
 #include "bancoparticular.h"
+#include "datasetdobanco.h"
 #include "inicio.h"
 #include "mensagensroteirizadas.h"
 #include "tabledataset.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
                 "CREATE TABLE Notas (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, N INT)")));
         }
         Connection conexao(onde);
-        TableDataset dados(conexao);
+        DatasetDoBanco dados(conexao);
         dados.setTableName(QStringLiteral("Notas"));
         VERIFICA_BD(dados.open());
         const qint64 pid = pidDoServidor(*banco);

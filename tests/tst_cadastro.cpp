@@ -6,6 +6,7 @@
 #include "tdmdados.h"
 #include "tfrmexcluircadastro.h"
 #include "tfrmnovo.h"
+#include "tipodecampo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -56,7 +57,7 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Sentinela (x INT)")));
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
         novo = std::make_unique<TFrmNovo>(
-            *dados, mensagens, [this] { ++listaPrincipalAtualizada; },
+            dados->Cadastros, mensagens, [this] { ++listaPrincipalAtualizada; },
             [this](const QString& planilha) {
                 ++cadastroAberto;
                 planilhaImportada = planilha;
@@ -292,8 +293,9 @@ private Q_SLOTS:
     void colunaDoTipoCabeCadaTipo()
     {
         QList<Linha> linhas;
-        for (const QString& tipo : TFrmNovo::tiposDeCampo())
-            linhas.append({tipo, QStringLiteral("campo") + QString::number(linhas.size())});
+        for (const TipoDeCampo tipo : tiposDoDesigner())
+            linhas.append(
+                {legendaDoTipo(tipo), QStringLiteral("campo") + QString::number(linhas.size())});
         preencher(QStringLiteral("C"), linhas);
         QTableWidget* lista = novo->ValueListEditor1;
         novo->show();
@@ -312,7 +314,8 @@ private Q_SLOTS:
     {
         QList<Linha> linhas;
         for (int i = 0; i < 250; ++i)
-            linhas.append({TFrmNovo::tiposDeCampo()[i % 4], QStringLiteral("Campo %1").arg(i)});
+            linhas.append({legendaDoTipo(tiposDoDesigner()[size_t(i % 4)]),
+                           QStringLiteral("Campo %1").arg(i)});
         preencher(QStringLiteral("Grande"), linhas);
         mensagens.respostas = {Mensagens::Nao};
         novo->JvXPButton3->click();
@@ -492,6 +495,8 @@ private Q_SLOTS:
     }
 
 private:
+    // As the user fills the designer: a new field for each line after the first, its name
+    // typed, its type chosen among the choices (none for a line left without).
     void preencher(const QString& cadastro, const QList<Linha>& linhas)
     {
         novo->Edit1->setText(cadastro);
@@ -499,8 +504,11 @@ private:
         for (int i = 0; i < linhas.size(); ++i) {
             if (i > 0)
                 novo->JvXPButton1->click();
-            lista->item(i, 0)->setText(linhas[i].tipo);
+            lista->setCurrentCell(i, 1);
             lista->item(i, 1)->setText(linhas[i].nome);
+            for (QRadioButton* opcao : novo->tipodocampo->findChildren<QRadioButton*>())
+                if (opcao->text() == linhas[i].tipo)
+                    opcao->click();
         }
     }
 

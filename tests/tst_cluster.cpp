@@ -1,12 +1,12 @@
 #include "bancodeteste.h"
 #include "clusterdescartavel.h"
+#include "datasetdobanco.h"
 #include "espera.h"
 #include "esperacomacao.h"
+#include "ligacaocortavel.h"
 #include "mensagensroteirizadas.h"
 #include "tabledataset.h"
 
-#include <mysql.h>
-#include <sys/socket.h>
 #include <QRandomGenerator>
 #include <QThread>
 #include <latch>
@@ -44,7 +44,7 @@ private Q_SLOTS:
     void gravadoNoPrimeiroLidoNoTerceiro()
     {
         Connection conexao(cluster.configuracao(1));
-        TableDataset dados(conexao);
+        DatasetDoBanco dados(conexao);
         dados.setTableName(QStringLiteral("Registros"));
         VERIFICA_BD(dados.open());
         for (const char* nome : {"Ana", "Bia"}) {
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QString erro;
         std::jthread leitura([&] {
             Connection noTres(cluster.configuracao(3));
-            TableDataset terceiro(noTres);
+            DatasetDoBanco terceiro(noTres);
             terceiro.setTableName(QStringLiteral("Registros"));
             try {
                 terceiro.open();
@@ -102,12 +102,12 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
         Connection noUm(cluster.configuracao(1));
         Connection noDois(cluster.configuracao(2));
-        TableDataset primeiro(noUm), segundo(noDois);
+        DatasetDoBanco primeiro(noUm), segundo(noDois);
         QList<Conflito> perguntados[2];
-        TableDataset* dados[2] = {&primeiro, &segundo};
+        DatasetDoBanco* dados[2] = {&primeiro, &segundo};
         for (int i = 0; i < 2; ++i) {
             dados[i]->setTableName(QStringLiteral("Registros"));
-            dados[i]->setResolvedorDeConflito([&perguntados, i](const Conflito& c) {
+            dados[i]->fonte.setResolvedorDeConflito([&perguntados, i](const Conflito& c) {
                 perguntados[i].append(c);
                 return Decisao::Cancelar;
             });
@@ -178,7 +178,12 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(QStringLiteral(
             "CREATE USER tst_cluster IDENTIFIED BY 'Senha-1' WITH MAX_USER_CONNECTIONS 1")));
         VERIFICA_BD(console.execute(QStringLiteral("GRANT ALL ON tabelora.* TO tst_cluster")));
+        // Node 2 is reached through a relay whose links the network may cut.
+        LigacaoCortavel rede(cluster.configuracao(2));
+        const QString noDoisPelaRede =
+            rede.configuracao().host + QLatin1Char(':') + QString::number(rede.configuracao().port);
         ConnectionSettings usuario = cluster.configuracao();
+        usuario.host = QStringList{cluster.host(1), noDoisPelaRede, cluster.host(3)}.join(u',');
         usuario.user = QStringLiteral("tst_cluster");
         usuario.password = QStringLiteral("Senha-1");
         Connection conexao(usuario);
@@ -192,11 +197,10 @@ private Q_SLOTS:
             VERIFICA_BD(console.execute(
                 QStringLiteral("ALTER USER tst_cluster WITH MAX_USER_CONNECTIONS 0")));
         }
-        QCOMPARE(conexao.currentHost(), cluster.host(2));
-        TableDataset dados(conexao);
+        QCOMPARE(conexao.currentHost(), noDoisPelaRede);
+        DatasetDoBanco dados(conexao);
         dados.setTableName(QStringLiteral("Registros"));
         VERIFICA_BD(dados.open());
-        const int link = int(mysql_get_socket(conexao.handle()));
 
         Connection noDois(cluster.configuracao(2));
         Connection trava(cluster.configuracao(2));
@@ -217,10 +221,10 @@ private Q_SLOTS:
                 aguardar([&] { return !preso(); });
                 trava.execute(QStringLiteral("ROLLBACK"));  // a statement still held lands now
             } else {
-                ::shutdown(link, SHUT_RDWR);  // the network fails; the server still waits
+                rede.cortar();  // the network fails; the server still waits
             }
         };
-        dados.setEspera(&espera);
+        dados.fonte.setEspera(&espera);
         dados.setFieldText(1, QStringLiteral("Bia"));
         QCOMPARE(textoDoErro([&] { dados.post(); }), aviso);
         VERIFICA_BD(trava.execute(QStringLiteral("ROLLBACK")));
@@ -236,7 +240,7 @@ private Q_SLOTS:
     void noDerrubadoDuranteGravacoes()
     {
         Connection conexao(cluster.configuracao());
-        TableDataset fluxo(conexao);
+        DatasetDoBanco fluxo(conexao);
         fluxo.setTableName(QStringLiteral("Registros"));
         VERIFICA_BD(fluxo.open());
         QCOMPARE(conexao.currentHost(), cluster.host(1));

@@ -1,5 +1,7 @@
 #include "esquema.h"
 #include "mensagensroteirizadas.h"
+#include "nomes.h"
+#include "tipodecampo.h"
 
 class TesteEsquema : public QObject {
     Q_OBJECT
@@ -42,7 +44,8 @@ private Q_SLOTS:
         QCOMPARE(NormalizarNome(nome), dobrado);
     }
 
-    void tipoSql_data()
+    // The designer's captions are matched exactly, and name the column type it makes.
+    void legendas_data()
     {
         QTest::addColumn<QString>("legenda");
         QTest::addColumn<QString>("tipo");
@@ -66,11 +69,32 @@ private Q_SLOTS:
             << QStringLiteral("Número Inteiro/Integer").normalized(QString::NormalizationForm_D)
             << "";
     }
-    void tipoSql()
+    void legendas()
     {
         QFETCH(QString, legenda);
         QFETCH(QString, tipo);
-        QCOMPARE(TipoSql(legenda), tipo);
+        const std::optional<TipoDeCampo> lido = tipoDaLegenda(legenda);
+        QCOMPARE(lido ? TipoSql(*lido) : QString(), tipo);
+        if (lido)
+            QCOMPARE(legendaDoTipo(*lido), legenda);
+    }
+
+    // Every type the designer makes is read back from the column it makes, in any case; a
+    // column it does not make exactly is another tool's, kept as it is.
+    void tiposDoDesignerVoltamDaColuna()
+    {
+        QCOMPARE(tiposDoDesigner().size(), size_t(5));
+        QCOMPARE(tiposDoDesigner().back(), TipoDeCampo::Texto);
+        for (const TipoDeCampo tipo : tiposDoDesigner()) {
+            QCOMPARE(descricaoDoTipo(tipo).tipo, tipo);
+            QCOMPARE(tipoDoDesigner(TipoSql(tipo).toLower()), tipo);
+            QCOMPARE(tipoDaColuna(TipoSql(tipo)).tipo, tipo);
+        }
+        QCOMPARE(tipoDoDesigner(QStringLiteral("varchar(40)")), TipoDeCampo::Outro);
+        QCOMPARE(tipoDoDesigner(QStringLiteral("bigint(20)")), TipoDeCampo::Outro);
+        QCOMPARE(legendaDoTipo(TipoDeCampo::Grande), legendaDoTipo(TipoDeCampo::Outro));
+        QCOMPARE(TipoSql(TipoDeCampo::Outro), QString());
+        QCOMPARE(tipoDaLegenda(QStringLiteral("Outro/Other")), TipoDeCampo::Outro);
     }
 
     void textosDosComandos()
@@ -81,20 +105,14 @@ private Q_SLOTS:
                      "NULL AUTO_INCREMENT PRIMARY KEY) ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 "
                      "COLLATE=utf8mb4_unicode_ci"));
         QCOMPARE(comandoCriarTabela(QStringLiteral("a`b"),
-                                    {{QStringLiteral("Rua,_numero"), QStringLiteral("Texto/Text")},
-                                     {QStringLiteral("x`y"), QStringLiteral("Hora/Time")}}),
+                                    {{QStringLiteral("Rua,_numero"), TipoDeCampo::Texto},
+                                     {QStringLiteral("x`y"), TipoDeCampo::Hora}}),
                  QStringLiteral("CREATE TABLE  `tabelora`.`a``b` (`index` BIGINT( 20 ) NOT NULL "
                                 "AUTO_INCREMENT PRIMARY KEY, `Rua,_numero` VARCHAR(255), `x``y` "
                                 "TIME) ENGINE = InnoDB DEFAULT CHARSET=utf8mb4 "
                                 "COLLATE=utf8mb4_unicode_ci"));
-        QCOMPARE(comandoAdicionarCampo(QStringLiteral("Nome"), QStringLiteral("Texto/Text"),
-                                       QStringLiteral("Clientes")),
-                 QStringLiteral("ALTER TABLE  `tabelora`.`Clientes` ADD `Nome` VARCHAR(255)"));
         QCOMPARE(comandoExcluirTabela(QStringLiteral("Clientes")),
                  QStringLiteral("DROP TABLE  `tabelora`.`Clientes`"));
-        QCOMPARE(comandoAdicionarCampo(QStringLiteral("x`y"), QStringLiteral("Hora/Time"),
-                                       QStringLiteral("a`b")),
-                 QStringLiteral("ALTER TABLE  `tabelora`.`a``b` ADD `x``y` TIME"));
         QCOMPARE(comandoExcluirTabela(QStringLiteral("`; DROP TABLE x; --")),
                  QStringLiteral("DROP TABLE  `tabelora`.```; DROP TABLE x; --`"));
     }

@@ -15,6 +15,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void abreOCadastro()
     {
         TFrmNovo designer(
-            *dados, mensagens, [] {}, [](const QString&) {});
+            dados->Cadastros, mensagens, [] {}, [](const QString&) {});
         VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
         QCOMPARE(designer.windowTitle(), QStringLiteral("Editar Cadastro"));
         QCOMPARE(designer.JvXPButton3->text(), QStringLiteral("Pronto! Alterar Cadastro"));
@@ -231,7 +232,7 @@ private Q_SLOTS:
         for (const Caso& caso : casos) {
             init();
             TFrmNovo designer(
-                *dados, mensagens, [] {}, [](const QString&) {});
+                dados->Cadastros, mensagens, [] {}, [](const QString&) {});
             VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
             caso.editar(designer);
             mensagens.respostas = caso.respostas;
@@ -300,10 +301,10 @@ private Q_SLOTS:
         VERIFICA_BD(
             console.execute(QStringLiteral("UPDATE Fichas SET Codigo = NULL WHERE `index` > 1")));
         std::optional<ValoresSemConversao> sem;
-        VERIFICA_BD(sem = conferirConversao(
-                        console, QStringLiteral("Fichas"),
-                        {QStringLiteral("Codigo"), QStringLiteral("varchar(255)"), kTexto},
-                        legenda));
+        VERIFICA_BD(sem = conferirConversao(console, QStringLiteral("Fichas"),
+                                            {QStringLiteral("Codigo"),
+                                             QStringLiteral("varchar(255)"), TipoDeCampo::Texto},
+                                            *tipoDaLegenda(legenda)));
         QCOMPARE(!sem.has_value(), converte);
     }
 
@@ -316,17 +317,18 @@ private Q_SLOTS:
         VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Fichas")));
         QList<CampoEditado> depois;
         for (const CampoExistente& campo : antes.campos)
-            depois.append(
-                {campo.nome, campo.nome, campo.nome == u"Codigo" ? kDecimal : campo.legenda});
+            depois.append({campo.nome, campo.nome,
+                           campo.nome == u"Codigo" ? TipoDeCampo::Decimal : campo.tipo});
         const CampoExistente codigo = antes.campos[2];
-        QVERIFY(!conferirConversao(console, QStringLiteral("Fichas"), codigo, kDecimal));
+        QVERIFY(
+            !conferirConversao(console, QStringLiteral("Fichas"), codigo, TipoDeCampo::Decimal));
         VERIFICA_BD(console.execute(
             QStringLiteral("INSERT INTO Fichas (Codigo) VALUES ('12.345')")));  // meanwhile
         const QString comando =
             comandoAlterarTabela(QStringLiteral("Fichas"), QStringLiteral("Fichas"), antes, depois);
         QVERIFY(textoDoErro([&] {
                     AlterarTabela(console, QStringLiteral("Fichas"), comando, antes,
-                                  {{codigo, kDecimal}}, nullptr);
+                                  {{codigo, TipoDeCampo::Decimal}}, nullptr);
                 })
                     .startsWith(QStringLiteral("Enquanto a alteração era confirmada, outro usuário "
                                                "gravou no campo Codigo")));
@@ -339,9 +341,12 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(
             QStringLiteral("ALTER TABLE Fichas CHANGE Obs `Observação livre` TEXT")));
         TFrmNovo designer(
-            *dados, mensagens, [] {}, [](const QString&) {});
+            dados->Cadastros, mensagens, [] {}, [](const QString&) {});
         VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
-        designer.ValueListEditor1->item(2, 0)->setText(kDecimal);  // Codigo
+        designer.ValueListEditor1->setCurrentCell(2, 1);  // Codigo
+        for (QRadioButton* opcao : designer.tipodocampo->findChildren<QRadioButton*>())
+            if (opcao->text() == kDecimal)
+                opcao->click();
         mensagens.respostas = {Mensagens::Nao};
         designer.JvXPButton3->click();
         QCOMPARE(colunas(console, QStringLiteral("Fichas")),
@@ -354,7 +359,7 @@ private Q_SLOTS:
     void estruturaMudadaEnquantoEditava()
     {
         TFrmNovo designer(
-            *dados, mensagens, [] {}, [](const QString&) {});
+            dados->Cadastros, mensagens, [] {}, [](const QString&) {});
         VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
         designer.ValueListEditor1->setCurrentCell(4, 1);  // Dia, empty: deleted without a question
         designer.JvXPButton2->click();
@@ -387,11 +392,11 @@ private Q_SLOTS:
                            "seq), seq FROM seq_1_to_300000")));
         Estrutura antes;
         VERIFICA_BD(antes = LerEstrutura(conexao, QStringLiteral("Grande")));
-        const QString comando =
-            comandoAlterarTabela(QStringLiteral("Grande"), QStringLiteral("Grande"), antes,
-                                 {{QStringLiteral("Nome"), QStringLiteral("Nome"), kTexto},
-                                  {QStringLiteral("Codigo"), QStringLiteral("Codigo"), kInteiro},
-                                  {QString(), QStringLiteral("Nova"), kTexto}});
+        const QString comando = comandoAlterarTabela(
+            QStringLiteral("Grande"), QStringLiteral("Grande"), antes,
+            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
+             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro},
+             {QString(), QStringLiteral("Nova"), TipoDeCampo::Texto}});
         std::thread alteracao([&] {
             try {
                 Connection propria(servidor.configuracao());
@@ -431,7 +436,7 @@ private Q_SLOTS:
         };
         mensagens.respostas = {Mensagens::Sim};
         responderNome(QStringLiteral("Fichas de 2026"));
-        QCOMPARE(DuplicarCadastro(*dados, mensagens, QStringLiteral("Fichas"), nullptr),
+        QCOMPARE(DuplicarCadastro(dados->Cadastros, mensagens, QStringLiteral("Fichas"), nullptr),
                  QStringLiteral("Fichas_de_2026"));
         QCOMPARE(colunas(console, QStringLiteral("Fichas_de_2026")), kColunasAntes);
         QCOMPARE(registros(console, QStringLiteral("Fichas_de_2026")), kRegistrosAntes);
@@ -445,7 +450,7 @@ private Q_SLOTS:
             if (!std::exchange(recusado, true))
                 responderNome(QStringLiteral("Vazia"));
         };
-        QCOMPARE(DuplicarCadastro(*dados, mensagens, QStringLiteral("Fichas"), nullptr),
+        QCOMPARE(DuplicarCadastro(dados->Cadastros, mensagens, QStringLiteral("Fichas"), nullptr),
                  QStringLiteral("Vazia"));
         QCOMPARE(mensagens.caixas.value(0).texto,
                  QStringLiteral("Já existe um cadastro chamado Fichas. Escolha outro nome."));

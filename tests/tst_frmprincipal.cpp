@@ -130,7 +130,7 @@ private Q_SLOTS:
                                            "AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(255))")));
         CadastroAtual = QStringLiteral("Fichas");
         TFrmNovo designer(
-            *dados, mensagens, [] {}, [](const QString&) {}, janela.get());
+            dados->Cadastros, mensagens, [] {}, [](const QString&) {}, janela.get());
         TFrmCadastros editor(dados->TblDados, dados->Conexao, mensagens, nullptr, janela.get());
         const auto voltarAoPortugues = qScopeGuard([this] {
             janela->portugues->trigger();

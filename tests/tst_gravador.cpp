@@ -1,4 +1,5 @@
 #include "bancodeteste.h"
+#include "datasetdobanco.h"
 #include "dialogodeconflito.h"
 #include "esperadobanco.h"
 #include "mensagensroteirizadas.h"
@@ -228,7 +229,7 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(
             QStringLiteral("CREATE TRIGGER demora AFTER INSERT ON Registros FOR EACH ROW "
                            "SET @x = SLEEP(5)")));
-        dados->setEspera(nullptr);
+        dados->fonte.setEspera(nullptr);
         std::jthread derrubador([] {
             Connection outra(configuracaoDeTeste());
             for (int i = 0; i < 100; ++i) {
@@ -249,7 +250,7 @@ private Q_SLOTS:
         derrubador.join();
         QCOMPARE(linhasCom("gravado").size(), size_t(1));
         QVERIFY2(!aviso.contains(QStringLiteral("não foi gravado")), qPrintable(aviso));
-        QVERIFY2(aviso.isEmpty() || dados->temGravacaoPendente(), qPrintable(aviso));
+        QVERIFY2(aviso.isEmpty() || dados->fonte.temPendente(), qPrintable(aviso));
     }
 
     // A save held behind another user's lock shows the waiting window; its Cancelar ends the
@@ -261,7 +262,7 @@ private Q_SLOTS:
             console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('livre')")));
         VERIFICA_BD(dados->refresh());
         EsperaDoBanco esperaReal;
-        dados->setEspera(&esperaReal);
+        dados->fonte.setEspera(&esperaReal);
         Connection travando(configuracaoDeTeste());
         VERIFICA_BD(travando.execute(QStringLiteral("START TRANSACTION")));
         VERIFICA_BD(travando.select(QStringLiteral("SELECT * FROM Registros FOR UPDATE"), {}));
@@ -360,7 +361,7 @@ private Q_SLOTS:
                                         .arg(valorInicial.isEmpty() ? "NULL" : valorInicial)));
         VERIFICA_BD(dados->refresh());
         QList<Conflito> perguntados;
-        dados->setResolvedorDeConflito([&](const Conflito& c) {
+        dados->fonte.setResolvedorDeConflito([&](const Conflito& c) {
             perguntados.append(c);
             return Decisao(decisao);
         });
@@ -415,7 +416,7 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
         VERIFICA_BD(dados->refresh());
         QList<Conflito> perguntados;
-        dados->setResolvedorDeConflito([&](const Conflito& c) {
+        dados->fonte.setResolvedorDeConflito([&](const Conflito& c) {
             perguntados.append(c);
             return Decisao(decisao);
         });
@@ -444,7 +445,7 @@ private Q_SLOTS:
             QFAIL(qPrintable(erro));
         Connection proprio(servidor.configuracao());
         VERIFICA_BD(proprio.execute(kRegistros.arg(QStringLiteral("InnoDB"))));
-        TableDataset fluxo(proprio);
+        DatasetDoBanco fluxo(proprio);
         fluxo.setTableName(QStringLiteral("Registros"));
         VERIFICA_BD(fluxo.open());
 
@@ -516,7 +517,7 @@ private Q_SLOTS:
         Connection proprio(servidor.configuracao());
         VERIFICA_BD(proprio.execute(kRegistros.arg(QStringLiteral("MyISAM"))));
         VERIFICA_BD(proprio.execute(QStringLiteral("CREATE TABLE Outro (x INT) ENGINE=InnoDB")));
-        TableDataset reaberto(proprio);
+        DatasetDoBanco reaberto(proprio);
         reaberto.setTableName(QStringLiteral("Registros"));
         VERIFICA_BD(reaberto.open());
         const unsigned long antigo = proprio.serverThreadId();
@@ -555,9 +556,9 @@ private:
         usuario.user = QStringLiteral("tst_gravador");
         usuario.password = QStringLiteral("Senha-1");
         conexao = std::make_unique<Connection>(usuario);
-        dados = std::make_unique<TableDataset>(*conexao);
+        dados = std::make_unique<DatasetDoBanco>(*conexao);
         espera.falha = [](const std::function<void()>& trabalho) { trabalho(); };
-        dados->setEspera(&espera);
+        dados->fonte.setEspera(&espera);
         dados->setTableName(QStringLiteral("Registros"));
         VERIFICA_BD(dados->open());
     }
@@ -571,7 +572,7 @@ private:
     Connection console{configuracaoDeTeste()};
     EsperaComFalha espera;
     std::unique_ptr<Connection> conexao;
-    std::unique_ptr<TableDataset> dados;
+    std::unique_ptr<DatasetDoBanco> dados;
 };
 
 TABELORA_TEST_MAIN(TesteGravador)

@@ -1,4 +1,5 @@
 #include "bancodeteste.h"
+#include "datasetdobanco.h"
 #include "mensagensroteirizadas.h"
 #include "relatorio.h"
 #include "tabledataset.h"
@@ -60,7 +61,7 @@ private Q_SLOTS:
             "INSERT INTO Fichas (Nome, Valor, Nascimento, Entrada) VALUES "
             "('Carla', 1234.50, '2014-12-25', '10:30:45'), (NULL, NULL, NULL, NULL), "
             "('Ana', 0.10, '2001-01-31', '08:00:00'), ('Bia', -2.00, NULL, '23:59:59')")));
-        dados = std::make_unique<TableDataset>(conexao);
+        dados = std::make_unique<DatasetDoBanco>(conexao);
         dados->setTableName(QStringLiteral("Fichas"));
         VERIFICA_BD(dados->open());
         dialogo = std::make_unique<TFrmImpressao>(*dados, kSite, mensagens);
@@ -274,7 +275,7 @@ private:
     MensagensRoteirizadas mensagens;
     Connection console{configuracaoDeTeste()};
     Connection conexao{configuracaoDeTeste()};
-    std::unique_ptr<TableDataset> dados;
+    std::unique_ptr<DatasetDoBanco> dados;
     std::unique_ptr<TFrmImpressao> dialogo;
     int previas = 0;
 };

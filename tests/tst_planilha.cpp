@@ -1,13 +1,14 @@
 #include "bancodeteste.h"
+#include "datasetdobanco.h"
 #include "exportacao.h"
 #include "importacao.h"
+#include "importar.h"
+#include "ligacaocortavel.h"
 #include "mensagensroteirizadas.h"
 #include "planilha.h"
 #include "servidordescartavel.h"
 #include "tabledataset.h"
 
-#include <mysql.h>
-#include <sys/socket.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <thread>
@@ -153,7 +154,7 @@ private Q_SLOTS:
             arquivo += "x" + separador.toUtf8() + "\"" + valor.toUtf8() + "\"\n";
         const auto propostos = planilha::camposPropostos(arquivo);
         QCOMPARE(propostos.back().nome, QStringLiteral("Campo"));
-        QCOMPARE(propostos.back().legenda, legenda);
+        QCOMPARE(legendaDoTipo(propostos.back().tipo), legenda);
     }
 
     // The search over the records held finds exactly what the server's LIKE finds, for one
@@ -175,7 +176,7 @@ private Q_SLOTS:
                  QStringLiteral("%1:0%2:00").arg(i % 24).arg(i % 10).toUtf8(),
                  QByteArray::number(i * 7)}));
         VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Pessoas (Nome) VALUES (NULL)")));
-        TableDataset dados(console);
+        DatasetDoBanco dados(console);
         dados.setTableName(QStringLiteral("Pessoas"));
         VERIFICA_BD(dados.open());
         dados.setFiltered(true);
@@ -207,7 +208,7 @@ private Q_SLOTS:
     // never move a piece's edge into a field, and every refusal keeps its line of the file.
     void arquivoGrandeEmPedacos()
     {
-        TableDataset dados(console);
+        DatasetDoBanco dados(console);
         dados.setTableName(QStringLiteral("Pessoas"));
         VERIFICA_BD(dados.open());
         QByteArray arquivo = "Nome;Idade\n";
@@ -251,7 +252,7 @@ private Q_SLOTS:
             "(NULL, NULL, '1900-01-01', '08:30:15', 2147483647),"
             "('=1+1', -0.50, '2024-06-15', '12:00:00', -2147483648)")));
         VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Copia LIKE Pessoas")));
-        TableDataset dados(console);
+        DatasetDoBanco dados(console);
         dados.setTableName(QStringLiteral("Pessoas"));
         VERIFICA_BD(dados.open());
         QTemporaryDir pasta;
@@ -279,10 +280,9 @@ private Q_SLOTS:
         importacao.conferir(feitos, cancelado);
         QCOMPARE(importacao.recusas().size(), size_t(0));
         QCOMPARE(importacao.linhas(), 5);
-        Connection propria(configuracaoDeTeste());
         int gravadas = 0;
         VERIFICA_BD(gravadas =
-                        importacao.gravar(propria, QStringLiteral("Copia"), feitos, cancelado));
+                        importar(importacao, console, QStringLiteral("Copia"), nullptr, feitos));
         QCOMPARE(gravadas, 5);
         const QString colunas = QStringLiteral(
             "SELECT HEX(Nome), Saldo, Nascimento, Chegada, Idade FROM %1 ORDER BY `index`");
@@ -304,7 +304,7 @@ private Q_SLOTS:
             "Duda;3,00\n"
             "\n"
             "Eva;;;w;\n";
-        TableDataset dados(console);
+        DatasetDoBanco dados(console);
         dados.setTableName(QStringLiteral("Pessoas"));
         VERIFICA_BD(dados.open());
         Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
@@ -332,8 +332,7 @@ private Q_SLOTS:
                      {{"Bia", "1.5", "01/01/2001"}, {false, true, false}}}));
         QCOMPARE(importacao.primeirasLinhas(4)[3].recusados,
                  (std::vector<bool>{true, true, true}));  // Duda: two columns of five
-        Connection propria(configuracaoDeTeste());
-        VERIFICA_BD(importacao.gravar(propria, QStringLiteral("Pessoas"), lido, cancelado));
+        VERIFICA_BD(importar(importacao, console, QStringLiteral("Pessoas"), nullptr, lido));
         const auto linhas = console.select(
             QStringLiteral("SELECT Nome, Saldo, Nascimento, Idade FROM Pessoas ORDER BY `index`"),
             {});
@@ -387,17 +386,16 @@ private Q_SLOTS:
         QByteArray arquivo = cabecalho.toUtf8() + "\n";
         for (int l = 0; l < 1100; ++l)
             arquivo += linha + "\n";
-        TableDataset dados(console);
+        DatasetDoBanco dados(console);
         dados.setTableName(QStringLiteral("Longas"));
         VERIFICA_BD(dados.open());
         Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
         std::atomic<qint64> lido = 0;
         std::atomic<bool> cancelado = false;
         importacao.conferir(lido, cancelado);
-        Connection propria(configuracaoDeTeste());
         int gravadas = 0;
         VERIFICA_BD(gravadas =
-                        importacao.gravar(propria, QStringLiteral("Longas"), lido, cancelado));
+                        importar(importacao, console, QStringLiteral("Longas"), nullptr, lido));
         QCOMPARE(gravadas, 1100);
     }
 
@@ -415,7 +413,7 @@ private Q_SLOTS:
         for (int i = 0; i < 200000; ++i)
             arquivo += "Pessoa " + QByteArray::number(i) + ";" + QByteArray::number(i) + ",25;" +
                        QByteArray::number(i) + "\n";
-        TableDataset dados(proprio);
+        DatasetDoBanco dados(proprio);
         dados.setTableName(QStringLiteral("Pessoas"));
         VERIFICA_BD(dados.open());
         const std::vector<Campo> campos = camposDe(dados);
@@ -427,19 +425,24 @@ private Q_SLOTS:
             importacao.conferir(lido, cancelado);
             lido = 0;
             Connection importadora(servidor.configuracao());
-            const unsigned long fio = importadora.serverThreadId();
             std::thread corte([&] {
                 while (lido < importacao.tamanho() / 3)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (derrubarServidor) {
                     servidor.derrubar();
                 } else {
+                    // The import's own link is the one with a transaction open.
                     Connection outra(servidor.configuracao());
-                    outra.execute(QStringLiteral("KILL %1").arg(fio));
+                    const auto fio = outra.select(
+                        QStringLiteral(
+                            "SELECT trx_mysql_thread_id FROM information_schema.INNODB_TRX"),
+                        {});
+                    outra.execute(
+                        QStringLiteral("KILL %1").arg(QString::fromLatin1(*fio.at(0)[0])));
                 }
             });
             const QString texto = textoDoErro([&] {
-                importacao.gravar(importadora, QStringLiteral("Pessoas"), lido, cancelado);
+                importar(importacao, importadora, QStringLiteral("Pessoas"), nullptr, lido);
             });
             corte.join();
             QCOMPARE(texto, QStringLiteral("A importação falhou. Nada foi importado."));
@@ -453,25 +456,27 @@ private Q_SLOTS:
         }
     }
 
-    // The answer to COMMIT is lost: the server is asked what became of it, and the import is
-    // reported as it is there, never sent again. COMMIT is held by a backup lock meanwhile, the
-    // link then cut (the server commits once the lock goes) or killed (it never commits).
+    // The answer to COMMIT is lost: the statement is ended on the server, which is then asked
+    // what became of it, and the import is reported as it is there, never sent again. COMMIT
+    // is held by a backup lock meanwhile; the network fails while it waits, or once the server
+    // has committed and answers; or another client kills the link.
     void commitSemResposta_data()
     {
-        QTest::addColumn<bool>("cortar");
+        QTest::addColumn<QString>("falha");
         QTest::addColumn<QString>("erro");
         QTest::addColumn<int>("registros");
-        QTest::newRow("rede cai, servidor grava") << true << QString() << 3;
-        QTest::newRow("conexão morta, nada gravado")
-            << false << QStringLiteral("A ligação com o banco de dados caiu. Nada foi importado.")
-            << 0;
+        const QString caiu =
+            QStringLiteral("A ligação com o banco de dados caiu. Nada foi importado.");
+        QTest::newRow("rede cai durante o COMMIT") << "antes" << caiu << 0;
+        QTest::newRow("rede cai depois do COMMIT gravado") << "depois" << QString() << 3;
+        QTest::newRow("conexão morta") << "morta" << caiu << 0;
     }
     void commitSemResposta()
     {
-        QFETCH(bool, cortar);
+        QFETCH(QString, falha);
         QFETCH(QString, erro);
         QFETCH(int, registros);
-        TableDataset dados(console);
+        DatasetDoBanco dados(console);
         dados.setTableName(QStringLiteral("Pessoas"));
         VERIFICA_BD(dados.open());
         Importacao importacao("Nome;Idade\nAna;1\nBia;2\nCaio;3\n", camposDe(dados),
@@ -479,31 +484,35 @@ private Q_SLOTS:
         std::atomic<qint64> lido = 0;
         std::atomic<bool> cancelado = false;
         importacao.conferir(lido, cancelado);
-        Connection importadora(configuracaoDeTeste());
-        unsigned long fio = 0;
-        VERIFICA_BD(fio = importadora.serverThreadId());
-        const int link = int(mysql_get_socket(importadora.handle()));
+        LigacaoCortavel rede(configuracaoDeTeste());
+        Connection importadora(rede.configuracao());
         Connection backup(configuracaoDeTeste());
         for (const char* estagio : {"START", "FLUSH", "BLOCK_DDL", "BLOCK_COMMIT"})
             VERIFICA_BD(backup.execute(QStringLiteral("BACKUP STAGE ") + QLatin1String(estagio)));
+        const auto soltarBackup = [&] { backup.execute(QStringLiteral("BACKUP STAGE END")); };
         std::thread corte([&] {
             Connection olhando(configuracaoDeTeste());
-            while (olhando
-                       .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST "
-                                              "WHERE ID = ? AND INFO = 'COMMIT'"),
-                               {QByteArray::number(qulonglong(fio))})
+            std::vector<BoundRow> commit;
+            while ((commit = olhando.select(QStringLiteral("SELECT ID FROM "
+                                                           "information_schema.PROCESSLIST "
+                                                           "WHERE INFO = 'COMMIT'"),
+                                            {}))
                        .empty())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (cortar)
-                ::shutdown(link, SHUT_RDWR);  // the network fails; the server still commits
-            else
-                olhando.execute(QStringLiteral("KILL %1").arg(fio));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            backup.execute(QStringLiteral("BACKUP STAGE END"));
+            if (falha == u"antes") {
+                rede.cortar();
+            } else if (falha == u"depois") {
+                rede.cortarNaProximaResposta();
+                soltarBackup();
+            } else {
+                olhando.execute(QStringLiteral("KILL ") + QString::fromLatin1(*commit[0][0]));
+            }
         });
         const QString texto = textoDoErro(
-            [&] { importacao.gravar(importadora, QStringLiteral("Pessoas"), lido, cancelado); });
+            [&] { importar(importacao, importadora, QStringLiteral("Pessoas"), nullptr, lido); });
         corte.join();
+        if (falha != u"depois")
+            VERIFICA_BD(soltarBackup());  // a COMMIT still waiting would land now
         QCOMPARE(texto, erro);
         QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Pessoas"), {})[0][0],
                  QByteArray::number(registros));

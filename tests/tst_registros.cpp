@@ -2,6 +2,7 @@
 #include "cadastroatual.h"
 #include "caixadecampo.h"
 #include "configuracao.h"
+#include "datasetdobanco.h"
 #include "figura.h"
 #include "mensagensroteirizadas.h"
 #include "navegadorderegistros.h"
@@ -445,15 +446,10 @@ private Q_SLOTS:
         QCOMPARE(mensagens.caixas[0].texto, QStringLiteral("Informe todos os campos da pesquisa"));
     }
 
-    // A field named with "/" is split at its last "/".
+    // A field named with "/" is searched as any other: the list's entries name their fields
+    // by position, whatever they show.
     void campoComBarra()
     {
-        QCOMPARE(NomeDoCampo(QStringLiteral("Entrada/Saída/Texto")),
-                 QStringLiteral("Entrada/Saída"));
-        QCOMPARE(TipoDoCampo(QStringLiteral("Entrada/Saída/Texto")), QStringLiteral("Texto"));
-        QCOMPARE(NomeDoCampo(QStringLiteral("Horario/Inteiro")), QStringLiteral("Horario"));
-        QCOMPARE(TipoDoCampo(QStringLiteral("semBarra")), QStringLiteral("semBarra"));
-        QCOMPARE(NomeDoCampo(QStringLiteral("semBarra")), QString());
         VERIFICA_BD(console.execute(
             QStringLiteral("CREATE TABLE Turnos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
                            "`Entrada/Saída` VARCHAR(20), Horario INT)")));
@@ -969,7 +965,7 @@ private:
     Connection console{configuracaoDeTeste()};
     struct Modulo {
         Connection conexao{configuracaoDeTeste()};
-        TableDataset TblDados{conexao};
+        DatasetDoBanco TblDados{conexao};
     } modulo;
     std::unique_ptr<TFrmCadastros> janela;
     int impressoes = 0;

@@ -1,4 +1,5 @@
 #include "bancodeteste.h"
+#include "datasetdobanco.h"
 #include "mensagensroteirizadas.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
@@ -49,7 +50,7 @@ private Q_SLOTS:
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(console.execute(kClientes));
         VERIFICA_BD(console.execute(kLinhas));
-        dados = std::make_unique<TableDataset>(conexao);
+        dados = std::make_unique<DatasetDoBanco>(conexao);
         testador = std::make_unique<QAbstractItemModelTester>(
             new TableModel(*dados, dados.get()),
             QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -501,7 +502,7 @@ private Q_SLOTS:
         ConnectionSettings impaciente = configuracaoDeTeste();
         impaciente.readTimeout = 2;
         Connection lenta(impaciente);
-        TableDataset presos(lenta);
+        DatasetDoBanco presos(lenta);
         presos.setTableName(QStringLiteral("Clientes"));
         VERIFICA_BD(presos.open());
         if (outroUsuarioIgual)
@@ -544,7 +545,7 @@ private Q_SLOTS:
         escritor.user = QStringLiteral("tst_escritor");
         escritor.password = QStringLiteral("Senha-1");
         Connection sua(escritor);
-        TableDataset cego(sua);
+        DatasetDoBanco cego(sua);
         cego.setTableName(QStringLiteral("Clientes"));
         VERIFICA_BD(cego.open());
         VERIFICA_BD(console.execute(
@@ -791,9 +792,8 @@ private Q_SLOTS:
             console.execute(QStringLiteral(
                 "ALTER DATABASE tabelora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
         });
-        VERIFICA_BD(CriarTabela(console, QStringLiteral("Emojis")));
-        VERIFICA_BD(AdicionarCampo(console, QStringLiteral("Nome"), QStringLiteral("Texto/Text"),
-                                   QStringLiteral("Emojis")));
+        VERIFICA_BD(CriarTabela(console, QStringLiteral("Emojis"),
+                                {{QStringLiteral("Nome"), TipoDeCampo::Texto}}));
         dados->setTableName(QStringLiteral("Emojis"));
         VERIFICA_BD(dados->open());
         const QString texto = QStringLiteral("Ação ção 😀 Łódź");
@@ -871,7 +871,7 @@ private:
     MensagensRoteirizadas mensagens;
     Connection console{configuracaoDeTeste()};
     Connection conexao{configuracaoDeTeste()};
-    std::unique_ptr<TableDataset> dados;
+    std::unique_ptr<DatasetDoBanco> dados;
     std::unique_ptr<QAbstractItemModelTester> testador;
 };
 

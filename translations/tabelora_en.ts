@@ -4,72 +4,72 @@
 <context>
     <name>BancoParticular</name>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="181"/>
+        <location filename="../src/app/bancoparticular.cpp" line="183"/>
         <source>Não foi possível iniciar o banco de dados particular: %1.</source>
         <translation>Could not start the private database: %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="184"/>
+        <location filename="../src/app/bancoparticular.cpp" line="186"/>
         <source>Veja o registro do servidor em %1</source>
         <translation>See the server log at %1</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="195"/>
+        <location filename="../src/app/bancoparticular.cpp" line="197"/>
         <source>não é possível gravar na pasta %1 (%2): ela precisa pertencer ao seu usuário, ou deixar que ele grave nela</source>
         <translation>cannot write to the folder %1 (%2): it must belong to your user, or let your user write to it</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="200"/>
+        <location filename="../src/app/bancoparticular.cpp" line="202"/>
         <source>a pasta %1 não pode ser criada (%2)</source>
         <translation>the folder %1 cannot be created (%2)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="218"/>
+        <location filename="../src/app/bancoparticular.cpp" line="220"/>
         <source>o caminho do soquete do servidor, %1, tem %2 bytes, mais que os %3 que o sistema aceita: XDG_DATA_HOME ou XDG_RUNTIME_DIR deve indicar um caminho mais curto</source>
         <translation>the server socket path, %1, is %2 bytes long, more than the %3 the system accepts: XDG_DATA_HOME or XDG_RUNTIME_DIR must point to a shorter path</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="232"/>
+        <location filename="../src/app/bancoparticular.cpp" line="234"/>
         <source>a pasta de dados %1 está incompleta: tem arquivos, mas não a subpasta mysql. Mova-a para outro lugar (ou apague-a, se nada nela tiver valor) e abra o programa de novo, que prepara uma pasta nova</source>
         <translation>the data folder %1 is incomplete: it has files, but not the mysql subfolder. Move it somewhere else (or delete it, if nothing in it is of value) and open the program again, which will prepare a new folder</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="276"/>
+        <location filename="../src/app/bancoparticular.cpp" line="278"/>
         <source>o programa mariadb-install-db não foi encontrado (instale o pacote mariadb-server)</source>
         <translation>the mariadb-install-db program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="295"/>
+        <location filename="../src/app/bancoparticular.cpp" line="297"/>
         <source>a preparação dos dados falhou</source>
         <translation>data preparation failed</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="298"/>
+        <location filename="../src/app/bancoparticular.cpp" line="300"/>
         <source>a pasta %1 não pode ser criada</source>
         <translation>the folder %1 cannot be created</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="306"/>
+        <location filename="../src/app/bancoparticular.cpp" line="308"/>
         <source>o programa mariadbd não foi encontrado (instale o pacote mariadb-server)</source>
         <translation>the mariadbd program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="308"/>
+        <location filename="../src/app/bancoparticular.cpp" line="310"/>
         <source>a pasta de dados %1 não existe</source>
         <translation>the data folder %1 does not exist</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="314"/>
+        <location filename="../src/app/bancoparticular.cpp" line="316"/>
         <source>a pasta %1 não pode ser reservada ao usuário</source>
         <translation>the folder %1 cannot be reserved for the user</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="332"/>
+        <location filename="../src/app/bancoparticular.cpp" line="334"/>
         <source>o programa %1 não pôde ser executado</source>
         <translation>the program %1 could not be run</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="339"/>
+        <location filename="../src/app/bancoparticular.cpp" line="341"/>
         <source>o servidor parou ao iniciar</source>
         <translation>the server stopped while starting</translation>
     </message>
@@ -77,27 +77,27 @@
 <context>
     <name>Campo</name>
     <message>
-        <location filename="../src/data/campo.cpp" line="152"/>
+        <location filename="../src/data/campo.cpp" line="134"/>
         <source>%1 não é um número inteiro.</source>
         <translation>%1 is not a whole number.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="156"/>
+        <location filename="../src/data/campo.cpp" line="138"/>
         <source>o número %1 está fora do limite (de %2 a %3).</source>
         <translation>the number %1 is out of range (%2 to %3).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="167"/>
+        <location filename="../src/data/campo.cpp" line="149"/>
         <source>%1 não é um número: use a vírgula antes dos centavos e o ponto só entre os milhares, como em 1.234,56.</source>
         <translation>%1 is not a number: use a comma before the cents and a period only between thousands, as in 1.234,56.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="171"/>
+        <location filename="../src/data/campo.cpp" line="153"/>
         <source>%1 não é um número.</source>
         <translation>%1 is not a number.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="179"/>
+        <location filename="../src/data/campo.cpp" line="161"/>
         <source>aceita no máximo %n casa(s) decimal(is).</source>
         <translation>
             <numerusform>takes at most %n decimal place.</numerusform>
@@ -105,22 +105,22 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="181"/>
+        <location filename="../src/data/campo.cpp" line="163"/>
         <source>o número %1 é grande demais.</source>
         <translation>the number %1 is too large.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="196"/>
+        <location filename="../src/data/campo.cpp" line="178"/>
         <source>%1 não é uma data válida.</source>
         <translation>%1 is not a valid date.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="216"/>
+        <location filename="../src/data/campo.cpp" line="198"/>
         <source>%1 não é uma hora válida.</source>
         <translation>%1 is not a valid time.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="223"/>
+        <location filename="../src/data/campo.cpp" line="205"/>
         <source>aceita no máximo %n caractere(s).</source>
         <translation>
             <numerusform>takes at most %n character.</numerusform>
@@ -128,7 +128,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="231"/>
+        <location filename="../src/data/campo.cpp" line="213"/>
         <source>Valor inválido no campo %1: %2</source>
         <translation>Invalid value in the field %1: %2</translation>
     </message>
@@ -144,55 +144,55 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="49"/>
+        <location filename="../src/data/connection.cpp" line="50"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="82"/>
+        <location filename="../src/data/connection.cpp" line="83"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="100"/>
-        <location filename="../src/data/connection.cpp" line="111"/>
+        <location filename="../src/data/connection.cpp" line="102"/>
+        <location filename="../src/data/connection.cpp" line="112"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="127"/>
+        <location filename="../src/data/connection.cpp" line="128"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="153"/>
+        <location filename="../src/data/connection.cpp" line="154"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="178"/>
-        <location filename="../src/data/connection.cpp" line="205"/>
-        <location filename="../src/data/connection.cpp" line="214"/>
+        <location filename="../src/data/connection.cpp" line="179"/>
+        <location filename="../src/data/connection.cpp" line="206"/>
+        <location filename="../src/data/connection.cpp" line="215"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="189"/>
+        <location filename="../src/data/connection.cpp" line="190"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="192"/>
+        <location filename="../src/data/connection.cpp" line="193"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="240"/>
+        <location filename="../src/data/connection.cpp" line="241"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="317"/>
+        <location filename="../src/data/connection.cpp" line="318"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -337,52 +337,52 @@
 <context>
     <name>Estrutura</name>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="52"/>
+        <location filename="../src/data/estrutura.cpp" line="46"/>
         <source>O tipo %1 não é um dos tipos de campo.</source>
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="136"/>
+        <location filename="../src/data/estrutura.cpp" line="108"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="237"/>
+        <location filename="../src/data/estrutura.cpp" line="207"/>
         <source>A alteração do cadastro %1 foi cancelada. Nada foi alterado.</source>
         <translation>The change to the register %1 was canceled. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="239"/>
+        <location filename="../src/data/estrutura.cpp" line="209"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. O servidor aplica a alteração inteira ou nada dela: confira o cadastro antes de alterá-lo de novo.</source>
         <translation>The connection to the database dropped while changing the register %1. The server applies the whole change or none of it: check the register before changing it again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="243"/>
+        <location filename="../src/data/estrutura.cpp" line="213"/>
         <source>Não foi possível alterar o cadastro %1. Nada foi alterado.</source>
         <translation>Could not change the register %1. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="249"/>
+        <location filename="../src/data/estrutura.cpp" line="219"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário enquanto você o editava. Nada foi alterado: abra o Editar de novo.</source>
         <translation>The structure of the register %1 was changed by another user while you were editing it. Nothing was changed: open Edit again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="254"/>
+        <location filename="../src/data/estrutura.cpp" line="224"/>
         <source>Enquanto a alteração era confirmada, outro usuário gravou no campo %1 valores que não se convertem para o novo tipo. Nada foi alterado: peça a alteração de novo para vê-los.</source>
         <translation>While the change was being confirmed, another user saved values in the field %1 that cannot be converted to the new type. Nothing was changed: request the change again to see them.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="305"/>
+        <location filename="../src/data/estrutura.cpp" line="265"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="311"/>
+        <location filename="../src/data/estrutura.cpp" line="239"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="312"/>
+        <location filename="../src/data/estrutura.cpp" line="241"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -437,60 +437,99 @@
     </message>
 </context>
 <context>
-    <name>Gravador</name>
+    <name>GravacaoDeRegistros</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="43"/>
-        <source>A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra o cadastro de novo.</source>
-        <translation>The structure of register %1 was changed by another user. Close and open the register again.</translation>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="78"/>
+        <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
+        <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="183"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="88"/>
+        <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
+        <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="222"/>
+        <source>Este registro foi excluído por outro usuário.</source>
+        <translation>This record was deleted by another user.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="242"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="262"/>
+        <source>A gravação foi cancelada; o registro continua em edição.</source>
+        <translation>Saving was canceled; the record is still being edited.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="259"/>
+        <source>Outro usuário alterou este registro enquanto você o editava.</source>
+        <translation>Another user changed this record while you were editing it.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="343"/>
+        <source>Outro usuário alterou este registro depois que você o leu.</source>
+        <translation>Another user changed this record after you read it.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="347"/>
+        <source>O registro não foi excluído.</source>
+        <translation>The record was not deleted.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="349"/>
+        <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
+        <translation>Another user changed this record several times; it was not deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>Gravador</name>
+    <message>
+        <location filename="../src/data/gravador.cpp" line="129"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="184"/>
+        <location filename="../src/data/gravador.cpp" line="130"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="268"/>
+        <location filename="../src/data/encerramento.cpp" line="36"/>
         <source>O servidor não encerrou o comando interrompido.</source>
         <translation>The server did not end the interrupted command.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="302"/>
+        <location filename="../src/data/encerramento.cpp" line="128"/>
         <source>O servidor que recebeu a gravação não pôde ser consultado.</source>
         <translation>The server that received the save could not be queried.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="311"/>
-        <location filename="../src/data/gravador.cpp" line="330"/>
+        <location filename="../src/data/encerramento.cpp" line="52"/>
+        <location filename="../src/data/encerramento.cpp" line="71"/>
         <source>O servidor que recebeu a gravação não responde.</source>
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="373"/>
+        <location filename="../src/data/gravador.cpp" line="222"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="380"/>
+        <location filename="../src/data/gravador.cpp" line="229"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="383"/>
+        <location filename="../src/data/gravador.cpp" line="232"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="386"/>
+        <location filename="../src/data/gravador.cpp" line="235"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="389"/>
+        <location filename="../src/data/gravador.cpp" line="238"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
     </message>
@@ -498,35 +537,37 @@
 <context>
     <name>Importacao</name>
     <message>
-        <location filename="../src/data/importacao.cpp" line="120"/>
+        <location filename="../src/data/importacao.cpp" line="79"/>
         <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="247"/>
+        <location filename="../src/data/importar.cpp" line="34"/>
         <source>Nenhuma coluna do arquivo corresponde a um campo do cadastro.</source>
         <translation>No column in the file matches a field of the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="252"/>
-        <location filename="../src/data/importacao.cpp" line="295"/>
-        <location filename="../src/data/importacao.cpp" line="325"/>
+        <location filename="../src/data/importar.cpp" line="38"/>
         <source>A importação foi cancelada. Nada foi importado.</source>
         <translation>The import was canceled. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="326"/>
-        <location filename="../src/data/importacao.cpp" line="333"/>
+        <location filename="../src/data/importar.cpp" line="37"/>
         <source>A importação falhou. Nada foi importado.</source>
         <translation>The import failed. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="337"/>
+        <location filename="../src/data/importar.cpp" line="23"/>
+        <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
+        <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importar.cpp" line="39"/>
         <source>A ligação com o banco de dados caiu. Nada foi importado.</source>
         <translation>The connection to the database was lost. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="347"/>
+        <location filename="../src/data/importar.cpp" line="40"/>
         <source>A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de novo.</source>
         <translation>The connection to the database was lost while the import was being committed, and it could not be determined whether it was saved. Check the register before importing the file again.</translation>
     </message>
@@ -534,49 +575,57 @@
 <context>
     <name>Inicio</name>
     <message>
-        <location filename="../src/app/inicio.cpp" line="55"/>
+        <location filename="../src/app/inicio.cpp" line="56"/>
         <source>Preparando o banco de dados…</source>
         <translation>Preparing the database…</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="88"/>
+        <location filename="../src/app/inicio.cpp" line="86"/>
         <source>Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de configurações %1 (seção [banco]).</source>
         <translation>Create the tabelora database on it, or specify another server in the settings file %1 ([banco] section).</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="91"/>
+        <location filename="../src/app/inicio.cpp" line="89"/>
         <source>Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 (seção [banco]).</source>
         <translation>Specify the user, the password or another server in the settings file %1 ([banco] section).</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="95"/>
+        <location filename="../src/app/inicio.cpp" line="93"/>
         <source>O servidor de banco de dados local respondeu, mas recusou a conexão: %1</source>
         <translation>The local database server responded but refused the connection: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="167"/>
+        <location filename="../src/app/inicio.cpp" line="165"/>
         <source>Erro de banco de dados no programa %1.</source>
         <translation>Database error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="171"/>
+        <location filename="../src/app/inicio.cpp" line="169"/>
         <source>Últimas linhas do registro do servidor:</source>
         <translation>Last lines of the server log:</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="175"/>
+        <location filename="../src/app/inicio.cpp" line="173"/>
         <source>Erro no programa %1.</source>
         <translation>Error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="183"/>
+        <location filename="../src/app/inicio.cpp" line="181"/>
         <source>Atenção! O software já está em execução!</source>
         <translation>Attention! The software is already running!</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="184"/>
+        <location filename="../src/app/inicio.cpp" line="182"/>
         <source>Atenção</source>
         <translation>Attention</translation>
+    </message>
+</context>
+<context>
+    <name>LeituraDaTabela</name>
+    <message>
+        <location filename="../src/data/leituradatabela.cpp" line="87"/>
+        <source>A estrutura do cadastro mudou durante a leitura.</source>
+        <translation>The register structure changed while it was being read.</translation>
     </message>
 </context>
 <context>
@@ -673,6 +722,62 @@
         <location filename="../src/records/navegadorderegistros.cpp" line="48"/>
         <source>Último registro</source>
         <translation>Last record</translation>
+    </message>
+</context>
+<context>
+    <name>Registros</name>
+    <message>
+        <location filename="../src/data/registros.cpp" line="118"/>
+        <source>Não é possível ordenar por &quot;%1&quot;.</source>
+        <translation>Cannot sort by &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/registros.cpp" line="123"/>
+        <source>Não é possível ordenar por &quot;%1&quot;: o cadastro não tem esse campo.</source>
+        <translation>Cannot sort by &quot;%1&quot;: the register has no such field.</translation>
+    </message>
+</context>
+<context>
+    <name>RegrasDeNomes</name>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="8"/>
+        <source>Informe o nome do cadastro.</source>
+        <translation>Enter the register name.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="10"/>
+        <source>O nome do cadastro pode ter no máximo %1 caracteres.</source>
+        <translation>The register name can have at most %1 characters.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="19"/>
+        <source>Já existe um cadastro chamado %1. Escolha outro nome.</source>
+        <translation>A register named %1 already exists. Choose another name.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="36"/>
+        <source>Index é uma palavra reservada ao sistema - escolha outro nome para esse campo</source>
+        <translation>Index is a word reserved by the system - choose another name for this field</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="38"/>
+        <source>Foram encontrados campos com o mesmo nome.  Reveja os nomes e certifique-se de não haver nomes repetidos</source>
+        <translation>Fields with the same name were found.  Review the names and make sure there are no repeated names</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="43"/>
+        <source>Há um campo sem nome. Informe o nome de todos os campos.</source>
+        <translation>There is a field without a name. Enter the name of every field.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="45"/>
+        <source>O campo %1 está sem tipo. Escolha o tipo do campo.</source>
+        <translation>Field %1 has no type. Choose the field type.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="47"/>
+        <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
+        <translation>The name of field %1 can have at most %2 characters.</translation>
     </message>
 </context>
 <context>
@@ -799,245 +904,210 @@
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="826"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="827"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="737"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="207"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="216"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="225"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="273"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="234"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="282"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="243"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="291"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="843"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="252"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="300"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="261"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="310"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="798"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="810"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="271"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="708"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="720"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="319"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="280"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="836"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="837"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="838"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="839"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="841"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="749"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="840"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="843"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="482"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="848"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="442"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="560"/>
-        <source>Texto</source>
-        <translation>Text</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="562"/>
-        <source>Inteiro</source>
-        <translation>Integer</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="564"/>
-        <source>Decimal</source>
-        <translation>Decimal</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="566"/>
-        <source>Data</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="568"/>
-        <source>Hora</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="573"/>
-        <source>Desconhecido</source>
-        <translation>Unknown</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="623"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="558"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="669"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="588"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="672"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="591"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="676"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="595"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="680"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="683"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="602"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="714"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="633"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="724"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="798"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="810"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="708"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="720"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="918"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="824"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="920"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="826"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="933"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="839"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="939"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="845"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="942"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="848"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="945"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="851"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="953"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="953"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="963"/>
-        <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
-        <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="992"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="890"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1008"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="899"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1056"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="937"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1095"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="970"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1045,32 +1115,32 @@
 <context>
     <name>TFrmExcluirCadastro</name>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="33"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="27"/>
         <source>Excluir Cadastros</source>
         <translation>Delete Registers</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="46"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="40"/>
         <source>Excluir a estrutura do cadastro e todos os seus registros</source>
         <translation>Delete the register structure and all its records</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="70"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="64"/>
         <source>ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E TODOS OS REGISTROS ASSOCIADOS A ELE.  O PROCESSO É IRREVERSÍVEL.  A ESTRUTURA DO CADASTRO E OS REGISTROS SERÃO PERDIDOS.</source>
         <translation>ATTENTION!!!  THIS PROCESS WILL DELETE THE ENTIRE STRUCTURE OF THE SELECTED REGISTER AND ALL RECORDS ASSOCIATED WITH IT.  THE PROCESS IS IRREVERSIBLE.  THE REGISTER STRUCTURE AND THE RECORDS WILL BE LOST.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="75"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="69"/>
         <source>Confirma a exclusão a perda irrecuperável do cadastros e seus registros?</source>
         <translation>Confirm the deletion and irrecoverable loss of the register and its records?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="88"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="82"/>
         <source>Não foi possível excluir o cadastro %1.</source>
         <translation>Could not delete the register %1.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="98"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="92"/>
         <source>Para excluir um cadastro primeiramente selecione-o abaixo e depois clique em excluir nesse menu</source>
         <translation>To delete a register, first select it below and then click Delete in this menu</translation>
     </message>
@@ -1220,217 +1290,177 @@
 <context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="56"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="46"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="168"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="167"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="168"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="173"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="174"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="173"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="175"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="174"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="176"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="168"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="167"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="176"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="175"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="229"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="228"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="230"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="229"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="301"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="315"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="321"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="335"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="367"/>
-        <source>Index é uma palavra reservada ao sistema - escolha outro nome para esse campo</source>
-        <translation>Index is a word reserved by the system - choose another name for this field</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="370"/>
-        <source>Foram encontrados campos com o mesmo nome.  Reveja os nomes e certifique-se de não haver nomes repetidos</source>
-        <translation>Fields with the same name were found.  Review the names and make sure there are no repeated names</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="380"/>
-        <source>Há um campo sem nome. Informe o nome de todos os campos.</source>
-        <translation>There is a field without a name. Enter the name of every field.</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="382"/>
-        <source>O campo %1 está sem tipo. Escolha o tipo do campo.</source>
-        <translation>Field %1 has no type. Choose the field type.</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="384"/>
-        <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
-        <translation>The name of field %1 can have at most %2 characters.</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="398"/>
-        <source>Informe o nome do cadastro.</source>
-        <translation>Enter the register name.</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="400"/>
-        <source>O nome do cadastro pode ter no máximo %1 caracteres.</source>
-        <translation>The register name can have at most %1 characters.</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="409"/>
-        <source>Já existe um cadastro chamado %1. Escolha outro nome.</source>
-        <translation>A register named %1 already exists. Choose another name.</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="436"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="404"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="442"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="410"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="449"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="417"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="450"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="418"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="455"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="423"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="471"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="439"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="493"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="461"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="501"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="469"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="502"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="470"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="569"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="537"/>
         <source>1 valor não se converte</source>
         <translation>1 value cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="570"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="538"/>
         <source>%1 valores não se convertem</source>
         <translation>%1 values cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="573"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="541"/>
         <source>O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses valores ou escolha outro tipo. Nada foi alterado.</source>
         <translation>Field %1 cannot be changed to type %2: %3 without loss (%4). Fix these values or choose another type. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="596"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="564"/>
         <source>O campo %1 tem %2 valores preenchidos, que serão perdidos. Confirma?</source>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="611"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="579"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="621"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="589"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="627"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="595"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="637"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="605"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>
@@ -1660,6 +1690,14 @@
     </message>
 </context>
 <context>
+    <name>TabelaAberta</name>
+    <message>
+        <location filename="../src/data/tabelaaberta.cpp" line="8"/>
+        <source>A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra o cadastro de novo.</source>
+        <translation>The structure of register %1 was changed by another user. Close and open the register again.</translation>
+    </message>
+</context>
+<context>
     <name>TabeloraApplication</name>
     <message>
         <location filename="../src/app/tabeloraapplication.cpp" line="61"/>
@@ -1670,113 +1708,97 @@
 <context>
     <name>TableDataset</name>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="175"/>
-        <source>A estrutura do cadastro mudou durante a leitura.</source>
-        <translation>The register structure changed while it was being read.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="216"/>
+        <location filename="../src/data/tabelanobanco.cpp" line="40"/>
+        <location filename="../src/data/tabledataset.cpp" line="78"/>
         <source>O cadastro não está aberto.</source>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="231"/>
-        <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
-        <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="490"/>
+        <location filename="../src/data/tabledataset.cpp" line="317"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="679"/>
-        <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
-        <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="710"/>
-        <source>Este registro foi excluído por outro usuário.</source>
-        <translation>This record was deleted by another user.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="729"/>
-        <location filename="../src/data/tabledataset.cpp" line="747"/>
-        <source>A gravação foi cancelada; o registro continua em edição.</source>
-        <translation>Saving was canceled; the record is still being edited.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="744"/>
-        <source>Outro usuário alterou este registro enquanto você o editava.</source>
-        <translation>Another user changed this record while you were editing it.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="828"/>
+        <location filename="../src/data/tabledataset.cpp" line="440"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="872"/>
+        <location filename="../src/data/tabledataset.cpp" line="374"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="911"/>
-        <source>Outro usuário alterou este registro depois que você o leu.</source>
-        <translation>Another user changed this record after you read it.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="915"/>
-        <source>O registro não foi excluído.</source>
-        <translation>The record was not deleted.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="917"/>
-        <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
-        <translation>Another user changed this record several times; it was not deleted.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="1111"/>
-        <source>Não é possível ordenar por &quot;%1&quot;.</source>
-        <translation>Cannot sort by &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/tabledataset.cpp" line="1116"/>
-        <source>Não é possível ordenar por &quot;%1&quot;: o cadastro não tem esse campo.</source>
-        <translation>Cannot sort by &quot;%1&quot;: the register has no such field.</translation>
+        <location filename="../src/data/tabledataset.cpp" line="84"/>
+        <source>O cadastro não está ligado a um banco de dados.</source>
+        <translation>The register is not linked to a database.</translation>
     </message>
 </context>
 <context>
     <name>TesteDeConexao</name>
     <message>
-        <location filename="../src/data/testedeconexao.cpp" line="20"/>
+        <location filename="../src/data/testedeconexao.cpp" line="21"/>
         <source>O servidor %1 não foi encontrado na rede. Confira o nome.</source>
         <translation>The server %1 was not found on the network. Check the name.</translation>
     </message>
     <message>
-        <location filename="../src/data/testedeconexao.cpp" line="24"/>
+        <location filename="../src/data/testedeconexao.cpp" line="25"/>
         <source>Nenhum servidor de banco de dados respondeu em %1, porta %2: ele está desligado, a porta está errada ou um firewall bloqueia a conexão.</source>
         <translation>No database server responded at %1, port %2: it is turned off, the port is wrong, or a firewall is blocking the connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/testedeconexao.cpp" line="30"/>
+        <location filename="../src/data/testedeconexao.cpp" line="31"/>
         <source>O servidor recusou o usuário ou a senha.</source>
         <translation>The server rejected the user name or password.</translation>
     </message>
     <message>
-        <location filename="../src/data/testedeconexao.cpp" line="32"/>
+        <location filename="../src/data/testedeconexao.cpp" line="33"/>
         <source>O servidor não respondeu a tempo.</source>
         <translation>The server did not respond in time.</translation>
     </message>
     <message>
-        <location filename="../src/data/testedeconexao.cpp" line="34"/>
+        <location filename="../src/data/testedeconexao.cpp" line="35"/>
         <source>A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado ou o servidor não aceita TLS.</source>
         <translation>The secure connection (TLS) failed: the server certificate was not confirmed or the server does not accept TLS.</translation>
     </message>
     <message>
-        <location filename="../src/data/testedeconexao.cpp" line="38"/>
+        <location filename="../src/data/testedeconexao.cpp" line="39"/>
         <source>Não foi possível conectar ao servidor.</source>
         <translation>Could not connect to the server.</translation>
+    </message>
+</context>
+<context>
+    <name>TipoDeCampo</name>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="16"/>
+        <source>Texto</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="19"/>
+        <source>Inteiro</source>
+        <translation>Integer</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="22"/>
+        <source>Decimal</source>
+        <translation>Decimal</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="24"/>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="26"/>
+        <source>Hora</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="29"/>
+        <location filename="../src/data/tipodecampo.cpp" line="32"/>
+        <source>Desconhecido</source>
+        <translation>Unknown</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
 #include "bancoparticular.h"
 
 #include "connection.h"
+#include "identificador.h"
 #include "instanceguard.h"
+#include "nomes.h"
 
 #include <signal.h>
 #include <sys/un.h>
@@ -343,8 +345,9 @@ void BancoParticular::iniciarServidor()
 void BancoParticular::criarBanco()
 {
     Connection conexao(this->conexao(false));
-    conexao.execute(QStringLiteral(
-        "CREATE DATABASE IF NOT EXISTS tabelora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    conexao.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4 COLLATE "
+                                   "utf8mb4_unicode_ci")
+                        .arg(quoteIdentifier(nomeDoBanco())));
 }
 
 qint64 BancoParticular::pidNoArquivo() const

@@ -1,6 +1,7 @@
 #include "inicio.h"
 
 #include "bancoparticular.h"
+#include "codigosdoservidor.h"
 #include "cofredesenhas.h"
 #include "dberror.h"
 #include "dialogodeconflito.h"
@@ -65,9 +66,7 @@ void mostrarPreparacao(std::unique_ptr<QProgressDialog>& janela, bool preparando
 // on (over TCP, a refused connection). Any other failure means that a server is there.
 bool servidorAusente(const DbError& erro)
 {
-    constexpr unsigned kSemServidorLocal = 2002;
-    constexpr unsigned kSemServidorNaRede = 2003;
-    if (erro.serverCode() != kSemServidorLocal && erro.serverCode() != kSemServidorNaRede)
+    if (!semServidor(erro))
         return false;
     // The library ends these messages with the system's error number in parentheses.
     static const QRegularExpression numero(QStringLiteral("\\((\\d+)\\)$"));
@@ -80,11 +79,10 @@ bool servidorAusente(const DbError& erro)
 // the user's cadastros, so the user is told why and where to say which server to use.
 DbError recusaDoServidorPadrao(const DbError& erro)
 {
-    constexpr unsigned kBancoDesconhecido = 1049;
     const QString motivo =
         comPontoSeFaltar(erro.serverMessage().isEmpty() ? erro.userText() : erro.serverMessage());
     const QString oQueFazer =
-        erro.serverCode() == kBancoDesconhecido
+        erro.serverCode() == codigo::kBancoDesconhecido
             ? Textos::tr(
                   "Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de "
                   "configurações %1 (seção [banco]).")
@@ -105,8 +103,8 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     FrmPrincipal = objetos.principal.get();
     objetos.dados = abrirDados(configuracao, objetos.banco);
     DmDados = objetos.dados.get();
-    DmDados->TblDados.setEspera(&objetos.espera);
-    DmDados->TblDados.setResolvedorDeConflito(DialogoDeConflito::resolvedor());
+    DmDados->Tabela.setEspera(&objetos.espera);
+    DmDados->Tabela.setResolvedorDeConflito(DialogoDeConflito::resolvedor());
     objetos.principal->setDados(DmDados);
     objetos.principal->setTrocaDeServidor([&objetos](const Configuracao& nova) {
         objetos.dados->trocarServidor(servidorDosDados(nova, objetos.banco));

@@ -293,7 +293,7 @@ void TFrmPrincipal::abrirCadastroAtual(const QString& planilha)
 void TFrmPrincipal::novoClick()
 {
     TFrmNovo designer(
-        *dados_, mensagens_, [this] { ListarCadastros(ListBox1); },
+        dados_->Cadastros, mensagens_, [this] { ListarCadastros(ListBox1); },
         [this](const QString& planilha) { abrirCadastroAtual(planilha); }, this);
     designer.exec();
 }
@@ -304,7 +304,7 @@ void TFrmPrincipal::editarClick()
     if (!atual)
         return;
     TFrmNovo designer(
-        *dados_, mensagens_, [this] { ListarCadastros(ListBox1); },
+        dados_->Cadastros, mensagens_, [this] { ListarCadastros(ListBox1); },
         [this](const QString& planilha) { abrirCadastroAtual(planilha); }, this);
     designer.editar(atual->text());
     designer.exec();
@@ -323,7 +323,7 @@ void TFrmPrincipal::duplicarClick()
     const QListWidgetItem* atual = ListBox1->currentItem();
     if (!atual)
         return;
-    const QString copia = DuplicarCadastro(*dados_, mensagens_, atual->text(), this);
+    const QString copia = DuplicarCadastro(dados_->Cadastros, mensagens_, atual->text(), this);
     ListarCadastros(ListBox1);
     selecionar(copia);
 }

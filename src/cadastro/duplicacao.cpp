@@ -2,12 +2,11 @@
 
 #include "dberror.h"
 #include "esperadobanco.h"
-#include "esquema.h"
-#include "estrutura.h"
+#include "gestaodecadastros.h"
 #include "mensagens.h"
+#include "nomes.h"
+#include "regrasdenomes.h"
 #include "relatoriodeerros.h"
-#include "tdmdados.h"
-#include "tfrmnovo.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -20,7 +19,8 @@ struct Textos {
 };
 
 // The copy's name as typed, asked again until it can be used; empty when the user gives up.
-QString pedirNome(TDmDados& dados, Mensagens& mensagens, const QString& origem, QWidget* dono)
+QString pedirNome(GestaoDeCadastros& cadastros, Mensagens& mensagens, const QString& origem,
+                  QWidget* dono)
 {
     QString digitado = Textos::tr("Cópia de %1").arg(origem);
     for (;;) {
@@ -30,10 +30,10 @@ QString pedirNome(TDmDados& dados, Mensagens& mensagens, const QString& origem, 
                                          QLineEdit::Normal, digitado, &aceito);
         if (!aceito)
             return {};
-        QString motivo = TFrmNovo::recusaDoNome(digitado);
+        QString motivo = RegrasDeNomes::recusaDoNome(digitado);
         if (motivo.isEmpty())
-            motivo = TFrmNovo::recusaDeNomeExistente(NormalizarNome(digitado),
-                                                     dados.Conexao.tableNames());
+            motivo =
+                RegrasDeNomes::recusaDeNomeExistente(NormalizarNome(digitado), cadastros.nomes());
         if (motivo.isEmpty())
             return NormalizarNome(digitado);
         mensagens.mensagem(dono, motivo);
@@ -42,10 +42,10 @@ QString pedirNome(TDmDados& dados, Mensagens& mensagens, const QString& origem, 
 
 }  // namespace
 
-QString DuplicarCadastro(TDmDados& dados, Mensagens& mensagens, const QString& origem,
+QString DuplicarCadastro(GestaoDeCadastros& cadastros, Mensagens& mensagens, const QString& origem,
                          QWidget* dono)
 {
-    const QString copia = pedirNome(dados, mensagens, origem, dono);
+    const QString copia = pedirNome(cadastros, mensagens, origem, dono);
     if (copia.isEmpty())
         return {};
     const int resposta = mensagens.dialogo(dono, Textos::tr("Copiar também os registros?"),
@@ -55,7 +55,7 @@ QString DuplicarCadastro(TDmDados& dados, Mensagens& mensagens, const QString& o
         return {};
     try {
         EsperaDoBanco espera(Textos::tr("Copiando o cadastro…"));
-        DuplicarTabela(dados.Conexao, origem, copia, resposta == Mensagens::Sim, &espera);
+        cadastros.duplicar(origem, copia, resposta == Mensagens::Sim, &espera);
     } catch (const DbError& erro) {
         mensagens.dialogo(dono, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return {};

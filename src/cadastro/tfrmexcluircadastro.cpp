@@ -1,8 +1,8 @@
 #include "tfrmexcluircadastro.h"
 
+#include "codigosdoservidor.h"
 #include "dberror.h"
 #include "devolverfoco.h"
-#include "esquema.h"
 #include "guarda.h"
 #include "listacadastros.h"
 #include "mensagens.h"
@@ -13,12 +13,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr unsigned kTabelaDesconhecida = 1051;
-
-}  // namespace
 
 TFrmExcluirCadastro::TFrmExcluirCadastro(TDmDados& dados, Mensagens& mensagens,
                                          std::function<void()> atualizarListaPrincipal,
@@ -79,11 +73,11 @@ bool TFrmExcluirCadastro::confirmado()
 void TFrmExcluirCadastro::excluir(const QString& cadastro)
 {
     try {
-        ExcluirTabela(dados_.Conexao, cadastro);
+        dados_.Cadastros.excluir(cadastro);
     } catch (const DbError& erro) {
         registrarComando(erro);
         // A cadastro that another client dropped meanwhile is simply gone from the lists.
-        if (erro.serverCode() != kTabelaDesconhecida)
+        if (erro.serverCode() != codigo::kTabelaDesconhecida)
             mensagens_.dialogo(this,
                                tr("Não foi possível excluir o cadastro %1.").arg(cadastro) +
                                    QLatin1Char('\n') + erro.serverMessage(),

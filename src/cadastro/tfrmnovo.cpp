@@ -1,18 +1,20 @@
 #include "tfrmnovo.h"
 
 #include "cadastroatual.h"
+#include "codigosdoservidor.h"
 #include "cursorocupado.h"
 #include "dberror.h"
 #include "devolverfoco.h"
 #include "esperadobanco.h"
-#include "esquema.h"
+#include "gestaodecadastros.h"
 #include "guarda.h"
 #include "listadecampos.h"
 #include "mensagens.h"
 #include "nomeado.h"
+#include "nomes.h"
 #include "planilha.h"
+#include "regrasdenomes.h"
 #include "relatoriodeerros.h"
-#include "tdmdados.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -34,24 +36,12 @@
 
 namespace {
 
-// Only the letters A to Z are lowered, as the name checks have always done.
-QString minusculasAZ(QString nome)
-{
-    for (QChar& c : nome)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return nome;
-}
-
-const QString kTextoPadrao = QStringLiteral("Texto/Text");
-
 // `texto` and the server's reason for refusing the table, told in the user's terms where it is
 // theirs to mend; the statement goes to the log.
 QString comMotivo(const QString& texto, const DbError& erro)
 {
     registrarComando(erro);
-    constexpr unsigned kRegistroGrandeDemais = 1118;
-    if (erro.serverCode() == kRegistroGrandeDemais)
+    if (registroGrandeDemais(erro))
         return texto + QLatin1Char('\n') +
                TFrmNovo::tr(
                    "Um registro do banco de dados tem tamanho limitado, e cada campo de "
@@ -62,21 +52,30 @@ QString comMotivo(const QString& texto, const DbError& erro)
                                           : texto + QLatin1Char('\n') + erro.serverMessage();
 }
 
-}  // namespace
-
-const QStringList& TFrmNovo::tiposDeCampo()
+// The type's place among the designer's choices; -1 for one it does not offer.
+int opcaoDoTipo(TipoDeCampo tipo)
 {
-    static const QStringList tipos = {QStringLiteral("Data/Date"), QStringLiteral("Hora/Time"),
-                                      QStringLiteral("Número Decimal/Decimal"),
-                                      QStringLiteral("Número Inteiro/Integer"), kTextoPadrao};
-    return tipos;
+    const auto tipos = tiposDoDesigner();
+    const auto achado = std::find(tipos.begin(), tipos.end(), tipo);
+    return achado == tipos.end() ? -1 : int(achado - tipos.begin());
 }
 
-TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
+// The designer's captions, in the order it offers its types.
+QStringList legendasDoDesigner()
+{
+    QStringList legendas;
+    for (const TipoDeCampo tipo : tiposDoDesigner())
+        legendas.append(legendaDoTipo(tipo));
+    return legendas;
+}
+
+}  // namespace
+
+TFrmNovo::TFrmNovo(GestaoDeCadastros& cadastros, Mensagens& mensagens,
                    std::function<void()> atualizarListaPrincipal,
                    std::function<void(const QString&)> abrirCadastro, QWidget* parent)
     : QDialog(parent),
-      dados_(dados),
+      cadastros_(cadastros),
       mensagens_(mensagens),
       atualizarListaPrincipal_(std::move(atualizarListaPrincipal)),
       abrirCadastro_(std::move(abrirCadastro))
@@ -102,7 +101,7 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lista->ajustarColuna(kTipo, tiposDeCampo(), 150);  // no caption wraps or is cut
+    lista->ajustarColuna(kTipo, legendasDoDesigner(), 150);  // no caption wraps or is cut
     (new QVBoxLayout(campos))->addWidget(ValueListEditor1);
     layout->addWidget(campos, 1);
     connect(
@@ -114,8 +113,8 @@ TFrmNovo::TFrmNovo(TDmDados& dados, Mensagens& mensagens,
     tipodocampo = nomeado(new QGroupBox(GroupBox2), "tipodocampo");
     auto* grade = new QGridLayout(tipodocampo);
     tipos_ = new QButtonGroup(this);
-    for (int i = 0; i < tiposDeCampo().size(); ++i) {
-        auto* opcao = new QRadioButton(tiposDeCampo()[i], tipodocampo);
+    for (int i = 0; i < int(tiposDoDesigner().size()); ++i) {
+        auto* opcao = new QRadioButton(legendaDoTipo(tiposDoDesigner()[size_t(i)]), tipodocampo);
         grade->addWidget(opcao, i / 3, i % 3);
         tipos_->addButton(opcao, i);
     }
@@ -180,7 +179,7 @@ void TFrmNovo::retraduzir()
 
 void TFrmNovo::editar(const QString& cadastro)
 {
-    antes_ = LerEstrutura(dados_.Conexao, cadastro);
+    antes_ = cadastros_.estrutura(cadastro);
     original_ = cadastro;
     retraduzir();
     BtnPlanilha->hide();
@@ -190,8 +189,8 @@ void TFrmNovo::editar(const QString& cadastro)
     removendo_ = false;
     for (const CampoExistente& campo : antes_.campos) {
         const int linha = inserirLinha(ValueListEditor1->rowCount());
-        definir(linha, kTipo, campo.legenda);
-        definir(linha, kNome, campo.nome);
+        definirTipo(linha, campo.tipo);
+        definirNome(linha, campo.nome);
         ValueListEditor1->item(linha, kNome)->setData(Qt::UserRole, campo.nome);
     }
     if (antes_.campos.isEmpty())
@@ -237,15 +236,29 @@ void TFrmNovo::reject()
 
 // ---- the field list ------------------------------------------------------------------------
 
-QString TFrmNovo::texto(int linha, int coluna) const
+QString TFrmNovo::nome(int linha) const
 {
-    const QTableWidgetItem* item = ValueListEditor1->item(linha, coluna);
+    const QTableWidgetItem* item = ValueListEditor1->item(linha, kNome);
     return item ? item->text() : QString();
 }
 
-void TFrmNovo::definir(int linha, int coluna, const QString& valor)
+void TFrmNovo::definirNome(int linha, const QString& nome)
 {
-    ValueListEditor1->item(linha, coluna)->setText(valor);
+    ValueListEditor1->item(linha, kNome)->setText(nome);
+}
+
+std::optional<TipoDeCampo> TFrmNovo::tipo(int linha) const
+{
+    const QTableWidgetItem* item = ValueListEditor1->item(linha, kTipo);
+    const QVariant tipo = item ? item->data(Qt::UserRole) : QVariant();
+    return tipo.isValid() ? std::optional(TipoDeCampo(tipo.toInt())) : std::nullopt;
+}
+
+void TFrmNovo::definirTipo(int linha, TipoDeCampo tipo)
+{
+    QTableWidgetItem* item = ValueListEditor1->item(linha, kTipo);
+    item->setData(Qt::UserRole, int(tipo));
+    item->setText(legendaDoTipo(tipo));
 }
 
 int TFrmNovo::inserirLinha(int posicao)
@@ -260,17 +273,18 @@ int TFrmNovo::inserirLinha(int posicao)
 
 bool TFrmNovo::linhaVazia(int linha) const
 {
-    return texto(linha, kTipo).isEmpty() && texto(linha, kNome).isEmpty();
+    return !tipo(linha) && nome(linha).isEmpty();
 }
 
 void TFrmNovo::mostrarTipo(int linha)
 {
-    const QString tipo = linha < 0 ? QString() : texto(linha, kTipo);
+    const std::optional<TipoDeCampo> daLinha = linha < 0 ? std::nullopt : tipo(linha);
     // Another tool's column type is kept as it is: it cannot be changed here.
-    tipodocampo->setEnabled(tipo != legendaOutroTipo());
+    tipodocampo->setEnabled(!daLinha || *daLinha != TipoDeCampo::Outro);
     const QSignalBlocker calado(tipos_);
-    if (const qsizetype i = tiposDeCampo().indexOf(tipo); i >= 0) {
-        tipos_->button(int(i))->setChecked(true);
+    const int oferecido = daLinha ? opcaoDoTipo(*daLinha) : -1;
+    if (oferecido >= 0) {
+        tipos_->button(oferecido)->setChecked(true);
         return;
     }
     tipos_->setExclusive(false);  // no choice stands for a line without a type
@@ -297,10 +311,10 @@ void TFrmNovo::novoCampo(bool antes)
     int linha = ValueListEditor1->currentRow();
     if (linha < 0 || !linhaVazia(linha))
         linha = inserirLinha(antes ? std::max(linha, 0) : ValueListEditor1->rowCount());
-    definir(linha, kTipo, kTextoPadrao);
-    definir(linha, kNome, tr("Insira o nome do campo"));
+    definirTipo(linha, kTipoDeCampoNovo);
+    definirNome(linha, tr("Insira o nome do campo"));
     ValueListEditor1->setCurrentCell(linha, kNome);
-    tipos_->button(int(tiposDeCampo().size()) - 1)->setChecked(true);
+    mostrarTipo(linha);
     ValueListEditor1->setFocus();
 }
 
@@ -334,7 +348,7 @@ void TFrmNovo::tipodocampoClick(int item)
         linha = inserirLinha(ValueListEditor1->rowCount());
         ValueListEditor1->setCurrentCell(linha, kNome);
     }
-    definir(linha, kTipo, tiposDeCampo()[item]);
+    definirTipo(linha, tiposDoDesigner()[size_t(item)]);
 }
 
 // ---- creating the cadastro ---------------------------------------------------------------
@@ -345,69 +359,23 @@ bool TFrmNovo::recusarEntrada()
         mensagens_.mensagem(this, motivo);
         return true;
     };
-    const QString cadastro = NormalizarNome(Edit1->text());
-    if (const QString motivo = recusaDoNome(Edit1->text()); !motivo.isEmpty())
+    if (const QString motivo = RegrasDeNomes::recusaDoNome(Edit1->text()); !motivo.isEmpty())
         return recusar(motivo);
-
-    QStringList digitados;
-    QStringList dobrados;
-    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
-        if (linhaVazia(linha))
-            continue;  // nothing to create
-        digitados.append(minusculasAZ(texto(linha, kNome)));
-        dobrados.append(chaveDeNomeDeColuna(NormalizarNome(texto(linha, kNome))));
-    }
-    // The server compares column names without regard to case or accents, so the names are
-    // checked both as typed and as they will reach it.
-    const auto index = QStringLiteral("index");
-    const QString chave = chaveDeNomeDeColuna(antes_.chave);
-    if (digitados.contains(index) || dobrados.contains(index) ||
-        (!chave.isEmpty() && dobrados.contains(chave)))
-        return recusar(
-            tr("Index é uma palavra reservada ao sistema - escolha outro nome para esse campo"));
-    if (digitados.removeDuplicates() > 0 || dobrados.removeDuplicates() > 0) {
-        mensagens_.dialogo(this,
-                           tr("Foram encontrados campos com o mesmo nome.  Reveja os nomes e "
-                              "certifique-se de não haver nomes repetidos"),
-                           Mensagens::Tipo::Erro, Mensagens::Ok);
+    QList<RegrasDeNomes::CampoDigitado> digitados;
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
+        if (!linhaVazia(linha))  // nothing to create
+            digitados.append({nome(linha), tipo(linha).has_value()});
+    if (const auto recusa = RegrasDeNomes::recusaDosCampos(digitados, antes_.chave)) {
+        if (!recusa->repetidos)
+            return recusar(recusa->texto);
+        mensagens_.dialogo(this, recusa->texto, Mensagens::Tipo::Erro, Mensagens::Ok);
         return true;
     }
-    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
-        const QString nome = texto(linha, kNome);
-        if (linhaVazia(linha))
-            continue;
-        if (nome.trimmed().isEmpty())
-            return recusar(tr("Há um campo sem nome. Informe o nome de todos os campos."));
-        if (texto(linha, kTipo).isEmpty())
-            return recusar(tr("O campo %1 está sem tipo. Escolha o tipo do campo.").arg(nome));
-        if (NormalizarNome(nome).size() > kMaiorNome)
-            return recusar(tr("O nome do campo %1 pode ter no máximo %2 caracteres.")
-                               .arg(nome)
-                               .arg(kMaiorNome));
-    }
-    if (const QString motivo =
-            recusaDeNomeExistente(cadastro, dados_.Conexao.tableNames(), original_);
+    if (const QString motivo = RegrasDeNomes::recusaDeNomeExistente(NormalizarNome(Edit1->text()),
+                                                                    cadastros_.nomes(), original_);
         !motivo.isEmpty())
         return recusar(motivo);
     return false;
-}
-
-QString TFrmNovo::recusaDoNome(const QString& digitado)
-{
-    if (digitado.trimmed().isEmpty())
-        return tr("Informe o nome do cadastro.");
-    if (NormalizarNome(digitado).size() > kMaiorNome)
-        return tr("O nome do cadastro pode ter no máximo %1 caracteres.").arg(kMaiorNome);
-    return {};
-}
-
-QString TFrmNovo::recusaDeNomeExistente(const QString& cadastro, const QStringList& existentes,
-                                        const QString& proprio)
-{
-    for (const QString& existente : existentes)
-        if (existente != proprio && existente.compare(cadastro, Qt::CaseInsensitive) == 0)
-            return tr("Já existe um cadastro chamado %1. Escolha outro nome.").arg(existente);
-    return {};
 }
 
 void TFrmNovo::JvXPButton3Click()
@@ -426,10 +394,10 @@ void TFrmNovo::criar()
     QList<CampoNovo> novos;
     for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
         if (!linhaVazia(linha))
-            novos.append({NormalizarNome(texto(linha, kNome)), texto(linha, kTipo)});
+            novos.append({NormalizarNome(nome(linha)), *tipo(linha)});
     try {
         const CursorOcupado ocupado;
-        CriarTabela(dados_.Conexao, cadastro, novos);
+        cadastros_.criar(cadastro, novos);
     } catch (const DbError& erro) {
         mensagens_.dialogo(
             this,
@@ -478,8 +446,8 @@ void TFrmNovo::proporDaPlanilha(const QString& arquivo)
     removendo_ = false;
     for (const planilha::CampoProposto& campo : propostos) {
         const int linha = inserirLinha(ValueListEditor1->rowCount());
-        definir(linha, kNome, campo.nome);
-        definir(linha, kTipo, campo.legenda);
+        definirNome(linha, campo.nome);
+        definirTipo(linha, campo.tipo);
     }
     planilha_ = arquivo;
     ValueListEditor1->setCurrentCell(0, kNome);
@@ -525,9 +493,9 @@ QList<CampoEditado> TFrmNovo::camposEditados() const
             continue;
         const QString original =
             ValueListEditor1->item(linha, kNome)->data(Qt::UserRole).toString();
-        const QString nome = texto(linha, kNome);
+        const QString digitado = nome(linha);
         campos.append(
-            {original, nome == original ? nome : NormalizarNome(nome), texto(linha, kTipo)});
+            {original, digitado == original ? digitado : NormalizarNome(digitado), *tipo(linha)});
     }
     return campos;
 }
@@ -537,17 +505,17 @@ QList<Retipo> TFrmNovo::retipos(const QList<CampoEditado>& depois) const
     QList<Retipo> mudados;
     for (const CampoEditado& campo : depois)
         for (const CampoExistente& existente : antes_.campos)
-            if (existente.nome == campo.original && existente.legenda != campo.legenda &&
-                existente.legenda != legendaOutroTipo())
-                mudados.append({existente, campo.legenda});
+            if (existente.nome == campo.original && existente.tipo != campo.tipo &&
+                existente.tipo != TipoDeCampo::Outro)
+                mudados.append({existente, campo.tipo});
     return mudados;
 }
 
 namespace {
 
-QString tipoEmPortugues(const QString& legenda)
+QString tipoEmPortugues(TipoDeCampo tipo)
 {
-    return legenda.section(QLatin1Char('/'), 0, 0);
+    return legendaDoTipo(tipo).section(QLatin1Char('/'), 0, 0);
 }
 
 }  // namespace
@@ -558,7 +526,7 @@ bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
         std::optional<ValoresSemConversao> sem;
         {
             const CursorOcupado ocupado;
-            sem = conferirConversao(dados_.Conexao, original_, retipo.campo, retipo.legenda);
+            sem = cadastros_.conferirConversao(original_, retipo.campo, retipo.para);
         }
         if (!sem)
             continue;
@@ -572,7 +540,7 @@ bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
             this,
             tr("O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses "
                "valores ou escolha outro tipo. Nada foi alterado.")
-                .arg(retipo.campo.nome, tipoEmPortugues(retipo.legenda), quantos,
+                .arg(retipo.campo.nome, tipoEmPortugues(retipo.para), quantos,
                      exemplos.join(QStringLiteral(", "))),
             Mensagens::Tipo::Erro, Mensagens::Ok);
         return true;
@@ -589,7 +557,7 @@ bool TFrmNovo::confirmarPerdas(const QList<CampoEditado>& depois)
         qint64 preenchidos = 0;
         {
             const CursorOcupado ocupado;
-            preenchidos = contarPreenchidos(dados_.Conexao, original_, campo.nome);
+            preenchidos = cadastros_.contarPreenchidos(original_, campo.nome);
         }
         if (preenchidos > 0 &&
             mensagens_.dialogo(this,
@@ -625,7 +593,7 @@ void TFrmNovo::alterar()
         return;
     try {
         EsperaDoBanco espera(tr("Alterando o cadastro…"));
-        AlterarTabela(dados_.Conexao, original_, comando, antes_, retipos(depois), &espera);
+        cadastros_.alterar(original_, comando, antes_, retipos(depois), &espera);
         alterado_ = novoNome;
     } catch (const DbError& erro) {
         atualizarListaPrincipal_();

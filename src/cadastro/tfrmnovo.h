@@ -4,16 +4,17 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
+class GestaoDeCadastros;
 class Mensagens;
 class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class TDmDados;
 
-// The designer of a cadastro: its name and its fields, each a name and one of five types.
+// The designer of a cadastro: its name and its fields, each a name and one of its types.
 // "Pronto! Criar Cadastro" checks everything first, then creates the table with one column per
 // field in one statement, all or nothing. Opened on an existing cadastro (`editar`), it renames,
 // retypes, adds and deletes fields, and "Pronto! Alterar Cadastro" first tells what the change
@@ -23,17 +24,9 @@ class TFrmNovo : public QDialog {
 public:
     // `abrirCadastro` opens the editor on CadastroAtual and, given a spreadsheet file, imports
     // it there.
-    TFrmNovo(TDmDados& dados, Mensagens& mensagens, std::function<void()> atualizarListaPrincipal,
+    TFrmNovo(GestaoDeCadastros& cadastros, Mensagens& mensagens,
+             std::function<void()> atualizarListaPrincipal,
              std::function<void(const QString& planilha)> abrirCadastro, QWidget* parent = nullptr);
-
-    static const QStringList& tiposDeCampo();
-
-    // Why a typed cadastro name cannot be used (empty, too long), or nothing.
-    static QString recusaDoNome(const QString& digitado);
-    // Why the folded name `cadastro` clashes with an existing one other than `proprio`, or
-    // nothing. The server may take names that differ only in case for the same table.
-    static QString recusaDeNomeExistente(const QString& cadastro, const QStringList& existentes,
-                                         const QString& proprio = {});
 
     // Switches to changing the existing cadastro, its fields read from the server.
     void editar(const QString& cadastro);
@@ -76,8 +69,11 @@ private:
     void BtnPlanilhaClick();
 
     void novoCampo(bool antes);
-    QString texto(int linha, int coluna) const;
-    void definir(int linha, int coluna, const QString& valor);
+    QString nome(int linha) const;
+    void definirNome(int linha, const QString& nome);
+    // The line's type; none for a line whose type was not chosen yet.
+    std::optional<TipoDeCampo> tipo(int linha) const;
+    void definirTipo(int linha, TipoDeCampo tipo);
     int inserirLinha(int posicao);
     bool linhaVazia(int linha) const;
     void linhaAtualMudou(int atual, int anterior);
@@ -98,7 +94,7 @@ private:
     bool confirmarNovoNome(const QString& novoNome);
     void oferecerAbrir(const QString& cadastro);
 
-    TDmDados& dados_;
+    GestaoDeCadastros& cadastros_;
     Mensagens& mensagens_;
     std::function<void()> atualizarListaPrincipal_;
     std::function<void(const QString&)> abrirCadastro_;

@@ -1,11 +1,11 @@
 #include "campo.h"
 
+#include "coluna.h"
 #include "dberror.h"
 #include "valores.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QRegularExpression>
 
 qsizetype caracteres(QStringView texto)
 {
@@ -18,32 +18,12 @@ qsizetype caracteres(QStringView texto)
 
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado)
 {
-    static const QRegularExpression forma(
-        QStringLiteral(R"(^(\w+)(?:\((\d+)(?:,(\d+))?\))?\s*(.*)$)"));
-    const QRegularExpressionMatch partes = forma.match(tipoDeclarado.trimmed().toLower());
-    const QString base = partes.captured(1);
-    const int tamanho = partes.captured(2).toInt();
-    const int casas = partes.captured(3).toInt();
-    const bool semSinal = partes.captured(4).contains(QLatin1String("unsigned"));
-
+    const TipoDaColuna tipo = tipoDaColuna(tipoDeclarado);
     Campo campo;
     campo.nome = nome;
-    if (base == QLatin1String("varchar")) {
-        campo.tipo = TipoDeCampo::Texto;
-        campo.tamanho = tamanho;
-    } else if (base == QLatin1String("int") && !semSinal) {
-        campo.tipo = TipoDeCampo::Inteiro;
-    } else if (base == QLatin1String("decimal") && casas > 0) {
-        campo.tipo = TipoDeCampo::Decimal;
-        campo.tamanho = tamanho;
-        campo.casasDecimais = casas;
-    } else if (base == QLatin1String("date")) {
-        campo.tipo = TipoDeCampo::Data;
-    } else if (base == QLatin1String("time")) {
-        campo.tipo = TipoDeCampo::Hora;
-    } else if (base == QLatin1String("bigint") && !semSinal) {
-        campo.tipo = TipoDeCampo::Grande;
-    }
+    campo.tipo = tipo.tipo;
+    campo.tamanho = tipo.tamanho;
+    campo.casasDecimais = tipo.casasDecimais;
     return campo;
 }
 
@@ -245,21 +225,18 @@ ValorLido lerValorDigitado(const Campo& campo, const QString& digitado)
     if (texto.isEmpty())
         return aceito(std::nullopt);
     const Leitor leitor(campo, digitado);
-    switch (campo.tipo) {
-        case TipoDeCampo::Texto:
+    const DescricaoDoTipo& tipo = descricaoDoTipo(campo.tipo);
+    switch (tipo.forma) {
+        case Forma::Texto:
             return leitor.texto();
-        case TipoDeCampo::Inteiro:
-            return leitor.inteiro(texto, INT32_MIN, INT32_MAX);
-        case TipoDeCampo::Grande:
-            return leitor.inteiro(texto, INT64_MIN, INT64_MAX);
-        case TipoDeCampo::Decimal:
+        case Forma::Inteiro:
+            return leitor.inteiro(texto, tipo.minimo, tipo.maximo);
+        case Forma::Decimal:
             return leitor.decimal(texto);
-        case TipoDeCampo::Data:
+        case Forma::Data:
             return leitor.data(texto);
-        case TipoDeCampo::Hora:
+        case Forma::Hora:
             return leitor.hora(texto);
-        case TipoDeCampo::Outro:
-            break;
     }
     return aceito(digitado.toUtf8());
 }
@@ -285,18 +262,35 @@ QString textoExibido(const Campo& campo, const QString& guardado)
 {
     if (guardado.isEmpty())
         return guardado;
-    if (campo.tipo == TipoDeCampo::Hora && mascaraSemSegundos(campo))
-        return guardado.left(guardado.lastIndexOf(QLatin1Char(':')));
-    if (campo.tipo == TipoDeCampo::Decimal) {
-        QString texto = guardado;
-        return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    switch (formaDo(campo.tipo)) {
+        case Forma::Hora:
+            return mascaraSemSegundos(campo) ? guardado.left(guardado.lastIndexOf(QLatin1Char(':')))
+                                             : guardado;
+        case Forma::Decimal: {
+            QString texto = guardado;
+            return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+        }
+        case Forma::Texto:
+        case Forma::Inteiro:
+        case Forma::Data:
+            break;
     }
     return guardado;
 }
 
+QString textoDoValor(const Campo& campo, const std::optional<QByteArray>& valor)
+{
+    Coluna uma(campo.tipo);
+    if (valor && formaDo(campo.tipo) == Forma::Decimal)
+        uma.acrescentar(valores::decimalComCasas(*valor, campo.casasDecimais));
+    else
+        uma.acrescentar(valor);
+    return textoExibido(campo, uma.texto(0));
+}
+
 QString textoDigitado(const Campo& campo, const QString& digitado, const QString& guardado)
 {
-    if (campo.tipo == TipoDeCampo::Hora && mascaraSemSegundos(campo) && !guardado.isEmpty() &&
+    if (formaDo(campo.tipo) == Forma::Hora && mascaraSemSegundos(campo) && !guardado.isEmpty() &&
         digitado.trimmed() == textoExibido(campo, guardado))
         return guardado;
     return digitado;

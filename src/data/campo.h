@@ -1,19 +1,10 @@
 #pragma once
 
+#include "tipodecampo.h"
+
 #include <QString>
 #include <Qt>
 #include <optional>
-
-// A field's data type, taken from the column's declared type.
-enum class TipoDeCampo {
-    Texto,    // VARCHAR(n)
-    Inteiro,  // signed INT
-    Decimal,  // DECIMAL(p,s) with s > 0
-    Data,     // DATE
-    Hora,     // TIME
-    Grande,   // signed BIGINT
-    Outro,    // any other type: shown and edited as text
-};
 
 // One column of the open table, with the settings that bound controls read.
 struct Campo {
@@ -55,6 +46,10 @@ std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& texto
 // decimals with "."), through the field's mask: a time without its seconds when the mask has
 // none, a decimal with the comma before its fraction, as it is typed.
 QString textoExibido(const Campo& campo, const QString& guardado);
+
+// A value in the server's text form as the field shows it, its decimals in all the places the
+// column keeps; empty for no value.
+QString textoDoValor(const Campo& campo, const std::optional<QByteArray>& valor);
 
 // What the user typed through the field's mask, as the record keeps it: a time typed as hh:mm
 // through a mask without seconds, equal to the stored value's hours and minutes, keeps the

@@ -56,24 +56,26 @@ uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho)
     return posicao;
 }
 
-Coluna::Coluna(TipoDeCampo tipo) : tipo_(tipo) {}
-
-bool Coluna::guardaTexto() const
+Coluna::Coluna(TipoDeCampo tipo)
+    : tipo_(tipo), forma_(formaDo(tipo)), armazenamento_(descricaoDoTipo(tipo).armazenamento)
 {
-    return tipo_ == TipoDeCampo::Texto || tipo_ == TipoDeCampo::Decimal ||
-           tipo_ == TipoDeCampo::Outro;
 }
 
 void Coluna::reservar(uint32_t linhas)
 {
     nulos_.reserve(linhas);
-    if (tipo_ == TipoDeCampo::Grande)
-        grandes_.reserve(linhas);
-    else if (guardaTexto()) {
-        posicoes_.reserve(linhas);
-        tamanhos_.reserve(linhas);
-    } else
-        numeros_.reserve(linhas);
+    switch (armazenamento_) {
+        case Armazenamento::Numero32:
+            numeros_.reserve(linhas);
+            break;
+        case Armazenamento::Numero64:
+            grandes_.reserve(linhas);
+            break;
+        case Armazenamento::Bytes:
+            posicoes_.reserve(linhas);
+            tamanhos_.reserve(linhas);
+            break;
+    }
 }
 
 Coluna::Valor Coluna::converter(const char* texto, unsigned long tamanho)
@@ -82,28 +84,20 @@ Coluna::Valor Coluna::converter(const char* texto, unsigned long tamanho)
     if (!texto)
         return v;
     v.nulo = false;
-    switch (tipo_) {
-        case TipoDeCampo::Inteiro:
-        case TipoDeCampo::Grande:
-            std::from_chars(texto, texto + tamanho, v.numero);
-            return v;
-        case TipoDeCampo::Data:
-        case TipoDeCampo::Hora: {
-            // A zero date ("0000-00-00") holds no date.
-            const QByteArrayView valor(texto, qsizetype(tamanho));
-            const auto lido =
-                tipo_ == TipoDeCampo::Data ? valores::dataIso(valor) : valores::horaIso(valor);
-            v.nulo = !lido;
-            v.numero = lido.value_or(0);
-            return v;
-        }
-        case TipoDeCampo::Texto:
-        case TipoDeCampo::Decimal:
-        case TipoDeCampo::Outro:
-            break;
+    if (armazenamento_ == Armazenamento::Bytes) {
+        v.tamanho = uint32_t(std::min<unsigned long>(tamanho, UINT32_MAX));
+        v.posicao = blocos_.guardar(texto, v.tamanho);
+        return v;
     }
-    v.tamanho = uint32_t(std::min<unsigned long>(tamanho, UINT32_MAX));
-    v.posicao = blocos_.guardar(texto, v.tamanho);
+    if (forma_ == Forma::Inteiro) {
+        std::from_chars(texto, texto + tamanho, v.numero);
+        return v;
+    }
+    // A zero date ("0000-00-00") holds no date.
+    const QByteArrayView valor(texto, qsizetype(tamanho));
+    const auto lido = forma_ == Forma::Data ? valores::dataIso(valor) : valores::horaIso(valor);
+    v.nulo = !lido;
+    v.numero = lido.value_or(0);
     return v;
 }
 
@@ -112,31 +106,53 @@ void Coluna::acrescentar(const char* texto, unsigned long tamanho)
     // The hot path of reading a table: each value is converted once and appended.
     const Valor v = converter(texto, tamanho);
     nulos_.push_back(v.nulo);
-    if (tipo_ == TipoDeCampo::Grande)
-        grandes_.push_back(v.numero);
-    else if (guardaTexto()) {
-        posicoes_.push_back(v.posicao);
-        tamanhos_.push_back(v.tamanho);
-    } else
-        numeros_.push_back(int32_t(v.numero));
+    switch (armazenamento_) {
+        case Armazenamento::Numero32:
+            numeros_.push_back(int32_t(v.numero));
+            break;
+        case Armazenamento::Numero64:
+            grandes_.push_back(v.numero);
+            break;
+        case Armazenamento::Bytes:
+            posicoes_.push_back(v.posicao);
+            tamanhos_.push_back(v.tamanho);
+            break;
+    }
+}
+
+void Coluna::acrescentar(const BoundValue& valor)
+{
+    acrescentar(valor ? valor->constData() : nullptr,
+                valor ? static_cast<unsigned long>(valor->size()) : 0);
 }
 
 void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho)
 {
     const Valor v = converter(texto, tamanho);
     nulos_[linha] = v.nulo;
-    if (tipo_ == TipoDeCampo::Grande)
-        grandes_[linha] = v.numero;
-    else if (guardaTexto()) {
-        posicoes_[linha] = v.posicao;
-        tamanhos_[linha] = v.tamanho;
-    } else
-        numeros_[linha] = int32_t(v.numero);
+    switch (armazenamento_) {
+        case Armazenamento::Numero32:
+            numeros_[linha] = int32_t(v.numero);
+            break;
+        case Armazenamento::Numero64:
+            grandes_[linha] = v.numero;
+            break;
+        case Armazenamento::Bytes:
+            posicoes_[linha] = v.posicao;
+            tamanhos_[linha] = v.tamanho;
+            break;
+    }
+}
+
+void Coluna::substituir(uint32_t linha, const BoundValue& valor)
+{
+    substituir(linha, valor ? valor->constData() : nullptr,
+               valor ? static_cast<unsigned long>(valor->size()) : 0);
 }
 
 int64_t Coluna::numero(uint32_t linha) const
 {
-    return tipo_ == TipoDeCampo::Grande ? grandes_[linha] : numeros_[linha];
+    return armazenamento_ == Armazenamento::Numero64 ? grandes_[linha] : numeros_[linha];
 }
 
 QByteArrayView Coluna::bytes(uint32_t linha) const
@@ -148,36 +164,39 @@ QString Coluna::texto(uint32_t linha) const
 {
     if (nulo(linha))
         return {};
-    switch (tipo_) {
-        case TipoDeCampo::Data:
-            return valores::textoDaData(numeros_[linha]);
-        case TipoDeCampo::Hora:
-            return valores::textoDaHora(numeros_[linha]);
-        case TipoDeCampo::Inteiro:
-        case TipoDeCampo::Grande:
-            return QString::number(numero(linha));
-        case TipoDeCampo::Texto:
-        case TipoDeCampo::Decimal:
-        case TipoDeCampo::Outro:
+    if (armazenamento_ == Armazenamento::Bytes)
+        return QString::fromUtf8(bytes(linha));
+    switch (forma_) {
+        case Forma::Data:
+            return valores::textoDaData(int32_t(numero(linha)));
+        case Forma::Hora:
+            return valores::textoDaHora(int32_t(numero(linha)));
+        case Forma::Inteiro:
+        case Forma::Decimal:
+        case Forma::Texto:
             break;
     }
-    return QString::fromUtf8(bytes(linha));
+    return QString::number(numero(linha));
 }
 
 QByteArray Coluna::textoDoServidor(uint32_t linha) const
 {
-    switch (tipo_) {
-        case TipoDeCampo::Data:
-            return valores::textoIsoDaData(numeros_[linha]);
-        case TipoDeCampo::Hora:
-            return valores::textoIsoDaHora(numeros_[linha]);
-        case TipoDeCampo::Inteiro:
-        case TipoDeCampo::Grande:
-            return QByteArray::number(qlonglong(numero(linha)));
-        case TipoDeCampo::Texto:
-        case TipoDeCampo::Decimal:
-        case TipoDeCampo::Outro:
+    if (armazenamento_ == Armazenamento::Bytes)
+        return bytes(linha).toByteArray();
+    switch (forma_) {
+        case Forma::Data:
+            return valores::textoIsoDaData(int32_t(numero(linha)));
+        case Forma::Hora:
+            return valores::textoIsoDaHora(int32_t(numero(linha)));
+        case Forma::Inteiro:
+        case Forma::Decimal:
+        case Forma::Texto:
             break;
     }
-    return bytes(linha).toByteArray();
+    return QByteArray::number(qlonglong(numero(linha)));
+}
+
+BoundValue Coluna::valor(uint32_t linha) const
+{
+    return nulo(linha) ? std::nullopt : BoundValue(textoDoServidor(linha));
 }

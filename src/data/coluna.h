@@ -1,6 +1,7 @@
 #pragma once
 
-#include "campo.h"
+#include "tipodecampo.h"
+#include "valores.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -16,12 +17,16 @@ public:
     explicit Coluna(TipoDeCampo tipo);
 
     TipoDeCampo tipo() const { return tipo_; }
+    Forma forma() const { return forma_; }
+    Armazenamento armazenamento() const { return armazenamento_; }
     uint32_t linhas() const { return uint32_t(nulos_.size()); }
 
     // Adds a row's value in the server's text form (null: no value).
     void acrescentar(const char* texto, unsigned long tamanho);
+    void acrescentar(const BoundValue& valor);
     // Replaces a row's value with one in the server's text form.
     void substituir(uint32_t linha, const char* texto, unsigned long tamanho);
+    void substituir(uint32_t linha, const BoundValue& valor);
     void acrescentarNulo() { acrescentar(nullptr, 0); }
 
     bool nulo(uint32_t linha) const { return nulos_[linha] != 0; }
@@ -33,6 +38,8 @@ public:
     QString texto(uint32_t linha) const;
     // The value in the server's text form, to bind in a statement.
     QByteArray textoDoServidor(uint32_t linha) const;
+    // The same, or none for no value.
+    BoundValue valor(uint32_t linha) const;
 
     void reservar(uint32_t linhas);
 
@@ -68,13 +75,14 @@ private:
         uint32_t tamanho = 0;
     };
     Valor converter(const char* texto, unsigned long tamanho);
-    bool guardaTexto() const;
 
     TipoDeCampo tipo_;
+    Forma forma_;
+    Armazenamento armazenamento_;
     std::vector<uint8_t> nulos_;      // a byte a value: appending is the hot path of reading
-    std::vector<int32_t> numeros_;    // Inteiro, Data, Hora
-    std::vector<int64_t> grandes_;    // Grande
-    std::vector<uint64_t> posicoes_;  // Texto, Decimal, Outro
+    std::vector<int32_t> numeros_;    // Armazenamento::Numero32
+    std::vector<int64_t> grandes_;    // Armazenamento::Numero64
+    std::vector<uint64_t> posicoes_;  // Armazenamento::Bytes
     std::vector<uint32_t> tamanhos_;
     Blocos blocos_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nomes.h"
+
 #include <QString>
 
 // Where the database is and how long to wait for it. The database name is fixed: every
@@ -13,7 +15,7 @@ struct ConnectionSettings {
     QString socket;  // empty: the client library's default
     QString user = QStringLiteral("root");
     QString password;
-    QString database = QStringLiteral("tabelora");
+    QString database = nomeDoBanco();
     // Seconds. A server that stops answering must not freeze the windows for ever.
     unsigned connectTimeout = 10;
     unsigned readTimeout = 60;

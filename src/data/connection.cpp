@@ -1,5 +1,6 @@
 #include "connection.h"
 
+#include "codigosdoservidor.h"
 #include "dberror.h"
 
 #include <mysql.h>
@@ -79,7 +80,8 @@ void Connection::open()
     if (handle_)
         return;
     if (pinned_)
-        throw DbError(Textos::tr("A ligação com o banco de dados caiu."), {}, 2013);
+        throw DbError(Textos::tr("A ligação com o banco de dados caiu."), {},
+                      codigo::kLigacaoPerdida);
     // The hosts are tried in order: a cluster's next node takes over from one that is down.
     const QStringList entries = settings_.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const std::vector<HostAddress> addresses = hostAddresses(settings_);
@@ -103,11 +105,10 @@ void Connection::open()
     // user or by this one before the link moved to this node, may not be there yet: a save's
     // check of what the server holds would go wrong, and a lost write be taken for unsaved.
     // Outside a cluster the setting does nothing; a server built without one does not know it.
-    constexpr unsigned kUnknownVariable = 1193;
     const QByteArray causal = "SET SESSION wsrep_sync_wait = 1";
     if (mysql_real_query(handle_, causal.constData(), static_cast<unsigned long>(causal.size())) !=
             0 &&
-        mysql_errno(handle_) != kUnknownVariable)
+        mysql_errno(handle_) != codigo::kVariavelDesconhecida)
         fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
              QString::fromLatin1(causal));
 }
@@ -385,12 +386,6 @@ unsigned long Connection::serverThreadId()
 {
     open();
     return mysql_thread_id(handle_);
-}
-
-MYSQL* Connection::handle()
-{
-    open();
-    return handle_;
 }
 
 void Connection::fail(const QString& userText, const QString& statement)

@@ -2,6 +2,7 @@
 
 #include "configuracao.h"
 #include "resultset.h"
+#include "valores.h"
 
 #include <QStringList>
 #include <memory>
@@ -10,10 +11,6 @@
 
 struct st_mysql;
 struct st_mysql_stmt;
-
-// A value bound to a statement's placeholder, in the server's text form; no value binds NULL.
-using BoundValue = std::optional<QByteArray>;
-using BoundRow = std::vector<BoundValue>;
 
 // One entry of a host list: a name or address and the port to reach it on.
 struct HostAddress {
@@ -82,8 +79,8 @@ public:
     // The tables of the connection's database, in the server's order.
     QStringList tableNames();
 
+    // The server thread of the open link (opened first when it is closed).
     unsigned long serverThreadId();
-    st_mysql* handle();
     const ConnectionSettings& settings() const { return settings_; }
     // Counts the links opened: a new number is a new link, perhaps to a restarted server.
     quint64 linkNumber() const { return links_; }

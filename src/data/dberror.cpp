@@ -1,5 +1,7 @@
 #include "dberror.h"
 
+#include "codigosdoservidor.h"
+
 namespace {
 
 // What a window shows: the statement is for the log, never for the user's eyes.
@@ -25,9 +27,5 @@ DbError::DbError(const QString& userText, const QString& serverMessage, unsigned
 
 bool DbError::connectionLost() const
 {
-    constexpr unsigned kServerGoneAway = 2006;
-    constexpr unsigned kLostConnection = 2013;
-    constexpr unsigned kConnectionKilled = 1927;
-    return serverCode_ == kServerGoneAway || serverCode_ == kLostConnection ||
-           serverCode_ == kConnectionKilled;
+    return ligacaoPerdida(serverCode_);
 }

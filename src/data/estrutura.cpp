@@ -2,9 +2,11 @@
 
 #include "connection.h"
 #include "dberror.h"
-#include "espera.h"
 #include "esquema.h"
+#include "gravacaoemlote.h"
 #include "identificador.h"
+#include "ligacaopropria.h"
+#include "nomes.h"
 
 #include <QCoreApplication>
 
@@ -15,56 +17,48 @@ struct Textos {
     Q_DECLARE_TR_FUNCTIONS(Estrutura)
 };
 
-const QString kEsquema = QStringLiteral("tabelora");
-
-const QString kTexto = QStringLiteral("Texto/Text");
-const QString kInteiro = QStringLiteral("Número Inteiro/Integer");
-const QString kDecimal = QStringLiteral("Número Decimal/Decimal");
-const QString kData = QStringLiteral("Data/Date");
-const QString kHora = QStringLiteral("Hora/Time");
-
-// The caption of a column type the designer makes; anything else is another tool's.
-QString legendaDoTipo(const QString& tipoSql)
+// A typed text, `t`, that becomes a value of type `para` with nothing lost or changed.
+QString textoConvertido(TipoDeCampo para)
 {
-    const QString legenda = LegendaDoTipoSql(tipoSql);
-    return legenda.isEmpty() ? legendaOutroTipo() : legenda;
-}
-
-// A typed text, `t`, that becomes a value of the type of `para` with nothing lost or changed.
-QString textoConvertido(const QString& para)
-{
-    // \z, not $: a final line break must not pass. No leading zeros: "007" is a code, not 7.
-    if (para == kInteiro)
-        return QStringLiteral(
-            "t REGEXP '^-?(0|[1-9][0-9]{0,9})\\\\z' AND "
-            "CAST(t AS DECIMAL(65,0)) BETWEEN -2147483648 AND 2147483647");
-    if (para == kDecimal)  // at most 16 digits before the point and 2 after it, but for zeros
-        return QStringLiteral("t REGEXP '^-?(0|[1-9][0-9]{0,15})([.][0-9]{1,2}0*)?\\\\z'");
-    if (para == kData)
-        return QStringLiteral(
-            "t REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}\\\\z' AND "
-            "DATE_FORMAT(STR_TO_DATE(t, '%Y-%m-%d'), '%Y-%m-%d') = t AND "
-            "YEAR(t) > 0 AND MONTH(t) > 0 AND DAYOFMONTH(t) > 0");
-    if (para == kHora)
-        return QStringLiteral(
-            "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]\\\\z' AND "
-            "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
-    throw DbError(Textos::tr("O tipo %1 não é um dos tipos de campo.").arg(para));
+    switch (para) {
+        case TipoDeCampo::Inteiro:
+            // \z, not $: a final line break must not pass. No leading zeros: "007" is a code,
+            // not 7.
+            return QStringLiteral(
+                "t REGEXP '^-?(0|[1-9][0-9]{0,9})\\\\z' AND "
+                "CAST(t AS DECIMAL(65,0)) BETWEEN -2147483648 AND 2147483647");
+        case TipoDeCampo::Decimal:  // at most 16 digits before the point and 2 after it
+            return QStringLiteral("t REGEXP '^-?(0|[1-9][0-9]{0,15})([.][0-9]{1,2}0*)?\\\\z'");
+        case TipoDeCampo::Data:
+            return QStringLiteral(
+                "t REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}\\\\z' AND "
+                "DATE_FORMAT(STR_TO_DATE(t, '%Y-%m-%d'), '%Y-%m-%d') = t AND "
+                "YEAR(t) > 0 AND MONTH(t) > 0 AND DAYOFMONTH(t) > 0");
+        case TipoDeCampo::Hora:
+            return QStringLiteral(
+                "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]\\\\z' AND "
+                "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
+        case TipoDeCampo::Texto:
+        case TipoDeCampo::Grande:
+        case TipoDeCampo::Outro:
+            break;
+    }
+    throw DbError(Textos::tr("O tipo %1 não é um dos tipos de campo.").arg(legendaDoTipo(para)));
 }
 
 // The condition on a value, as the column's own `c` or as its text `t`, under which a value of
 // type `de` becomes one of type `para` with nothing lost or changed; empty when every value
 // does. What the server would round, cut or reinterpret (a date read as a number, say) is left
 // out, and NULL, as for an impossible date, counts as false.
-QString convertido(const QString& de, const QString& para)
+QString convertido(TipoDeCampo de, TipoDeCampo para)
 {
-    if (para == kTexto)
-        return de == kTexto ? QString() : QStringLiteral("CHAR_LENGTH(t) <= 255");
-    if (de == kTexto)
+    if (para == TipoDeCampo::Texto)
+        return de == TipoDeCampo::Texto ? QString() : QStringLiteral("CHAR_LENGTH(t) <= 255");
+    if (de == TipoDeCampo::Texto)
         return textoConvertido(para);
-    if (de == kInteiro && para == kDecimal)
+    if (de == TipoDeCampo::Inteiro && para == TipoDeCampo::Decimal)
         return {};  // every integer of the column fits
-    if (de == kDecimal && para == kInteiro)
+    if (de == TipoDeCampo::Decimal && para == TipoDeCampo::Inteiro)
         return QStringLiteral("c = ROUND(c) AND c BETWEEN -2147483648 AND 2147483647");
     return QStringLiteral("FALSE");  // a number as a date or a time, a date as a time
 }
@@ -74,17 +68,6 @@ const QString kModoEstrito = QStringLiteral(
     "SET STATEMENT sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
     "NO_ENGINE_SUBSTITUTION' FOR ");
 
-// A link of its own, to the same server, for a statement that may run long on a large table:
-// no read limit ends it while the server carries on; Cancelar ends it on the server.
-ConnectionSettings semLimiteDeLeitura(Connection& conexao)
-{
-    conexao.open();
-    ConnectionSettings settings = conexao.currentHostSettings();
-    settings.readTimeout = 0;
-    settings.writeTimeout = 0;
-    return settings;
-}
-
 bool mesmaEstrutura(const Estrutura& a, const Estrutura& b)
 {
     if (a.chave != b.chave || a.campos.size() != b.campos.size())
@@ -93,12 +76,6 @@ bool mesmaEstrutura(const Estrutura& a, const Estrutura& b)
         if (a.campos[i].nome != b.campos[i].nome || a.campos[i].tipoSql != b.campos[i].tipoSql)
             return false;
     return true;
-}
-
-unsigned long fioDaConexao(Connection& conexao)
-{
-    // A round trip first: the id is then that of a live link.
-    return conexao.select(QStringLiteral("SELECT CONNECTION_ID()"), {})[0][0]->toULong();
 }
 
 const CampoExistente* campoChamado(const Estrutura& estrutura, const QString& nome)
@@ -111,11 +88,6 @@ const CampoExistente* campoChamado(const Estrutura& estrutura, const QString& no
 
 }  // namespace
 
-QString legendaOutroTipo()
-{
-    return QStringLiteral("Outro/Other");
-}
-
 Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
 {
     Estrutura estrutura;
@@ -123,14 +95,14 @@ Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
         QStringLiteral(
             "SELECT COLUMN_NAME, COLUMN_TYPE, COLUMN_KEY FROM information_schema.COLUMNS "
             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
-        {kEsquema.toUtf8(), cadastro.toUtf8()});
+        {nomeDoBanco().toUtf8(), cadastro.toUtf8()});
     for (const BoundRow& linha : linhas) {
         const QString nome = QString::fromUtf8(*linha[0]);
         const QString tipo = QString::fromUtf8(*linha[1]);
         if (estrutura.chave.isEmpty() && *linha[2] == "PRI")
             estrutura.chave = nome;
         else
-            estrutura.campos.append({nome, tipo, legendaDoTipo(tipo)});
+            estrutura.campos.append({nome, tipo, tipoDoDesigner(tipo)});
     }
     if (linhas.empty())
         throw DbError(Textos::tr("O cadastro %1 não existe mais.").arg(cadastro));
@@ -148,13 +120,13 @@ QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
         const CampoExistente* original = campoChamado(antes, campo.original);
         if (!original) {
             clausulas.append(QStringLiteral("ADD COLUMN %1 %2 AFTER %3")
-                                 .arg(nome, TipoSql(campo.legenda), quoteIdentifier(anterior)));
+                                 .arg(nome, TipoSql(campo.tipo), quoteIdentifier(anterior)));
         } else {
             mantidos.append(original->nome);
-            if (campo.legenda != original->legenda && original->legenda != legendaOutroTipo())
+            if (campo.tipo != original->tipo && original->tipo != TipoDeCampo::Outro)
                 clausulas.append(
                     QStringLiteral("CHANGE COLUMN %1 %2 %3")
-                        .arg(quoteIdentifier(original->nome), nome, TipoSql(campo.legenda)));
+                        .arg(quoteIdentifier(original->nome), nome, TipoSql(campo.tipo)));
             else if (campo.nome != original->nome)
                 clausulas.append(QStringLiteral("RENAME COLUMN %1 TO %2")
                                      .arg(quoteIdentifier(original->nome), nome));
@@ -173,10 +145,9 @@ QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
 }
 
 std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
-                                                     const CampoExistente& campo,
-                                                     const QString& legenda)
+                                                     const CampoExistente& campo, TipoDeCampo para)
 {
-    const QString condicao = convertido(campo.legenda, legenda);
+    const QString condicao = convertido(campo.tipo, para);
     if (condicao.isEmpty())
         return std::nullopt;
     const QString deFora =
@@ -207,29 +178,28 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
 void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
                    const Estrutura& antes, const QList<Retipo>& retipos, Espera* espera)
 {
-    Connection propria(semLimiteDeLeitura(conexao));
+    LigacaoPropria propria(conexao, LigacaoPropria::Leitura::SemLimite);
     std::atomic<bool> cancelado = false;
     bool outraEstrutura = false;  // another client changed the columns the change names
     QString mudado;               // a retyped field that another user filled meanwhile
     try {
-        // The thread first: the link it names is the one whose host a cancel must reach.
-        const unsigned long fio = fioDaConexao(propria);
-        aguardarComando(
-            espera, propria.currentHostSettings(), fio,
+        propria.aguardar(
+            espera,
             [&] {
+                Connection& link = propria.conexao();
                 // Another user may have saved, since the checks the user saw, a value that the
                 // change would round: with the table locked, the checks run once more.
-                propria.execute(
+                link.execute(
                     QStringLiteral("LOCK TABLES %1 WRITE").arg(TabelaDoCadastro(cadastro)));
-                outraEstrutura = !mesmaEstrutura(LerEstrutura(propria, cadastro), antes);
+                outraEstrutura = !mesmaEstrutura(LerEstrutura(link, cadastro), antes);
                 for (const Retipo& retipo : outraEstrutura ? QList<Retipo>() : retipos)
-                    if (conferirConversao(propria, cadastro, retipo.campo, retipo.legenda)) {
+                    if (conferirConversao(link, cadastro, retipo.campo, retipo.para)) {
                         mudado = retipo.campo.nome;
                         break;
                     }
                 if (!outraEstrutura && mudado.isEmpty())
-                    propria.execute(comando);
-                propria.execute(QStringLiteral("UNLOCK TABLES"));
+                    link.execute(comando);
+                link.execute(QStringLiteral("UNLOCK TABLES"));
             },
             cancelado);
     } catch (const DbError& erro) {
@@ -260,44 +230,34 @@ void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& 
 void DuplicarTabela(Connection& conexao, const QString& origem, const QString& copia,
                     bool comRegistros, Espera* espera)
 {
-    Connection propria(semLimiteDeLeitura(conexao));
-    // Each step behind the waiting window: the copy of a large table, and the removal of a
-    // failed one, which may wait for the server to let the copy go.
-    const auto aguardar = [&](const std::function<void()>& trabalho, std::atomic<bool>& cancelado) {
-        const unsigned long fio = fioDaConexao(propria);
-        aguardarComando(espera, propria.currentHostSettings(), fio, trabalho, cancelado);
-    };
-    propria.execute(QStringLiteral("CREATE TABLE %1 LIKE %2")
-                        .arg(TabelaDoCadastro(copia), TabelaDoCadastro(origem)));
-    std::atomic<bool> cancelado = false;
+    LigacaoPropria propria(conexao, LigacaoPropria::Leitura::SemLimite);
+    propria.conexao().execute(QStringLiteral("CREATE TABLE %1 LIKE %2")
+                                  .arg(TabelaDoCadastro(copia), TabelaDoCadastro(origem)));
+    if (!comRegistros)
+        return;
+    const QString cancelada =
+        Textos::tr("A cópia do cadastro %1 foi cancelada. Nada foi criado.").arg(origem);
+    const QString falhou =
+        Textos::tr("Não foi possível duplicar o cadastro %1. Nada foi criado.").arg(origem);
     try {
-        if (comRegistros) {
-            // By name: a column that another user renamed meanwhile fails the copy, never lands
-            // in another column.
-            const Estrutura estrutura = LerEstrutura(propria, copia);
-            QStringList colunas{quoteIdentifier(estrutura.chave)};
-            for (const CampoExistente& campo : estrutura.campos)
-                colunas.append(quoteIdentifier(campo.nome));
-            const QString lista = colunas.join(QStringLiteral(", "));
-            const QString copiar =
-                QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                    .arg(TabelaDoCadastro(copia), lista, TabelaDoCadastro(origem));
-            aguardar(
-                [&] {
-                    propria.execute(QStringLiteral("START TRANSACTION"));
-                    propria.execute(copiar);
-                    propria.execute(QStringLiteral("COMMIT"));
-                },
-                cancelado);
-        }
+        // By name: a column that another user renamed meanwhile fails the copy, never lands
+        // in another column.
+        const Estrutura estrutura = LerEstrutura(propria.conexao(), copia);
+        QStringList colunas{estrutura.chave};
+        for (const CampoExistente& campo : estrutura.campos)
+            colunas.append(campo.nome);
+        GravacaoEmLote(conexao, espera, {falhou, cancelada, falhou, falhou})
+            .copiar(origem, copia, colunas);
     } catch (const DbError& erro) {
+        // The removal of a failed copy waits behind the waiting window too: the server may hold
+        // it until the copy's transaction has let go.
         try {
             std::atomic<bool> desistiu = false;
-            aguardar(
+            propria.aguardar(
+                espera,
                 [&] {
-                    propria.execute(QStringLiteral("ROLLBACK"));
-                    propria.execute(QStringLiteral("DROP TABLE IF EXISTS ") +
-                                    TabelaDoCadastro(copia));
+                    propria.conexao().execute(QStringLiteral("DROP TABLE IF EXISTS ") +
+                                              TabelaDoCadastro(copia));
                 },
                 desistiu);
         } catch (const DbError& aoDesfazer) {
@@ -307,9 +267,7 @@ void DuplicarTabela(Connection& conexao, const QString& origem, const QString& c
                     .arg(copia),
                 aoDesfazer.serverMessage(), aoDesfazer.serverCode(), aoDesfazer.statement());
         }
-        const QString texto =
-            cancelado ? Textos::tr("A cópia do cadastro %1 foi cancelada. Nada foi criado.")
-                      : Textos::tr("Não foi possível duplicar o cadastro %1. Nada foi criado.");
-        throw DbError(texto.arg(origem), erro.serverMessage(), erro.serverCode(), erro.statement());
+        throw DbError(erro.userText() == cancelada ? cancelada : falhou, erro.serverMessage(),
+                      erro.serverCode(), erro.statement());
     }
 }

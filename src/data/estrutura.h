@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tipodecampo.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,15 +13,12 @@ class Espera;
 // Changing an existing cadastro's table: reading its fields, checking what a change would lose,
 // and the change itself in one ALTER TABLE, which the server applies wholly or not at all.
 
-// The caption of a column whose SQL type is none of the designer's five: it is kept as it is.
-QString legendaOutroTipo();
-
-// A column of a cadastro as the designer shows it: its name, the server's type and the caption
-// of that type.
+// A column of a cadastro as the designer shows it: its name, the server's type and the
+// designer's type, Outro for a type it does not make, which the change keeps as it is.
 struct CampoExistente {
     QString nome;
     QString tipoSql;
-    QString legenda;
+    TipoDeCampo tipo;
 };
 
 // The key column and every other column, in table order.
@@ -34,7 +33,7 @@ Estrutura LerEstrutura(Connection& conexao, const QString& cadastro);
 struct CampoEditado {
     QString original;
     QString nome;
-    QString legenda;
+    TipoDeCampo tipo;
 };
 
 // The one statement that turns `antes` into `depois` and renames the table to `novoNome`;
@@ -44,16 +43,15 @@ struct CampoEditado {
 QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
                              const Estrutura& antes, const QList<CampoEditado>& depois);
 
-// The values of a column that would not convert exactly from its type to the type of
-// `legenda`: how many, and the first few, as text. Nothing when all convert; a change that can
-// lose nothing (an integer to a decimal, anything to a text) reads no value.
+// The values of a column that would not convert exactly from its type to `para`: how many, and
+// the first few, as text. Nothing when all convert; a change that can lose nothing (an integer
+// to a decimal, anything to a text) reads no value.
 struct ValoresSemConversao {
     qint64 quantos = 0;
     QStringList primeiros;
 };
 std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
-                                                     const CampoExistente& campo,
-                                                     const QString& legenda);
+                                                     const CampoExistente& campo, TipoDeCampo para);
 
 // How many records have a value in the column (neither NULL nor an empty text).
 qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QString& coluna);
@@ -61,7 +59,7 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
 // A field whose type the change sets.
 struct Retipo {
     CampoExistente campo;
-    QString legenda;
+    TipoDeCampo para;
 };
 
 // Runs the change on a link of its own, with the table locked, its columns compared with

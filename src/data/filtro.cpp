@@ -258,26 +258,24 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
         Avaliador::Grupo& grupo = avaliador.grupos_[grupoDoCampo[campo]];
         const bool numerico = c.tipo != Literal::Texto;
         std::optional<int64_t> numero;
-        switch (campos[campo].tipo) {
-            case TipoDeCampo::Inteiro:
-            case TipoDeCampo::Grande:
+        switch (formaDo(campos[campo].tipo)) {
+            case Forma::Inteiro:
                 if (c.tipo == Literal::Inteiro)
                     numero = c.inteiro;
                 else if (c.tipo == Literal::Decimal)
                     numero = inteiroDoDecimal(c.valor);
                 break;
-            case TipoDeCampo::Data:
+            case Forma::Data:
                 numero = numerico ? std::nullopt : dataDoFiltro(c.valor);
                 break;
-            case TipoDeCampo::Hora:
+            case Forma::Hora:
                 numero = numerico ? std::nullopt : std::optional<int64_t>(horaDoFiltro(c.valor));
                 break;
-            case TipoDeCampo::Decimal:
+            case Forma::Decimal:
                 if (numerico)
                     grupo.textos.insert(valores::decimalCanonico(textoDoLiteral(c).toLatin1()));
                 break;
-            case TipoDeCampo::Texto:
-            case TipoDeCampo::Outro: {
+            case Forma::Texto: {
                 const QString texto = textoDoLiteral(c);
                 grupo.textos.insert((semCaixa ? texto.toCaseFolded() : texto).toUtf8());
                 break;
@@ -311,6 +309,28 @@ std::optional<std::vector<CampoDaOrdem>> lerOrdem(const QString& texto)
     return campos;
 }
 
+Filtro::Avaliador Filtro::Avaliador::valorIgual(const Coluna& coluna, const QByteArray& valor)
+{
+    Grupo grupo;
+    grupo.coluna = &coluna;
+    grupo.semCaixa = true;
+    // Kept as the column keeps its values, so that it compares as they do.
+    Coluna procurado(coluna.tipo());
+    procurado.acrescentar(valor);
+    if (procurado.nulo(0)) {
+        // A value that is no value (a zero date) equals nothing.
+    } else if (coluna.armazenamento() != Armazenamento::Bytes) {
+        grupo.numeros.insert(procurado.numero(0));
+    } else if (coluna.forma() == Forma::Decimal) {
+        grupo.textos.insert(valores::decimalCanonico(valor));
+    } else {
+        grupo.textos.insert(QString::fromUtf8(valor).toCaseFolded().toUtf8());
+    }
+    Avaliador avaliador;
+    avaliador.grupos_.push_back(std::move(grupo));
+    return avaliador;
+}
+
 bool Filtro::Avaliador::passa(uint32_t linha) const
 {
     if (todas_)
@@ -326,18 +346,11 @@ bool Filtro::Avaliador::grupoPassa(const Grupo& grupo, uint32_t linha) const
     const Coluna& coluna = *grupo.coluna;
     if (coluna.nulo(linha))
         return false;  // a field without a value equals nothing
-    switch (coluna.tipo()) {
-        case TipoDeCampo::Inteiro:
-        case TipoDeCampo::Grande:
-        case TipoDeCampo::Data:
-        case TipoDeCampo::Hora:
-            return grupo.numeros.count(coluna.numero(linha)) > 0;
-        case TipoDeCampo::Decimal:
-            valores::decimalCanonicoEm(coluna.bytes(linha), buffer_);
-            return grupo.textos.contains(buffer_);
-        case TipoDeCampo::Texto:
-        case TipoDeCampo::Outro:
-            break;
+    if (coluna.armazenamento() != Armazenamento::Bytes)
+        return grupo.numeros.count(coluna.numero(linha)) > 0;
+    if (coluna.forma() == Forma::Decimal) {
+        valores::decimalCanonicoEm(coluna.bytes(linha), buffer_);
+        return grupo.textos.contains(buffer_);
     }
     const QByteArrayView valor = coluna.bytes(linha);
     if (!grupo.semCaixa)

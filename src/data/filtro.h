@@ -21,6 +21,10 @@ public:
     // become one set lookup, so a long OR-chain costs one lookup per row and field.
     class Avaliador {
     public:
+        // The rows whose value is `valor`, given in the server's text form of the column's
+        // type; texts compared without regard to case.
+        static Avaliador valorIgual(const Coluna& coluna, const QByteArray& valor);
+
         bool passa(uint32_t linha) const;
 
     private:

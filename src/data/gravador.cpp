@@ -2,95 +2,41 @@
 
 #include "espera.h"
 #include "identificador.h"
+#include "tabelaaberta.h"
 
-#include <QThread>
 #include <atomic>
-
-namespace {
-
-constexpr unsigned kFioDesconhecido = 1094;
-
-bool ehTransacional(const BoundValue& motor)
-{
-    return motor && motor->compare("InnoDB", Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
 
 QString Gravador::condicao(const ValorEsperado& valor)
 {
     const QString coluna = quoteIdentifier(valor.coluna);
+    if (valor.padrao)
+        return QStringLiteral("%1 <=> DEFAULT(%1)").arg(coluna);
     switch (valor.comparacao) {
-        case ValorEsperado::Comparacao::Bytes:
+        case Comparacao::Bytes:
             return QStringLiteral("BINARY %1 <=> BINARY ?").arg(coluna);
-        case ValorEsperado::Comparacao::Decimal:
+        case Comparacao::Decimal:
             return QStringLiteral("%1 <=> CAST(? AS DECIMAL(65,30))").arg(coluna);
-        case ValorEsperado::Comparacao::Inteiro:
+        case Comparacao::Inteiro:
             return QStringLiteral("%1 <=> CAST(? AS SIGNED)").arg(coluna);
-        case ValorEsperado::Comparacao::Data:
+        case Comparacao::Data:
             return QStringLiteral("%1 <=> CAST(? AS DATE)").arg(coluna);
-        case ValorEsperado::Comparacao::Hora:
+        case Comparacao::Hora:
             return QStringLiteral("%1 <=> CAST(? AS TIME)").arg(coluna);
-        case ValorEsperado::Comparacao::Servidor:
-            return QStringLiteral("%1 <=> ?").arg(coluna);
-        case ValorEsperado::Comparacao::Padrao:
-            return QStringLiteral("%1 <=> DEFAULT(%1)").arg(coluna);
+        case Comparacao::Servidor:
+            break;
     }
-    return {};
-}
-
-EstruturaAlterada::EstruturaAlterada(const QString& tabela)
-    : DbError(QCoreApplication::translate("Gravador",
-                                          "A estrutura do cadastro %1 foi alterada por outro "
-                                          "usuário. Feche e abra o cadastro de novo.")
-                  .arg(tabela))
-{
+    return QStringLiteral("%1 <=> ?").arg(coluna);
 }
 
 Gravador::Gravador(Connection& conexao) : conexao_(conexao) {}
 
 Gravador::~Gravador() = default;
 
-QByteArray Gravador::identidadeDaTabela(Connection& conexao, const QString& tabela)
-{
-    const auto linhas =
-        conexao.select(QStringLiteral("SELECT CREATE_TIME FROM information_schema.TABLES "
-                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                       {tabela.toUtf8()});
-    return linhas.empty() ? QByteArray() : linhas[0][0].value_or(QByteArray("-"));
-}
-
-Gravador::Servidor Gravador::lerServidor(Connection& conexao)
-{
-    const auto linhas = conexao.select(
-        QStringLiteral(
-            "SELECT CONCAT(@@hostname, ':', @@port), "
-            "UNIX_TIMESTAMP() - MAX(IF(VARIABLE_NAME = 'UPTIME', VARIABLE_VALUE, NULL)), "
-            "MAX(IF(VARIABLE_NAME = 'WSREP_INCOMING_ADDRESSES', VARIABLE_VALUE, NULL)), "
-            "MAX(IF(VARIABLE_NAME = 'WSREP_LOCAL_INDEX', VARIABLE_VALUE, NULL)) "
-            "FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN ('UPTIME', "
-            "'WSREP_INCOMING_ADDRESSES', 'WSREP_LOCAL_INDEX')"),
-        {});
-    Servidor servidor;
-    if (linhas.empty())
-        return servidor;
-    const BoundRow& linha = linhas[0];
-    servidor.nome = QString::fromUtf8(linha[0].value_or(QByteArray()));
-    servidor.inicio = linha[1] ? linha[1]->toLongLong() : 0;
-    // The members' addresses are listed in the order of their indexes.
-    const QList<QByteArray> membros = linha[2].value_or(QByteArray()).split(',');
-    bool indice = false;
-    const qsizetype proprio = linha[3] ? linha[3]->toLongLong(&indice) : -1;
-    if (indice && proprio >= 0 && proprio < membros.size() && !membros[proprio].isEmpty())
-        servidor.noCluster = QString::fromUtf8(membros[proprio]);
-    return servidor;
-}
-
-const Gravador::Servidor& Gravador::servidorAtual()
+const Servidor& Gravador::servidorAtual()
 {
     conexao_.open();
     if (conexao_.linkNumber() != linkDoServidor_) {
-        servidor_ = lerServidor(conexao_);
+        servidor_ = Servidor::ler(conexao_);
         linkDoServidor_ = conexao_.linkNumber();
     }
     return servidor_;
@@ -104,8 +50,7 @@ Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
     pendencia.emTransacao = escrita.tipo == Escrita::Tipo::Inclusao && escrita.transacional;
     // The server is read on the link that runs the write, so that a KILL after a lost answer
     // can tell this server run from a later one, and this server from a cluster's other nodes.
-    pendencia.servidor = servidorAtual();
-    pendencia.host = conexao_.currentHost();
+    const Servidor& servidor = servidorAtual();
     if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave && !escrita.transacional)
         // Without transactions, a lost INSERT may have landed: its row would lie above the
         // highest key that the table holds now.
@@ -118,7 +63,7 @@ Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
                                         .front();
     if (pendencia.emTransacao)
         conexao_.execute(QStringLiteral("START TRANSACTION"));
-    pendencia.fio = conexao_.serverThreadId();  // of the link just used, alive
+    pendencia.origem = OrigemDoComando::daLigacao(conexao_, servidor);  // of the link just used
     if (conexao_.linkNumber() != linkDoServidor_) {
         // The link was opened again meanwhile: its server run is read again. A transaction
         // started on the old link died with it, and is started anew.
@@ -139,7 +84,8 @@ void Gravador::enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint6
         if (pendencia.emTransacao)
             conexao_.execute(QStringLiteral("COMMIT"));
     };
-    aguardarComando(espera_, conexao_.currentHostSettings(), pendencia.fio, trabalho, cancelado);
+    aguardarComando(espera_, conexao_.currentHostSettings(), pendencia.origem.fio, trabalho,
+                    cancelado);
 }
 
 Gravacao Gravador::gravar(const Escrita& escrita)
@@ -223,111 +169,14 @@ std::optional<Gravacao> Gravador::resolverPendente()
 
 Gravador::Desfecho Gravador::desfechoDe(Pendencia& pendencia)
 {
-    encerrarNoServidor(pendencia);
+    encerrarNaOrigem(conexao_, pendencia.origem);
     // Uncommitted work dies with its connection: without the statement's answer there was no
     // COMMIT. The engine is asked now: another user may have changed it since the table was
     // read, and a table without transactions kept what the statement did.
     if (pendencia.emTransacao && !pendencia.respondido &&
-        tabelaTransacional(pendencia.escrita.tabela))
+        TabelaAberta::transacionalNoServidor(conexao_, pendencia.escrita.tabela))
         return Desfecho::NaoGravou;
     return conferirValores(pendencia);
-}
-
-bool Gravador::tabelaTransacional(const QString& tabela)
-{
-    const auto linhas =
-        conexao_.select(QStringLiteral("SELECT ENGINE FROM information_schema.TABLES "
-                                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                        {tabela.toUtf8()});
-    return !linhas.empty() && ehTransacional(linhas[0][0]);
-}
-
-namespace {
-
-// Ends the connection `fio` of the server that `conexao` reaches and waits until it is gone:
-// a statement left waiting behind a lock could land after we looked, and a retry would write
-// the record twice.
-void encerrarFio(Connection& conexao, unsigned long fio)
-{
-    try {
-        conexao.execute(QStringLiteral("KILL CONNECTION %1").arg(fio));
-    } catch (const DbError& erro) {
-        if (erro.serverCode() != kFioDesconhecido)
-            throw;
-    }
-    constexpr int kEsperaMs = 50;
-    constexpr int kTentativas = 200;  // ten seconds
-    for (int i = 0; i < kTentativas; ++i) {
-        if (conexao
-                .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
-                        {QByteArray::number(qulonglong(fio))})
-                .empty())
-            return;
-        QThread::msleep(kEsperaMs);
-    }
-    throw DbError(Gravador::tr("O servidor não encerrou o comando interrompido."));
-}
-
-// A restarted server ended every statement of the one before, and may have given the old
-// thread id to another user's connection, which a KILL would end.
-bool mesmaExecucao(qint64 inicio, qint64 outroInicio)
-{
-    constexpr qint64 kFolgaDoRelogio = 1;  // the start is read in whole seconds
-    return qAbs(inicio - outroInicio) <= kFolgaDoRelogio;
-}
-
-}  // namespace
-
-void Gravador::encerrarNoServidor(const Pendencia& pendencia)
-{
-    const Servidor agora = servidorAtual();
-    if (agora.nome == pendencia.servidor.nome) {
-        if (mesmaExecucao(agora.inicio, pendencia.servidor.inicio))
-            encerrarFio(conexao_, pendencia.fio);
-        return;
-    }
-    // Another node of the cluster answers now: the thread id means another connection here.
-    // The statement is ended on its own server, reached alone.
-    ConnectionSettings soDele = conexao_.settings();
-    soDele.host = pendencia.host;
-    Connection propria(soDele);
-    try {
-        propria.open();
-    } catch (const DbError&) {
-        aguardarSaidaDoCluster(pendencia.servidor);
-        return;
-    }
-    const Servidor dele = lerServidor(propria);
-    if (dele.nome != pendencia.servidor.nome)
-        throw DbError(tr("O servidor que recebeu a gravação não pôde ser consultado."));
-    if (mesmaExecucao(dele.inicio, pendencia.servidor.inicio))
-        encerrarFio(propria, pendencia.fio);
-}
-
-void Gravador::aguardarSaidaDoCluster(const Servidor& servidor)
-{
-    // Not a cluster's node: a server that cannot be reached may still run the statement.
-    if (servidor.noCluster.isEmpty())
-        throw DbError(tr("O servidor que recebeu a gravação não responde."));
-    // A node that stopped answering is left out of the cluster after a few seconds; until then
-    // the cluster waits for it.
-    constexpr int kEsperaMs = 200;
-    constexpr int kTentativas = 100;  // twenty seconds
-    for (int i = 0; i < kTentativas; ++i) {
-        const auto linhas = conexao_.select(
-            QStringLiteral("SELECT MAX(IF(VARIABLE_NAME = 'WSREP_CLUSTER_STATUS', VARIABLE_VALUE, "
-                           "NULL)), MAX(IF(VARIABLE_NAME = 'WSREP_INCOMING_ADDRESSES', "
-                           "VARIABLE_VALUE, NULL)) FROM information_schema.GLOBAL_STATUS WHERE "
-                           "VARIABLE_NAME IN ('WSREP_CLUSTER_STATUS', "
-                           "'WSREP_INCOMING_ADDRESSES')"),
-            {});
-        const BoundRow& linha = linhas.front();
-        const bool primario = linha[0] && linha[0]->compare("Primary", Qt::CaseInsensitive) == 0;
-        if (primario && linha[1] && !linha[1]->split(',').contains(servidor.noCluster.toUtf8()))
-            return;
-        QThread::msleep(kEsperaMs);
-    }
-    throw DbError(tr("O servidor que recebeu a gravação não responde."));
 }
 
 Gravador::Desfecho Gravador::conferirValores(Pendencia& pendencia)
@@ -349,7 +198,7 @@ Gravador::Desfecho Gravador::conferirValores(Pendencia& pendencia)
     if (escrita.tipo != Escrita::Tipo::Exclusao)
         for (const ValorEsperado& valor : escrita.depois) {
             condicoes.append(condicao(valor));
-            if (valor.comparacao != ValorEsperado::Comparacao::Padrao)
+            if (!valor.padrao)
                 valores.push_back(valor.valor);
         }
     const auto linhas = conexao_.select(

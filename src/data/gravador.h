@@ -2,6 +2,8 @@
 
 #include "connection.h"
 #include "dberror.h"
+#include "encerramento.h"
+#include "tipodecampo.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -10,27 +12,12 @@
 
 class Espera;
 
-// Raised when the table is no longer the one whose records were read: another client changed
-// its columns, or dropped it and made another under the same name.
-class EstruturaAlterada : public DbError {
-public:
-    explicit EstruturaAlterada(const QString& tabela);
-};
-
 // A value that a row holds once written, and how the server compares it with what it stores.
 struct ValorEsperado {
-    enum class Comparacao {
-        Bytes,    // byte for byte: texts, whose collation would take "Ana" for "ana"
-        Decimal,  // as exact decimals
-        Inteiro,
-        Data,
-        Hora,
-        Servidor,  // as the server compares the column's type with a text
-        Padrao,    // the column's default: a column that an INSERT left out
-    };
     QString coluna;
     BoundValue valor;  // none: NULL
     Comparacao comparacao = Comparacao::Bytes;
+    bool padrao = false;  // the column's default: a column that an INSERT left out
 };
 
 // One INSERT, UPDATE or DELETE of one row of one table, the row found by a one-column key.
@@ -81,7 +68,6 @@ public:
     Gravacao gravar(const Escrita& escrita);
 
     bool temPendente() const { return pendente_.has_value(); }
-    const Escrita& escritaPendente() const { return pendente_->escrita; }
     // Learns what became of the pending write: what it did when it was written, nothing when
     // it was not; either way it is no longer pending. Raises DbError while it still cannot be
     // known, and it stays pending.
@@ -89,30 +75,17 @@ public:
     // The user gave up the record whose write is pending: whatever the server holds stays.
     void esquecerPendente() { pendente_.reset(); }
 
-    // The identity of a table as it stands: its creation time, which a change of its columns
-    // or its making again under the same name renews. Empty when the table does not exist.
-    static QByteArray identidadeDaTabela(Connection& conexao, const QString& tabela);
     // A condition, for a statement's WHERE, true when the row holds the value (NULL-safe); it
-    // takes the value as a `?`, but for Padrao.
+    // takes the value as a `?`, but for the column's default.
     static QString condicao(const ValorEsperado& valor);
 
 private:
     enum class Desfecho { Gravou, NaoGravou, Incerto };
 
-    // Which server a link reaches, and since when it runs.
-    struct Servidor {
-        QString nome;  // the server's own host name and port: a cluster's nodes differ in it
-        qint64 inicio = 0;
-        // Its address among the members of its cluster; empty outside a cluster.
-        QString noCluster;
-    };
-
     // What is known of a write whose answer was lost.
     struct Pendencia {
         Escrita escrita;
-        unsigned long fio = 0;  // the server thread that ran it
-        Servidor servidor;      // the server that ran it
-        QString host;           // the entry of the host list that reached it
+        OrigemDoComando origem;  // where it ran
         bool emTransacao = false;
         bool respondido = false;  // the server answered the statement (not its COMMIT)
         BoundValue maiorChaveAntes;
@@ -125,13 +98,8 @@ private:
     void enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint64& linhas);
     void desfazer(const Pendencia& pendencia);
     Desfecho desfechoDe(Pendencia& pendencia);
-    void encerrarNoServidor(const Pendencia& pendencia);
-    // Once a node of a cluster has left it, it commits nothing more.
-    void aguardarSaidaDoCluster(const Servidor& servidor);
     Desfecho conferirValores(Pendencia& pendencia);
-    bool tabelaTransacional(const QString& tabela);
     const Servidor& servidorAtual();
-    static Servidor lerServidor(Connection& conexao);
     QString textoIncerto(const Pendencia& pendencia, bool aindaSemResposta) const;
 
     Connection& conexao_;

@@ -1,57 +1,15 @@
 #include "importacao.h"
 
-#include "connection.h"
-#include "dberror.h"
-#include "esquema.h"
-#include "identificador.h"
-#include "resultset.h"
+#include "nomes.h"
 #include "valores.h"
 
-#include <QScopeGuard>
-#include <QThread>
 #include <algorithm>
 #include <thread>
 
 namespace {
 
-// A statement takes at most 65 535 values, and the server refuses one larger than its packet
-// size (16 MiB unless set otherwise): a statement ends at a thousand rows or 4 MiB of values.
-constexpr int kLinhasPorComando = 1000;
-constexpr int kValoresPorComando = 60000;
-constexpr qsizetype kBytesPorComando = qsizetype(4) << 20;
-// How long a lost COMMIT's thread is waited for before the outcome is given up as unknown.
-constexpr int kEsperaPeloFioMs = 30000;
-constexpr int kFolgaDoRelogio = 1;
 // Files smaller than this are checked on one thread.
-constexpr qsizetype kCaracteresPorFio = qsizetype(1)
-                                        << 20;  // seconds: the start time is read from a clock
-
-QString chaveDeNome(const QString& nome)
-{
-    return NormalizarNome(nome.trimmed()).toLower();
-}
-
-// A decimal as the column stores it: with all its places ("1234.5" in two places: "1234.50").
-QString decimalComCasas(const QByteArray& valor, int casas)
-{
-    QString texto = QString::fromLatin1(valor);
-    qsizetype ponto = texto.indexOf(QLatin1Char('.'));
-    if (ponto < 0 && casas > 0) {
-        ponto = texto.size();
-        texto += QLatin1Char('.');
-    }
-    return texto + QString(casas - (texto.size() - ponto - 1), u'0');
-}
-
-QString inicioDoServidor(Connection& conexao)
-{
-    const auto linhas = conexao.select(
-        QStringLiteral("SELECT UNIX_TIMESTAMP() - VARIABLE_VALUE FROM "
-                       "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'"),
-        {});
-    return linhas.empty() || !linhas.front().front() ? QString()
-                                                     : QString::fromLatin1(*linhas.front().front());
-}
+constexpr qsizetype kCaracteresPorFio = qsizetype(1) << 20;
 
 }  // namespace
 
@@ -72,7 +30,8 @@ Importacao::Importacao(const QByteArray& arquivo, std::vector<Campo> campos, QSt
         Coluna coluna{nome.trimmed(), -1, false};
         for (size_t i = 0; i < campos_.size(); ++i) {
             const bool chave = campos_[i].nome.compare(colunaChave_, Qt::CaseInsensitive) == 0;
-            if (!usado[i] && !chave && chaveDeNome(campos_[i].nome) == chaveDeNome(nome)) {
+            if (!usado[i] && !chave &&
+                chaveDeNomeDigitado(campos_[i].nome) == chaveDeNomeDigitado(nome.trimmed())) {
                 usado[i] = true;
                 coluna.campo = int(i);
                 coluna.incluida = true;
@@ -189,14 +148,14 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
         fio.join();
 
     recusas_.clear();
-    guardados_.clear();
-    tamanhos_.clear();
+    validas_ = {int(incluidas_.size()), {}, {}};
     linhas_ = 0;
     linhasRecusadas_ = 0;
     for (Parte& parte : partes) {
         recusas_.insert(recusas_.end(), parte.recusas.begin(), parte.recusas.end());
-        guardados_ += parte.guardados;
-        tamanhos_.insert(tamanhos_.end(), parte.tamanhos.begin(), parte.tamanhos.end());
+        validas_.bytes += parte.guardados;
+        validas_.tamanhos.insert(validas_.tamanhos.end(), parte.tamanhos.begin(),
+                                 parte.tamanhos.end());
         linhas_ += parte.linhas;
         linhasRecusadas_ += parte.recusadas;
     }
@@ -226,150 +185,18 @@ std::vector<Importacao::LinhaDaPrevia> Importacao::primeirasLinhas(int quantas) 
                 textos.append(escrito);
             else if (!lido.recusa.isEmpty() || !lido.valor)
                 textos.append(lido.recusa.isEmpty() ? QString() : escrito);
-            else if (campo.tipo == TipoDeCampo::Data)
-                textos.append(valores::textoDaData(*valores::dataIso(*lido.valor)));
-            else if (campo.tipo == TipoDeCampo::Decimal)
-                textos.append(
-                    textoExibido(campo, decimalComCasas(*lido.valor, campo.casasDecimais)));
             else
-                textos.append(textoExibido(campo, QString::fromUtf8(*lido.valor)));
+                textos.append(textoDoValor(campo, lido.valor));
         }
         primeiras.push_back(std::move(linha));
     }
     return primeiras;
 }
 
-int Importacao::gravar(Connection& conexao, const QString& tabela, std::atomic<qint64>& lido,
-                       const std::atomic<bool>& cancelado)
+QStringList Importacao::camposIncluidos() const
 {
-    const std::vector<int>& indices = incluidas_;
-    if (indices.empty())
-        throw DbError(tr("Nenhuma coluna do arquivo corresponde a um campo do cadastro."));
-    if (!conferido_) {
-        std::atomic<qint64> relido = 0;
-        conferir(relido, cancelado);
-        if (cancelado)
-            throw DbError(tr("A importação foi cancelada. Nada foi importado."));
-    }
-    QString colunas;
-    for (const int i : indices)
-        colunas += (colunas.isEmpty() ? QString() : QStringLiteral(", ")) +
-                   quoteIdentifier(campos_[size_t(colunas_[size_t(i)].campo)].nome);
-    const int porLinha = int(indices.size());
-    const int porComando = std::max(1, std::min(kLinhasPorComando, kValoresPorComando / porLinha));
-    const auto comandoDe = [&](int linhas) {
-        const QString umaLinha = QLatin1Char('(') +
-                                 QStringList(porLinha, QStringLiteral("?")).join(u',') +
-                                 QLatin1Char(')');
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(tabela, colunas) +
-               QStringList(linhas, umaLinha).join(u',');
-    };
-    const QString comandoCheio = comandoDe(porComando);
-
-    const unsigned long fio = conexao.serverThreadId();
-    const QString inicioServidor = inicioDoServidor(conexao);
-    conexao.execute(QStringLiteral("START TRANSACTION"));
-    // Every statement on this link, or none: a link the server closed is not replaced, since a
-    // new one would commit each statement on its own.
-    conexao.pinLink(true);
-    const auto solta = qScopeGuard([&] { conexao.pinLink(false); });
-    std::optional<quint64> primeiraChave;
-    const int total = int(tamanhos_.size()) / porLinha;
-    int gravadas = 0;
-    const auto desfazer = [&] {
-        try {
-            conexao.execute(QStringLiteral("ROLLBACK"));
-        } catch (const DbError&) {
-            // A link that broke ends its transaction on the server, which rolls it back.
-        }
-    };
-    try {
-        // The text of a full statement is read by the server once.
-        const std::unique_ptr<Connection::Preparado> cheio =
-            total >= porComando ? conexao.prepare(comandoCheio) : nullptr;
-        std::vector<BoundValue> valores;
-        qsizetype posicao = 0;
-        size_t proximo = 0;
-        while (gravadas < total) {
-            if (cancelado)
-                throw DbError(tr("A importação foi cancelada. Nada foi importado."));
-            valores.clear();
-            int linhas = 0;
-            qsizetype bytes = 0;
-            while (gravadas + linhas < total && linhas < porComando && bytes < kBytesPorComando) {
-                for (int v = 0; v < porLinha; ++v) {
-                    const int32_t tamanho = tamanhos_[proximo++];
-                    if (tamanho < 0) {
-                        valores.emplace_back();
-                        continue;
-                    }
-                    valores.emplace_back(
-                        QByteArray::fromRawData(guardados_.constData() + posicao, tamanho));
-                    posicao += tamanho;
-                    bytes += tamanho;
-                }
-                ++linhas;
-            }
-            if (linhas == porComando)
-                cheio->execute(valores);
-            else
-                conexao.execute(comandoDe(linhas), valores);
-            if (!primeiraChave)
-                primeiraChave = conexao.lastInsertId();
-            gravadas += linhas;
-            lido = qint64(double(tamanho()) * gravadas / total);
-        }
-    } catch (const DbError& erro) {
-        desfazer();
-        if (cancelado)
-            throw DbError(tr("A importação foi cancelada. Nada foi importado."));
-        throw DbError(tr("A importação falhou. Nada foi importado."), erro.serverMessage(),
-                      erro.serverCode(), erro.statement());
-    }
-    try {
-        conexao.execute(QStringLiteral("COMMIT"));
-    } catch (const DbError& erro) {
-        if (!erro.connectionLost() || !primeiraChave)
-            throw DbError(tr("A importação falhou. Nada foi importado."), erro.serverMessage(),
-                          erro.serverCode(), erro.statement());
-        // The server may have committed before the link broke: it is asked, never sent again.
-        if (!foiGravado(conexao, tabela, fio, inicioServidor.toLatin1(), *primeiraChave))
-            throw DbError(tr("A ligação com o banco de dados caiu. Nada foi importado."),
-                          erro.serverMessage(), erro.serverCode());
-    }
-    return gravadas;
-}
-
-bool Importacao::foiGravado(Connection& conexao, const QString& tabela, unsigned long fio,
-                            const QByteArray& inicioDoServidorAntes, quint64 chave)
-{
-    const QString incerto =
-        tr("A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi "
-           "possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de "
-           "novo.");
-    try {
-        conexao.pinLink(false);  // asking needs a link of its own
-        conexao.close();
-        const bool mesmaExecucao = qAbs(inicioDoServidor(conexao).toLongLong() -
-                                        inicioDoServidorAntes.toLongLong()) <= kFolgaDoRelogio;
-        // The thread that ran COMMIT ends once the server has committed or rolled back; after
-        // a restart it is gone, and its number may be another user's.
-        for (int esperado = 0; mesmaExecucao; esperado += 100) {
-            const auto fios = conexao.select(
-                QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
-                {QByteArray::number(qulonglong(fio))});
-            if (fios.empty())
-                break;
-            if (esperado >= kEsperaPeloFioMs)
-                throw DbError(incerto);
-            QThread::msleep(100);
-        }
-        return !conexao
-                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                .arg(tabela, quoteIdentifier(colunaChave_)),
-                            {QByteArray::number(chave)})
-                    .empty();
-    } catch (const DbError& erro) {
-        throw DbError(incerto, erro.serverMessage(), erro.serverCode());
-    }
+    QStringList nomes;
+    for (const int i : incluidas_)
+        nomes.append(campos_[size_t(colunas_[size_t(i)].campo)].nome);
+    return nomes;
 }

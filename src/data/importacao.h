@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campo.h"
+#include "gravacaoemlote.h"
 #include "planilha.h"
 
 #include <QCoreApplication>
@@ -9,13 +10,11 @@
 #include <atomic>
 #include <vector>
 
-class Connection;
-
 // A spreadsheet file on its way into a table. Its columns go to the fields of the same name (as
-// the designer folds names, without regard to case); a column without one, or one the user
-// leaves out, is not read. Every value is read as typing is read; before anything is written
-// the whole file is checked, and the user sees every value refused. What is written goes in one
-// transaction: all of it or nothing.
+// the designer folds names, without regard to case or accents); a column without one, or one
+// the user leaves out, is not read. Every value is read as typing is read; before anything is
+// written the whole file is checked, and the user sees every value refused. `importar` writes
+// what was checked.
 class Importacao {
     Q_DECLARE_TR_FUNCTIONS(Importacao)
 public:
@@ -38,13 +37,15 @@ public:
     const std::vector<Coluna>& colunas() const { return colunas_; }
     // Leaves a column out, or takes it again (only one that has a field); check again after.
     void incluir(int coluna, bool incluida);
-    // The file's size in characters, the measure of the progress of `conferir` and `gravar`.
+    // The file's size in characters, the measure of the progress of `conferir` and of writing.
     qsizetype tamanho() const { return texto_.size(); }
 
     // Reads every line, noting each value the fields refuse and keeping the valid lines' values
     // for writing. `lido` follows the characters read; cancelling stops it (the result is then
     // incomplete, and writing checks the file again).
     void conferir(std::atomic<qint64>& lido, const std::atomic<bool>& cancelado);
+    // The whole file was checked, with the columns as they are included now.
+    bool conferido() const { return conferido_; }
     const std::vector<Recusa>& recusas() const { return recusas_; }
     int linhas() const { return linhas_; }
     int linhasValidas() const { return linhas_ - linhasRecusadas_; }
@@ -58,14 +59,12 @@ public:
     };
     std::vector<LinhaDaPrevia> primeirasLinhas(int quantas) const;
 
-    // Writes the lines without a refused value, as checked, in one transaction, in INSERTs of
-    // many rows;
-    // `conexao` must be a link of its own. Cancelling (between statements, or a held statement
-    // ended on the server) rolls it back. Raises DbError, after which nothing was written, or
-    // DbError saying it cannot be known when the answer to COMMIT was lost and the server
-    // could not be asked. Returns the lines written.
-    int gravar(Connection& conexao, const QString& tabela, std::atomic<qint64>& lido,
-               const std::atomic<bool>& cancelado);
+    // The fields of the columns included, in the file's order, and the values of the lines
+    // without a refused value, as checked, one after another in that order.
+    QStringList camposIncluidos() const;
+    const GravacaoEmLote::Linhas& linhasValidasLidas() const { return validas_; }
+    // The key column, which the import never writes: each record gets a new key.
+    const QString& colunaChave() const { return colunaChave_; }
 
 private:
     struct Linha {
@@ -77,10 +76,6 @@ private:
                   std::vector<Recusa>* recusas) const;
     bool linhaVazia(const QStringList& campos) const;
     void contarIncluidas();
-    // After the answer to COMMIT was lost: whether the row that the first INSERT gave `chave`
-    // is there, once the server has ended the link's thread `fio`.
-    bool foiGravado(Connection& conexao, const QString& tabela, unsigned long fio,
-                    const QByteArray& inicioDoServidor, quint64 chave);
 
     QString texto_;
     qsizetype inicio_ = 0;  // where the lines after the header start
@@ -91,10 +86,7 @@ private:
     std::vector<Coluna> colunas_;
     std::vector<int> incluidas_;  // the columns read, in the file's order
     std::vector<Recusa> recusas_;
-    // The values of the valid lines, one after another, a line's in the order of `incluidas_`:
-    // their bytes, and each one's size (-1: no value).
-    QByteArray guardados_;
-    std::vector<int32_t> tamanhos_;
+    GravacaoEmLote::Linhas validas_;  // a line's values in the order of `incluidas_`
     bool conferido_ = false;
     int linhas_ = 0;
     int linhasRecusadas_ = 0;

@@ -106,25 +106,10 @@ PesquisaDeTexto::PesquisaDeTexto(const QString& texto, std::vector<const Coluna*
 
 bool PesquisaDeTexto::podeConter(TipoDeCampo tipo) const
 {
-    QLatin1StringView permitidos;
-    switch (tipo) {
-        case TipoDeCampo::Inteiro:
-        case TipoDeCampo::Grande:
-            permitidos = QLatin1StringView("-0123456789");
-            break;
-        case TipoDeCampo::Decimal:
-            permitidos = QLatin1StringView("-0123456789,");
-            break;
-        case TipoDeCampo::Data:
-            permitidos = QLatin1StringView("/0123456789");
-            break;
-        case TipoDeCampo::Hora:
-            permitidos = QLatin1StringView("-:0123456789");
-            break;
-        case TipoDeCampo::Texto:
-        case TipoDeCampo::Outro:
-            return true;
-    }
+    const char* caracteres = descricaoDoTipo(tipo).caracteresExibidos;
+    if (!caracteres)
+        return true;
+    const QLatin1StringView permitidos(caracteres);
     for (const Trecho& trecho : trechos_)
         for (const Peso p : trecho)
             if (p != kQualquer && (p > 0x7F || !permitidos.contains(QLatin1Char(char(p)))))
@@ -136,25 +121,16 @@ size_t PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha, std::vector<
 {
     uint32_t* inicio = pesos.data();
     uint32_t* fim = inicio;
-    switch (coluna.tipo()) {
-        case TipoDeCampo::Texto:
-        case TipoDeCampo::Outro:
-        case TipoDeCampo::Decimal: {
-            const QByteArrayView bytes = coluna.bytes(linha);
-            if (pesos.size() < size_t(bytes.size()))
-                pesos.resize(size_t(bytes.size()));  // one weight per byte at most
-            inicio = pesos.data();
-            fim = pesarUtf8(bytes, coluna.tipo() == TipoDeCampo::Decimal, inicio);
-            break;
-        }
-        case TipoDeCampo::Inteiro:
-        case TipoDeCampo::Grande:
-        case TipoDeCampo::Data:
-        case TipoDeCampo::Hora:
-            // As shown: a few ASCII characters, reached only by a text of digits and signs.
-            for (const QChar c : coluna.texto(linha))
-                *fim++ = c.unicode();
-            break;
+    if (coluna.armazenamento() == Armazenamento::Bytes) {
+        const QByteArrayView bytes = coluna.bytes(linha);
+        if (pesos.size() < size_t(bytes.size()))
+            pesos.resize(size_t(bytes.size()));  // one weight per byte at most
+        inicio = pesos.data();
+        fim = pesarUtf8(bytes, coluna.forma() == Forma::Decimal, inicio);
+    } else {
+        // As shown: a few ASCII characters, reached only by a text of digits and signs.
+        for (const QChar c : coluna.texto(linha))
+            *fim++ = c.unicode();
     }
     return size_t(fim - inicio);
 }

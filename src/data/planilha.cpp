@@ -68,7 +68,7 @@ void acrescentarCampo(QByteArray& linha, QStringView texto, char separador)
 
 QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado)
 {
-    if (tipo != TipoDeCampo::Decimal)
+    if (formaDo(tipo) != Forma::Decimal)
         return guardado;
     QString texto = guardado;
     return texto.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -203,9 +203,7 @@ QString Leitor::lerEntreAspas()
 
 ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros numeros)
 {
-    const bool numerico = campo.tipo == TipoDeCampo::Decimal ||
-                          campo.tipo == TipoDeCampo::Inteiro || campo.tipo == TipoDeCampo::Grande;
-    if (numeros == Numeros::Brasileiros || !numerico)
+    if (numeros == Numeros::Brasileiros || !numerica(formaDo(campo.tipo)))
         return lerValorDigitado(campo, texto);
     // "1234.56" is read as "1234,56" would be typed; anything else as it is written, so that a
     // refusal quotes the file.
@@ -246,19 +244,19 @@ void PalpiteDeTipo::observar(const QString& valor)
         horas_ = false;
 }
 
-QString PalpiteDeTipo::legenda() const
+TipoDeCampo PalpiteDeTipo::tipo() const
 {
     if (!algum_)
-        return QStringLiteral("Texto/Text");
+        return TipoDeCampo::Texto;
     if (inteiros_)
-        return QStringLiteral("Número Inteiro/Integer");
+        return TipoDeCampo::Inteiro;
     if (decimais_)
-        return QStringLiteral("Número Decimal/Decimal");
+        return TipoDeCampo::Decimal;
     if (datas_)
-        return QStringLiteral("Data/Date");
+        return TipoDeCampo::Data;
     if (horas_)
-        return QStringLiteral("Hora/Time");
-    return QStringLiteral("Texto/Text");
+        return TipoDeCampo::Hora;
+    return TipoDeCampo::Texto;
 }
 
 std::vector<CampoProposto> camposPropostos(const QByteArray& arquivo, int linhasExaminadas)
@@ -277,7 +275,7 @@ std::vector<CampoProposto> camposPropostos(const QByteArray& arquivo, int linhas
             palpites[size_t(i)].observar(campos[i]);
     std::vector<CampoProposto> propostos;
     for (qsizetype i = 0; i < cabecalho.size(); ++i)
-        propostos.push_back({cabecalho[i].trimmed(), palpites[size_t(i)].legenda()});
+        propostos.push_back({cabecalho[i].trimmed(), palpites[size_t(i)].tipo()});
     return propostos;
 }
 

@@ -75,13 +75,13 @@ inline Numeros numerosDoSeparador(QChar separador)
 // What a file's text means for a field, read as typing is read (lerValorDigitado).
 ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros numeros);
 
-// The designer's type caption that fits every value of a column ("Texto/Text" when nothing
-// else does; empty values say nothing).
+// The designer's type that fits every value of a column (a text when nothing else does; empty
+// values say nothing).
 class PalpiteDeTipo {
 public:
     explicit PalpiteDeTipo(Numeros numeros) : numeros_(numeros) {}
     void observar(const QString& valor);
-    QString legenda() const;
+    TipoDeCampo tipo() const;
 
 private:
     Numeros numeros_;
@@ -96,7 +96,7 @@ private:
 // type that fits the values of its first `linhasExaminadas` lines.
 struct CampoProposto {
     QString nome;
-    QString legenda;
+    TipoDeCampo tipo;
 };
 std::vector<CampoProposto> camposPropostos(const QByteArray& arquivo, int linhasExaminadas = 10000);
 

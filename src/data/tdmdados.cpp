@@ -22,7 +22,7 @@ QStringList TDmDados::listarTabelas()
 void TDmDados::trocarServidor(const ConnectionSettings& settings)
 {
     // A write whose answer was lost is resolved on its own server, never on another.
-    if (TblDados.temGravacaoPendente())
+    if (Tabela.temPendente())
         throw DbError(
             tr("Há uma gravação cujo resultado ainda não se sabe neste servidor. Abra o "
                "cadastro e use Atualizar para conferi-la antes de trocar de servidor."));

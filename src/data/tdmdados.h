@@ -2,6 +2,8 @@
 
 #include "configuracao.h"
 #include "connection.h"
+#include "gestaodecadastros.h"
+#include "tabelanobanco.h"
 #include "tabledataset.h"
 
 #include <QObject>
@@ -14,8 +16,11 @@ public:
     explicit TDmDados(const ConnectionSettings& settings, QObject* parent = nullptr);
 
     Connection Conexao;
-    // The records of the cadastro that the record editor opened.
-    TableDataset TblDados{Conexao};
+    // The cadastros of the database, for the windows that manage them.
+    GestaoDeCadastros Cadastros{Conexao};
+    // The table of the cadastro that the record editor opened, and its records.
+    TabelaNoBanco Tabela{Conexao};
+    TableDataset TblDados{&Tabela};
 
     // Closes the table dataset, then reads the names of every table of the database, read on a
     // freshly opened connection so that tables created or dropped a moment ago, by any client, show

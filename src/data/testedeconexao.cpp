@@ -1,5 +1,6 @@
 #include "testedeconexao.h"
 
+#include "codigosdoservidor.h"
 #include "connection.h"
 #include "dberror.h"
 
@@ -16,21 +17,21 @@ struct Textos {
 QString motivo(const DbError& erro, const ConnectionSettings& settings)
 {
     switch (erro.serverCode()) {
-        case 2005:  // unknown host
+        case codigo::kHostDesconhecido:
             return Textos::tr("O servidor %1 não foi encontrado na rede. Confira o nome.")
                 .arg(settings.host);
-        case 2002:
-        case 2003:
+        case codigo::kSemServidorLocal:
+        case codigo::kSemServidorNaRede:
             return Textos::tr(
                        "Nenhum servidor de banco de dados respondeu em %1, porta %2: ele está "
                        "desligado, a porta está errada ou um firewall bloqueia a conexão.")
                 .arg(settings.host)
                 .arg(settings.port);
-        case 1045:
+        case codigo::kAcessoNegado:
             return Textos::tr("O servidor recusou o usuário ou a senha.");
-        case 2013:
+        case codigo::kLigacaoPerdida:
             return Textos::tr("O servidor não respondeu a tempo.");
-        case 2026:
+        case codigo::kFalhaDeTls:
             return Textos::tr(
                 "A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado "
                 "ou o servidor não aceita TLS.");
@@ -41,7 +42,7 @@ QString motivo(const DbError& erro, const ConnectionSettings& settings)
 
 bool verdadeiro(Connection& conexao, const QString& consulta)
 {
-    return conexao.select(consulta, {})[0][0] == QByteArray("1");
+    return conexao.select(consulta, {nomeDoBanco().toUtf8()})[0][0] == QByteArray("1");
 }
 
 }  // namespace
@@ -57,14 +58,14 @@ ResultadoDoTeste testarConexao(ConnectionSettings settings)
             QString::fromUtf8(*conexao.select(QStringLiteral("SELECT VERSION()"), {})[0][0]);
         resultado.temBanco = verdadeiro(
             conexao, QStringLiteral("SELECT COUNT(*) > 0 FROM information_schema.SCHEMATA WHERE "
-                                    "SCHEMA_NAME = 'tabelora'"));
-        // Granted on every database, or on `tabelora` by a pattern that matches it.
+                                    "SCHEMA_NAME = ?"));
+        // Granted on every database, or on the program's by a pattern that matches it.
         resultado.podeCriarTabelas = verdadeiro(
             conexao,
             QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE "
                            "PRIVILEGE_TYPE = 'CREATE') + (SELECT COUNT(*) FROM "
                            "information_schema.SCHEMA_PRIVILEGES WHERE PRIVILEGE_TYPE = 'CREATE' "
-                           "AND 'tabelora' LIKE TABLE_SCHEMA) > 0"));
+                           "AND ? LIKE TABLE_SCHEMA) > 0"));
     } catch (const DbError& erro) {
         throw DbError(motivo(erro, settings), erro.serverMessage(), erro.serverCode(),
                       erro.statement());

@@ -166,6 +166,19 @@ int compararDecimais(QByteArrayView a, QByteArrayView b)
     return da.negativo ? -magnitude : magnitude;
 }
 
+QByteArray decimalComCasas(QByteArrayView texto, int casas)
+{
+    QByteArray guardado = texto.toByteArray();
+    if (casas <= 0)
+        return guardado;
+    if (!guardado.contains('.'))
+        guardado += '.';
+    const qsizetype tem = guardado.size() - guardado.indexOf('.') - 1;
+    if (tem < casas)
+        guardado += QByteArray(casas - tem, '0');
+    return guardado;
+}
+
 int parteNumerica(QStringView parte)
 {
     bool ok = false;

@@ -4,6 +4,12 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+// A value in the server's text form, as it is bound to a statement or read from a row; no
+// value is NULL.
+using BoundValue = std::optional<QByteArray>;
+using BoundRow = std::vector<BoundValue>;
 
 // Conversions between the server's text forms, the values the dataset stores and the texts the
 // user sees and types. Dates are stored as Julian day numbers, times as seconds.
@@ -26,6 +32,8 @@ QByteArray decimalCanonico(QByteArrayView texto);
 void decimalCanonicoEm(QByteArrayView texto, QByteArray& destino);
 // Orders two decimal texts by value, exactly.
 int compararDecimais(QByteArrayView a, QByteArrayView b);
+// A decimal as a column of `casas` places stores it: "1234.5" in two places is "1234.50".
+QByteArray decimalComCasas(QByteArrayView texto, int casas);
 
 // Parts of a "yyyy-mm-dd" or "hh:mm:ss" text that hold no number count as zero.
 int parteNumerica(QStringView parte);

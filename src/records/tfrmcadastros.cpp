@@ -4,6 +4,7 @@
 #include "caixadecampo.h"
 #include "configuracao.h"
 #include "cursorocupado.h"
+#include "dberror.h"
 #include "devolverfoco.h"
 #include "edicaonagrade.h"
 #include "esperadobanco.h"
@@ -12,9 +13,11 @@
 #include "guarda.h"
 #include "identificador.h"
 #include "importacao.h"
+#include "importar.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
 #include "nomeado.h"
+#include "nomes.h"
 #include "planilha.h"
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
@@ -30,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -63,29 +65,6 @@ const QString kVistaEmTabela = QStringLiteral("tabela");
 
 const QString kFiguras = QStringLiteral(":/registros/figuras/%1.svg");
 
-// Only the letters a to z become capitals; accented letters stay as they are.
-QString emMaiusculasAZ(QString texto)
-{
-    for (QChar& c : texto)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return texto;
-}
-
-QString emMinusculasAZ(QString texto)
-{
-    for (QChar& c : texto)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return texto;
-}
-
-QString entreAspas(QString texto)
-{
-    return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QLatin1Char('\'');
-}
-
 QFont fonte(const QStringList& familias)
 {
     QFont f;
@@ -99,12 +78,6 @@ struct PesquisaIncorreta {
     QString motivo;
 };
 
-// The key column, which the form and the table never show: the server gives it.
-bool ehOculto(const QString& campo)
-{
-    return emMinusculasAZ(campo) == QLatin1String("index");
-}
-
 QString numero(int n)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
@@ -116,18 +89,6 @@ QString numero(int n)
 static void carregarFiguras()
 {
     Q_INIT_RESOURCE(figuras);
-}
-
-QString NomeDoCampo(const QString& entrada)
-{
-    const qsizetype barra = entrada.lastIndexOf(QLatin1Char('/'));
-    return barra < 0 ? QString() : entrada.left(barra);
-}
-
-QString TipoDoCampo(const QString& entrada)
-{
-    const qsizetype barra = entrada.lastIndexOf(QLatin1Char('/'));
-    return barra < 0 ? entrada : entrada.mid(barra + 1);
 }
 
 TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens& mensagens,
@@ -403,10 +364,9 @@ void TFrmCadastros::criarTabela()
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             guardado(this, &TFrmCadastros::ordenarPelaColuna));
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (!seguindo_)
-                    executarGuardado([&] { linhaDaTabelaMudou(atual.row()); });
-            });
+            guardado([this](const QModelIndex& atual, const QModelIndex&) {
+                linhaDaTabelaMudou(atual.row());
+            }));
     // After the model has read the records anew: connected after the model's own handlers.
     for (auto sinal : {&TableDataset::registroMudou, &TableDataset::dadosRecarregados})
         connect(&TblDados, sinal, this, guardado(this, &TFrmCadastros::seguirRegistro));
@@ -483,7 +443,7 @@ void TFrmCadastros::FormCreate()
     int top = kPrimeiraLinha;
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         const Campo& campo = TblDados.field(i);
-        if (ehOculto(campo.nome))
+        if (ehNomeDaChave(campo.nome))
             continue;
         const int n = int(campo.nome.size());
         CriarRotulo(campo.nome, campo.nome, top, 10);
@@ -491,15 +451,11 @@ void TFrmCadastros::FormCreate()
         const int left = std::max(10 + 8 * n, fimDoRotulo(campo.nome) + kEntreRotuloEEdicao);
         CriarEdicao(TblDados, campo.nome, campo.nome, top, left,
                     std::max(kFimDasEdicoes - left, kMenorEdicao));
-        if (campo.tipo == TipoDeCampo::Data)
-            TblDados.setFieldMask(i, QStringLiteral("99/99/9999"));
-        else if (campo.tipo == TipoDeCampo::Hora)
-            TblDados.setFieldMask(i, QStringLiteral("99:99"));
+        TblDados.setFieldMask(i, QLatin1String(descricaoDoTipo(campo.tipo).mascara));
         TblDados.setFieldAlignment(i, Qt::AlignLeft);
         TblDados.setFieldLabel(i, emMaiusculasAZ(campo.nome));  // the table's column heading
-        // Shown in the user's language; the entry itself is what the search reads.
-        const QString entrada = campo.nome + QLatin1Char('/') + NomeDoTipo(campo.tipo);
-        ComboBox1->addItem(entradaExibida(entrada), entrada);
+        // The search reads the field by its position, whatever the entry shows.
+        ComboBox1->addItem(entradaDaPesquisa(campo), i);
         ComboBox2->addItem(campo.nome);
         top += kEntreLinhas;
     }
@@ -510,7 +466,7 @@ void TFrmCadastros::FormCreate()
     TblDados.first();
     for (CaixaDeCampo* caixa : caixas_)
         caixa->mostrar();
-    contarRegistros();
+    mostrarSituacao();
     if (!caixas_.isEmpty())
         caixas_.front()->setFocus();
 }
@@ -553,30 +509,9 @@ bool TFrmCadastros::CriarEdicao(TableDataset& fonte, const QString& campo, const
     }
 }
 
-QString TFrmCadastros::NomeDoTipo(TipoDeCampo tipo)
+QString TFrmCadastros::entradaDaPesquisa(const Campo& campo)
 {
-    switch (tipo) {
-        case TipoDeCampo::Texto:
-            return QStringLiteral(QT_TR_NOOP("Texto"));
-        case TipoDeCampo::Inteiro:
-            return QStringLiteral(QT_TR_NOOP("Inteiro"));
-        case TipoDeCampo::Decimal:
-            return QStringLiteral(QT_TR_NOOP("Decimal"));
-        case TipoDeCampo::Data:
-            return QStringLiteral(QT_TR_NOOP("Data"));
-        case TipoDeCampo::Hora:
-            return QStringLiteral(QT_TR_NOOP("Hora"));
-        case TipoDeCampo::Grande:
-        case TipoDeCampo::Outro:
-            break;
-    }
-    return QStringLiteral(QT_TR_NOOP("Desconhecido"));
-}
-
-QString TFrmCadastros::entradaExibida(const QString& entrada)
-{
-    // The field's name as it is; the type word in the language chosen.
-    return NomeDoCampo(entrada) + QLatin1Char('/') + tr(TipoDoCampo(entrada).toUtf8().constData());
+    return campo.nome + QLatin1Char('/') + palavraDoTipo(campo.tipo);
 }
 
 // ---- window ---------------------------------------------------------------------------------
@@ -636,26 +571,10 @@ bool TFrmCadastros::podeFechar()
 
 // ---- status line --------------------------------------------------------------------------
 
-void TFrmCadastros::contarRegistros()
-{
-    if (TblDados.isActive() && TblDados.filtered()) {
-        // The filter is switched off and on again around the count; nothing shows it.
-        const TableDataset::Pausa pausa(TblDados);
-        TblDados.setFiltered(false);
-        total_ = TblDados.recordCount();
-        TblDados.setFiltered(true);
-    } else {
-        total_ = TblDados.recordCount();
-    }
-    visiveisNaContagem_ = TblDados.recordCount();
-    mostrarSituacao();
-}
-
 int TFrmCadastros::totalDeRegistros() const
 {
     const bool novo = TblDados.estado() == TableDataset::Estado::Inserindo;
-    const int visiveis = TblDados.recordCount() - (novo ? 1 : 0);
-    return TblDados.filtered() ? total_ + visiveis - visiveisNaContagem_ : visiveis;
+    return TblDados.totalDeRegistros() - (novo ? 1 : 0);
 }
 
 void TFrmCadastros::mostrarSituacao()
@@ -731,7 +650,6 @@ void TFrmCadastros::Image4Click()
 {
     const CursorOcupado ocupado;
     TblDados.refresh();
-    contarRegistros();
 }
 
 void TFrmCadastros::Image5Click()
@@ -760,21 +678,13 @@ void TFrmCadastros::Image6Click()
     close();
 }
 
-void TFrmCadastros::salvarPendente()
-{
-    if (TblDados.modified())
-        TblDados.post();
-    else
-        TblDados.cancel();
-}
-
 // ---- table view -----------------------------------------------------------------------------
 
 std::vector<int> TFrmCadastros::camposMostrados() const
 {
     std::vector<int> campos;
     for (int i = 0; i < TblDados.fieldCount(); ++i)
-        if (!ehOculto(TblDados.field(i).nome))
+        if (!ehNomeDaChave(TblDados.field(i).nome))
             campos.push_back(i);
     return campos;
 }
@@ -847,7 +757,8 @@ void TFrmCadastros::retraduzir()
     if (ComboBox1->count() > 0)
         ComboBox1->setItemText(0, tr("(Todos os campos)"));
     for (int i = 1; i < ComboBox1->count(); ++i)
-        ComboBox1->setItemText(i, entradaExibida(ComboBox1->itemData(i).toString()));
+        if (const int campo = ComboBox1->itemData(i).toInt(); campo < TblDados.fieldCount())
+            ComboBox1->setItemText(i, entradaDaPesquisa(TblDados.field(campo)));
     mostrarSituacao();
 }
 
@@ -856,14 +767,9 @@ void TFrmCadastros::ajustarColunasDaTabela()
     const QFontMetrics medida(DBGrid1->font());
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         const Campo& campo = TblDados.field(i);
-        DBGrid1->setColumnHidden(i, ehOculto(campo.nome));
+        DBGrid1->setColumnHidden(i, ehNomeDaChave(campo.nome));
         // Wide enough for the heading and for a typical value of the type.
-        const QString exemplo = campo.tipo == TipoDeCampo::Texto  ? QString(22, u'M')
-                                : campo.tipo == TipoDeCampo::Data ? QStringLiteral("00/00/0000")
-                                : campo.tipo == TipoDeCampo::Hora ? QStringLiteral("00:00:00")
-                                : campo.tipo == TipoDeCampo::Decimal
-                                    ? QStringLiteral("000.000.000,00")
-                                    : QStringLiteral("0000000000");
+        const QString exemplo = QLatin1String(descricaoDoTipo(campo.tipo).exemplo);
         DBGrid1->setColumnWidth(i, std::max(medida.horizontalAdvance(campo.nomeExibido()) + 24,
                                             medida.horizontalAdvance(exemplo) + 12));
     }
@@ -878,7 +784,7 @@ void TFrmCadastros::seguirRegistro()
     int coluna = atual.isValid() ? atual.column() : 0;
     while (coluna < TblDados.fieldCount() - 1 && DBGrid1->isColumnHidden(coluna))
         ++coluna;
-    const QScopedValueRollback seguindo(seguindo_, true);
+    // The table's row then changes to the dataset's own: linhaDaTabelaMudou does nothing.
     const QModelIndex celula = DBGrid1->model()->index(linha, coluna);
     DBGrid1->selectionModel()->setCurrentIndex(
         celula, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -924,7 +830,7 @@ void TFrmCadastros::BtnExportarClick()
 
 void TFrmCadastros::exportarPara(const QString& arquivo)
 {
-    salvarPendente();
+    TblDados.concluirEdicao();
     const std::vector<int> campos = camposMostrados();
     const int registros = TblDados.recordCount();
     std::atomic<qint64> feitos = 0;
@@ -957,14 +863,11 @@ void TFrmCadastros::BtnImportarClick()
 
 void TFrmCadastros::importarDe(const QString& arquivo)
 {
-    salvarPendente();
-    if (!TblDados.transacional()) {
-        mensagens_.dialogo(this,
-                           tr("O cadastro %1 está guardado numa tabela sem transações, onde uma "
-                              "importação interrompida deixaria parte do arquivo gravada. Nada "
-                              "foi importado.")
-                               .arg(CadastroAtual),
-                           Mensagens::Tipo::Erro, Mensagens::Ok);
+    TblDados.concluirEdicao();
+    try {
+        exigirImportavel(conexao_, TblDados.tableName());
+    } catch (const DbError& erro) {
+        mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
     const std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
@@ -982,29 +885,17 @@ void TFrmCadastros::importarDe(const QString& arquivo)
     if (!previa.conferir() || previa.exec() != QDialog::Accepted)
         return;
 
-    // A link of its own, to the server the records come from, so that the transaction holds
-    // nothing of the editor's.
-    Connection propria(conexao_.currentHostSettings());
-    const unsigned long fio = propria.serverThreadId();
     std::atomic<qint64> lido = 0;
-    std::atomic<bool> cancelado = false;
     int gravadas = 0;
     EsperaDoBanco espera(tr("Importando %1…").arg(QFileInfo(arquivo).fileName()));
     espera.mostrarProgresso(&lido, importacao.tamanho(), kAntesDoProgressoMs);
     try {
-        aguardarComando(
-            &espera, propria.currentHostSettings(), fio,
-            [&] {
-                gravadas = importacao.gravar(propria, quoteIdentifier(TblDados.tableName()), lido,
-                                             cancelado);
-            },
-            cancelado);
+        gravadas = importar(importacao, conexao_, TblDados.tableName(), &espera, lido);
     } catch (const DbError& erro) {
         mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
     TblDados.refresh();
-    contarRegistros();
     mensagens_.mensagem(this, tr("%1 registro(s) importado(s).").arg(numero(gravadas)));
 }
 
@@ -1022,31 +913,21 @@ void TFrmCadastros::ComboBox2Change(int)
 
 void TFrmCadastros::ComboBox1Change(int)
 {
-    const QString tipo = TipoDoCampo(ComboBox1->currentData().toString());
-    if (tipo == QLatin1String("Data"))
-        MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QStringLiteral("99/99/9999")));
-    else if (tipo == QLatin1String("Hora"))
-        MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QStringLiteral("99:99:99")));
-    else
-        MaskEdit1->setInputMask({});
+    const QVariant campo = ComboBox1->currentData();
+    const bool umCampo = campo.isValid() && campo.toInt() < TblDados.fieldCount();
+    const char* mascara =
+        umCampo ? descricaoDoTipo(TblDados.field(campo.toInt()).tipo).mascaraDaPesquisa : nullptr;
+    MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QLatin1String(mascara)));
 }
 
-QString TFrmCadastros::valorDoFiltro(const QString& nome, const QString& tipo,
-                                     const QString& valor) const
+void TFrmCadastros::pesquisarPorValor(int campo, const QString& digitado)
 {
-    const bool quoted = tipo == QLatin1String("Data") || tipo == QLatin1String("Hora");
-    if (!quoted && tipo != QLatin1String("Inteiro") && tipo != QLatin1String("Decimal"))
-        return valor;
     // Read as the field reads what is typed into it: the box keeps what the user typed, and
-    // the filter gets the server's form ("1.234,56" becomes 1234.56).
-    const int indice = TblDados.fieldIndex(nome);
-    if (indice < 0)
-        throw PesquisaIncorreta();
-    const ValorLido lido = lerValorDigitado(TblDados.field(indice), valor);
+    // the search looks for the value it stands for ("1.234,56" finds 1234.56).
+    const ValorLido lido = lerValorDigitado(TblDados.field(campo), digitado);
     if (!lido.recusa.isEmpty() || !lido.valor)
         throw PesquisaIncorreta{lido.recusa};
-    const QString texto = QString::fromUtf8(*lido.valor);
-    return quoted ? entreAspas(texto) : texto;
+    TblDados.setPesquisaPorValor(campo, *lido.valor);
 }
 
 void TFrmCadastros::Image8Click()
@@ -1057,31 +938,25 @@ void TFrmCadastros::Image8Click()
         return;
     }
     // A pending change is saved (or dropped) first, with its own message when that fails.
-    salvarPendente();
+    TblDados.concluirEdicao();
 
     const CursorOcupado ocupado;
-    const QString entrada = ComboBox1->currentData().toString();
-    const QString nome = NomeDoCampo(entrada);
-    const QString tipo = TipoDoCampo(entrada);
+    const int campo = todos ? -1 : ComboBox1->currentData().toInt();
     const QString valor = MaskEdit1->text();
     try {
+        if (!todos && (campo < 0 || campo >= TblDados.fieldCount()))
+            throw PesquisaIncorreta();
         TblDados.setFilterCaseInsensitive(true);
         TblDados.setFiltered(false);
-        total_ = TblDados.recordCount();
-        if (todos || tipo == QLatin1String("Texto")) {
+        if (todos || TblDados.field(campo).tipo == TipoDeCampo::Texto) {
             // Searched in the records held, as the server's LIKE would find them.
-            std::vector<int> campos =
-                todos ? camposMostrados() : std::vector<int>{TblDados.fieldIndex(nome)};
-            std::erase(campos, -1);
+            const std::vector<int> campos = todos ? camposMostrados() : std::vector<int>{campo};
             if (campos.empty())
                 throw PesquisaIncorreta();
-            TblDados.setPesquisa(std::move(campos), valor);
-        } else {
-            TblDados.setFilter(quoteIdentifier(nome) + QStringLiteral(" = ") +
-                               valorDoFiltro(nome, tipo, valor));
-        }
+            TblDados.setPesquisa(campos, valor);
+        } else
+            pesquisarPorValor(campo, valor);
         TblDados.setFiltered(true);
-        visiveisNaContagem_ = TblDados.recordCount();
         mostrarSituacao();
     } catch (const PesquisaIncorreta& incorreta) {
         relatarPesquisaIncorreta(incorreta.motivo);
@@ -1101,5 +976,4 @@ void TFrmCadastros::Image9Click()
     ComboBox1->setCurrentIndex(-1);
     MaskEdit1->clear();
     TblDados.setFiltered(false);
-    contarRegistros();
 }

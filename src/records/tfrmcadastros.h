@@ -23,11 +23,6 @@ class QStatusBar;
 class QTableView;
 class TableDataset;
 
-// A search-list entry is a field name, "/" and a type word; a type word never holds "/", so the
-// entry is split at its last "/". Without one, the name is empty and the type is the whole text.
-QString NomeDoCampo(const QString& entrada);
-QString TipoDoCampo(const QString& entrada);
-
 // The record editor, built at run time from the columns of the cadastro in CadastroAtual: a
 // caption and an edit box per field, the toolbar, the navigator, the sort list, the status line
 // and the search panel. Every toolbar command has its keys, named in the picture's tip. The
@@ -45,9 +40,8 @@ public:
     bool CriarRotulo(const QString& texto, const QString& nome, int top, int left);
     bool CriarEdicao(TableDataset& fonte, const QString& campo, const QString& nome, int top,
                      int left, int width);
-    static QString NomeDoTipo(TipoDeCampo tipo);
-    // A search-list entry ("Nome/Texto") as the list shows it, the type word translated.
-    static QString entradaExibida(const QString& entrada);
+    // A field's search-list entry ("Nome/Texto"), its type word in the language chosen.
+    static QString entradaDaPesquisa(const Campo& campo);
 
     // The form (ScrollBox1) or the table (PaginaDaTabela).
     QStackedWidget* Vistas;
@@ -129,8 +123,6 @@ private:
     void ajustarColunasDaTabela();
     // The fields the form and the table show, in the table's order.
     std::vector<int> camposMostrados() const;
-    // Saves a change of the record being edited, or drops an edit that changed nothing.
-    void salvarPendente();
     void criarAtalhos();
     void definirOrdemDoTab();
     Figura* figura(const char* nome, const QString& tema, const QString& reserva, int lado,
@@ -138,12 +130,9 @@ private:
     QLabel* legenda(const char* nome, const QString& texto, QPoint onde);
     // Puts the caption under its picture, centred, and names the picture's keys in its tip.
     void legendar(Figura* figura, QLabel* legenda, const QAction& acao);
-    // The records of the table, whatever the filter passes. The dataset counts only those that
-    // pass: the whole count is taken whenever the filter or the records change as a whole, and
-    // follows the saves and deletions after that, which show in the count of those passing.
-    void contarRegistros();
     // Where the caption of a field ends, in the font at hand.
     int fimDoRotulo(const QString& campo) const;
+    // The records of the cadastro, whatever the filter passes; a new record counts once saved.
     int totalDeRegistros() const;
     void mostrarSituacao();
     // Whether the window may close: a pending change is saved, dropped or kept as the user says.
@@ -164,9 +153,8 @@ private:
     void ComboBox2Change(int indice);
     void ComboBox1Change(int indice);
     void Image8Click();
-    // The value of the search's filter for a field of this type word, read from what the user
-    // typed; raises an error of the search when the field cannot take it.
-    QString valorDoFiltro(const QString& nome, const QString& tipo, const QString& valor) const;
+    // Shows the records where the field of the search list's entry holds what the user typed.
+    void pesquisarPorValor(int campo, const QString& digitado);
     void relatarPesquisaIncorreta(const QString& motivo);
     void Image9Click();
 
@@ -184,8 +172,5 @@ private:
         const char* texto;
     };
     std::vector<Comando> comandos_;
-    bool seguindo_ = false;  // the table is being moved to the dataset's record
     bool centrada_ = false;
-    int total_ = 0;               // records of the table when they were last counted
-    int visiveisNaContagem_ = 0;  // of them, those the filter passed then
 };

@@ -4,14 +4,18 @@
 #include "tabledataset.h"
 
 TableModel::TableModel(TableDataset& dados, QObject* parent)
-    : QAbstractTableModel(parent), dados_(dados)
+    : QAbstractTableModel(parent),
+      dados_(dados),
+      linhas_(dados.recordCount()),
+      atual_(dados.recNo())
 {
-    connect(&dados_, &TableDataset::dadosRecarregados, this, [this] {
-        // The dataset has already replaced its records; views read them anew.
-        beginResetModel();
-        atual_ = dados_.recNo();
-        endResetModel();
-    });
+    connect(&dados_, &TableDataset::dadosRecarregados, this, &TableModel::recarregar);
+    connect(&dados_, &TableDataset::registroAInserir, this,
+            [this](int linha) { beginInsertRows({}, linha, linha); });
+    connect(&dados_, &TableDataset::registroInserido, this, &TableModel::inserida);
+    connect(&dados_, &TableDataset::registroARemover, this,
+            [this](int linha) { beginRemoveRows({}, linha, linha); });
+    connect(&dados_, &TableDataset::registroRemovido, this, &TableModel::removida);
     connect(&dados_, &TableDataset::registroMudou, this, [this] {
         // Leaving a record may have saved or dropped its values; show both rows as they are.
         linhaMudou(std::exchange(atual_, dados_.recNo()));
@@ -23,6 +27,33 @@ TableModel::TableModel(TableDataset& dados, QObject* parent)
     });
 }
 
+void TableModel::recarregar()
+{
+    // The dataset has already replaced its records; views read them anew.
+    beginResetModel();
+    linhas_ = dados_.recordCount();
+    atual_ = dados_.recNo();
+    endResetModel();
+}
+
+void TableModel::inserida(int linha)
+{
+    ++linhas_;
+    if (atual_ >= linha)
+        ++atual_;
+    endInsertRows();
+}
+
+void TableModel::removida(int linha)
+{
+    --linhas_;
+    if (atual_ > linha)
+        --atual_;
+    else if (atual_ == linha)
+        atual_ = -1;
+    endRemoveRows();
+}
+
 void TableModel::linhaMudou(int linha)
 {
     if (linha >= 0 && linha < rowCount() && columnCount() > 0)
@@ -31,7 +62,7 @@ void TableModel::linhaMudou(int linha)
 
 int TableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : dados_.recordCount();
+    return parent.isValid() ? 0 : linhas_;
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const
@@ -41,7 +72,8 @@ int TableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    // While the dataset holds its notifications, it may have fewer records than the views know.
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || index.row() >= dados_.recordCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         // As the field's box shows it; the current record with what the user typed.

@@ -1,0 +1,52 @@
+#include "regrasdenomes.h"
+
+#include "nomes.h"
+
+QString RegrasDeNomes::recusaDoNome(const QString& digitado)
+{
+    if (digitado.trimmed().isEmpty())
+        return tr("Informe o nome do cadastro.");
+    if (NormalizarNome(digitado).size() > kMaiorNome)
+        return tr("O nome do cadastro pode ter no máximo %1 caracteres.").arg(kMaiorNome);
+    return {};
+}
+
+QString RegrasDeNomes::recusaDeNomeExistente(const QString& cadastro, const QStringList& existentes,
+                                             const QString& proprio)
+{
+    for (const QString& existente : existentes)
+        if (existente != proprio && existente.compare(cadastro, Qt::CaseInsensitive) == 0)
+            return tr("Já existe um cadastro chamado %1. Escolha outro nome.").arg(existente);
+    return {};
+}
+
+std::optional<RegrasDeNomes::Recusa> RegrasDeNomes::recusaDosCampos(
+    const QList<CampoDigitado>& campos, const QString& chave)
+{
+    QStringList digitados;
+    QStringList dobrados;
+    for (const CampoDigitado& campo : campos) {
+        digitados.append(emMinusculasAZ(campo.nome));
+        dobrados.append(chaveDeNomeDigitado(campo.nome));
+    }
+    const QString chaveDobrada = chaveDeNomeDeColuna(chave);
+    if (digitados.contains(nomeDaChave()) || dobrados.contains(nomeDaChave()) ||
+        (!chaveDobrada.isEmpty() && dobrados.contains(chaveDobrada)))
+        return Recusa{
+            tr("Index é uma palavra reservada ao sistema - escolha outro nome para esse campo")};
+    if (digitados.removeDuplicates() > 0 || dobrados.removeDuplicates() > 0)
+        return Recusa{tr("Foram encontrados campos com o mesmo nome.  Reveja os nomes e "
+                         "certifique-se de não haver nomes repetidos"),
+                      true};
+    for (const CampoDigitado& campo : campos) {
+        if (campo.nome.trimmed().isEmpty())
+            return Recusa{tr("Há um campo sem nome. Informe o nome de todos os campos.")};
+        if (!campo.temTipo)
+            return Recusa{tr("O campo %1 está sem tipo. Escolha o tipo do campo.").arg(campo.nome)};
+        if (NormalizarNome(campo.nome).size() > kMaiorNome)
+            return Recusa{tr("O nome do campo %1 pode ter no máximo %2 caracteres.")
+                              .arg(campo.nome)
+                              .arg(kMaiorNome)};
+    }
+    return std::nullopt;
+}

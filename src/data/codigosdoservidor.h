@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dberror.h"
+
+// The server's and the client library's error codes that the program acts on, each read
+// through a named question: no other file spells a code.
+namespace codigo {
+
+// The client library.
+constexpr unsigned kSemServidorLocal = 2002;   // no local server on the socket
+constexpr unsigned kSemServidorNaRede = 2003;  // nothing answers on host and port
+constexpr unsigned kHostDesconhecido = 2005;
+constexpr unsigned kServidorSumiu = 2006;
+constexpr unsigned kLigacaoPerdida = 2013;
+constexpr unsigned kFalhaDeTls = 2026;
+
+// The server.
+constexpr unsigned kAcessoNegado = 1045;
+constexpr unsigned kBancoDesconhecido = 1049;
+constexpr unsigned kTabelaDesconhecida = 1051;  // DROP TABLE of a table that is not there
+constexpr unsigned kColunaDesconhecida = 1054;
+constexpr unsigned kFioDesconhecido = 1094;  // KILL of a thread that is gone
+constexpr unsigned kRegistroGrandeDemais = 1118;
+constexpr unsigned kTabelaInexistente = 1146;
+constexpr unsigned kVariavelDesconhecida = 1193;
+constexpr unsigned kConflitoDeCertificacao = 1213;  // a deadlock, or a cluster's crossed write
+constexpr unsigned kConexaoEncerrada = 1927;        // the server killed the connection
+
+}  // namespace codigo
+
+// The link is gone: the server went away, the link broke or the server killed the connection.
+inline bool ligacaoPerdida(unsigned codigoDoErro)
+{
+    return codigoDoErro == codigo::kServidorSumiu || codigoDoErro == codigo::kLigacaoPerdida ||
+           codigoDoErro == codigo::kConexaoEncerrada;
+}
+
+// The statement named a column or a table that is not there (any more).
+inline bool colunaOuTabelaSumiu(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kColunaDesconhecida ||
+           erro.serverCode() == codigo::kTabelaInexistente;
+}
+
+// Another write crossed this one: a deadlock, or on a cluster another node's write certified
+// first. Nothing of the statement was kept.
+inline bool escritaCruzada(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kConflitoDeCertificacao;
+}
+
+// A row of the table would pass the server's limit on a row's size.
+inline bool registroGrandeDemais(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kRegistroGrandeDemais;
+}
+
+// Nothing answered at the server's address: no server there, as opposed to one that refused.
+inline bool semServidor(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kSemServidorLocal ||
+           erro.serverCode() == codigo::kSemServidorNaRede;
+}

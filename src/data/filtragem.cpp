@@ -1,0 +1,93 @@
+#include "filtragem.h"
+
+#include "pesquisa.h"
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Rows below which one thread filters faster than several start.
+constexpr size_t kLinhasPorFio = 100000;
+
+Filtragem::Criterio criterioDo(Filtro::Avaliador avaliador)
+{
+    auto compilado = std::make_shared<Filtro::Avaliador>(std::move(avaliador));
+    return {[compilado](uint32_t linha) { return compilado->passa(linha); }, false};
+}
+
+}  // namespace
+
+void Filtragem::filtrar(Filtro lido, const QString& texto)
+{
+    texto_ = texto;
+    lido_ = std::move(lido);
+    pesquisa_.reset();
+}
+
+void Filtragem::pesquisar(std::vector<int> campos, const QString& texto)
+{
+    pesquisa_ = Pesquisa{std::move(campos), texto, std::nullopt};
+}
+
+void Filtragem::pesquisarValor(int campo, const QByteArray& valor)
+{
+    pesquisa_ = Pesquisa{{campo}, QString(), valor};
+}
+
+void Filtragem::limpar()
+{
+    *this = Filtragem();
+}
+
+Filtragem::Criterio Filtragem::criterio(const std::vector<Campo>& campos,
+                                        const std::vector<Coluna>& colunas) const
+{
+    return ligada_ ? criterioLigado(campos, colunas) : Criterio();
+}
+
+Filtragem::Criterio Filtragem::criterioLigado(const std::vector<Campo>& campos,
+                                              const std::vector<Coluna>& colunas) const
+{
+    if (!pesquisa_)
+        return criterioDo(lido_.compilar(campos, colunas, semCaixa_));
+    if (pesquisa_->valor)
+        return criterioDo(Filtro::Avaliador::valorIgual(colunas.at(size_t(pesquisa_->campos.at(0))),
+                                                        *pesquisa_->valor));
+    std::vector<const Coluna*> pesquisadas;
+    for (const int campo : pesquisa_->campos)
+        pesquisadas.push_back(&colunas.at(size_t(campo)));
+    auto pesquisa = std::make_shared<PesquisaDeTexto>(pesquisa_->texto, std::move(pesquisadas));
+    return {[pesquisa](uint32_t linha) { return pesquisa->passa(linha); }, true};
+}
+
+std::vector<uint32_t> Filtragem::passantes(const std::vector<uint32_t>& ordem,
+                                           const Criterio& criterio)
+{
+    if (!criterio)
+        return ordem;
+    // A search reads every value of a large table: the rows are split among the processors,
+    // each part keeping its rows in order, and the parts joined in order.
+    const size_t linhas = ordem.size();
+    const size_t partes =
+        criterio.emParalelo ? std::clamp<size_t>(linhas / kLinhasPorFio, 1,
+                                                 std::max(1u, std::thread::hardware_concurrency()))
+                            : 1;
+    std::vector<std::vector<uint32_t>> achadas(partes);
+    const auto filtrarParte = [&](size_t parte) {
+        const size_t fim = linhas * (parte + 1) / partes;
+        for (size_t i = linhas * parte / partes; i < fim; ++i)
+            if (criterio.passa(ordem[i]))
+                achadas[parte].push_back(ordem[i]);
+    };
+    std::vector<std::thread> fios;
+    for (size_t parte = 1; parte < partes; ++parte)
+        fios.emplace_back(filtrarParte, parte);
+    filtrarParte(0);
+    for (std::thread& fio : fios)
+        fio.join();
+    for (size_t parte = 1; parte < partes; ++parte)
+        achadas[0].insert(achadas[0].end(), achadas[parte].begin(), achadas[parte].end());
+    return std::move(achadas[0]);
+}

@@ -1,0 +1,168 @@
+#include "gravacaoemlote.h"
+
+#include "dberror.h"
+#include "encerramento.h"
+#include "identificador.h"
+
+#include <QScopeGuard>
+#include <memory>
+
+namespace {
+
+// A statement takes at most 65 535 values, and the server refuses one larger than its packet
+// size (16 MiB unless set otherwise): a statement ends at a thousand rows or 4 MiB of values.
+constexpr int kLinhasPorComando = 1000;
+constexpr int kValoresPorComando = 60000;
+constexpr qsizetype kBytesPorComando = qsizetype(4) << 20;
+
+DbError comTexto(const QString& texto, const DbError& erro)
+{
+    return DbError(texto, erro.serverMessage(), erro.serverCode(), erro.statement());
+}
+
+}  // namespace
+
+GravacaoEmLote::GravacaoEmLote(Connection& conexao, Espera* espera, Textos textos)
+    : ligacao_(conexao, LigacaoPropria::Leitura::SemLimite),
+      espera_(espera),
+      textos_(std::move(textos))
+{
+}
+
+void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
+                                 const std::function<bool(Connection&)>& gravada)
+{
+    Connection& conexao = ligacao_.conexao();
+    ligacao_.aguardar(
+        espera_,
+        [&] {
+            const OrigemDoComando origem =
+                OrigemDoComando::daLigacao(conexao, Servidor::ler(conexao));
+            conexao.execute(QStringLiteral("START TRANSACTION"));
+            // Every statement on this link, or none: a link the server closed is not replaced,
+            // since a new one would commit each statement on its own.
+            conexao.pinLink(true);
+            auto solta = qScopeGuard([&] { conexao.pinLink(false); });
+            try {
+                passos(conexao);
+            } catch (const DbError& erro) {
+                try {
+                    conexao.execute(QStringLiteral("ROLLBACK"));
+                } catch (const DbError&) {
+                    // A link that broke ends its transaction on the server, which rolls it back.
+                }
+                throw comTexto(cancelado_ ? textos_.cancelado : textos_.falhou, erro);
+            }
+            try {
+                conexao.execute(QStringLiteral("COMMIT"));
+            } catch (const DbError& erro) {
+                if (!erro.connectionLost() && !cancelado_)
+                    throw comTexto(textos_.falhou, erro);
+                // The server may have committed before the link broke or the cancel reached it:
+                // it is asked, on a link of its own, never sent again.
+                solta.dismiss();
+                conexao.pinLink(false);
+                conexao.close();
+                bool estaLa = false;
+                try {
+                    encerrarNaOrigem(conexao, origem);
+                    estaLa = gravada(conexao);
+                } catch (const DbError& aoPerguntar) {
+                    throw comTexto(textos_.incerto, aoPerguntar);
+                }
+                if (!estaLa)
+                    throw comTexto(cancelado_ ? textos_.cancelado : textos_.caiu, erro);
+            }
+        },
+        cancelado_);
+}
+
+int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
+                            const QStringList& colunas, const Linhas& linhas,
+                            const std::function<void(int)>& progresso)
+{
+    QStringList nomes;
+    for (const QString& coluna : colunas)
+        nomes.append(quoteIdentifier(coluna));
+    const int porLinha = linhas.colunas;
+    const int porComando = std::max(1, std::min(kLinhasPorComando, kValoresPorComando / porLinha));
+    const auto comandoDe = [&](int quantas) {
+        const QString umaLinha = QLatin1Char('(') +
+                                 QStringList(porLinha, QStringLiteral("?")).join(u',') +
+                                 QLatin1Char(')');
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                   .arg(quoteIdentifier(tabela), nomes.join(QStringLiteral(", "))) +
+               QStringList(quantas, umaLinha).join(u',');
+    };
+    const int total = linhas.quantas();
+    std::optional<quint64> primeiraChave;
+    int gravadas = 0;
+    const auto passos = [&](Connection& conexao) {
+        // The text of a full statement is read by the server once.
+        const std::unique_ptr<Connection::Preparado> cheio =
+            total >= porComando ? conexao.prepare(comandoDe(porComando)) : nullptr;
+        std::vector<BoundValue> valores;
+        qsizetype posicao = 0;
+        size_t proximo = 0;
+        while (gravadas < total) {
+            if (cancelado_)
+                throw DbError(textos_.cancelado);
+            valores.clear();
+            int nesta = 0;
+            qsizetype bytes = 0;
+            while (gravadas + nesta < total && nesta < porComando && bytes < kBytesPorComando) {
+                for (int v = 0; v < porLinha; ++v) {
+                    const int32_t tamanho = linhas.tamanhos[proximo++];
+                    if (tamanho < 0) {
+                        valores.emplace_back();
+                        continue;
+                    }
+                    valores.emplace_back(
+                        QByteArray::fromRawData(linhas.bytes.constData() + posicao, tamanho));
+                    posicao += tamanho;
+                    bytes += tamanho;
+                }
+                ++nesta;
+            }
+            if (nesta == porComando)
+                cheio->execute(valores);
+            else
+                conexao.execute(comandoDe(nesta), valores);
+            if (!primeiraChave)
+                primeiraChave = conexao.lastInsertId();
+            gravadas += nesta;
+            if (progresso)
+                progresso(gravadas);
+        }
+    };
+    const auto gravada = [&](Connection& conexao) {
+        return primeiraChave &&
+               !conexao
+                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                .arg(quoteIdentifier(tabela), quoteIdentifier(colunaChave)),
+                            {QByteArray::number(*primeiraChave)})
+                    .empty();
+    };
+    emTransacao(passos, gravada);
+    return gravadas;
+}
+
+void GravacaoEmLote::copiar(const QString& origem, const QString& copia, const QStringList& colunas)
+{
+    QStringList nomes;
+    for (const QString& coluna : colunas)
+        nomes.append(quoteIdentifier(coluna));
+    const QString lista = nomes.join(QStringLiteral(", "));
+    emTransacao(
+        [&](Connection& conexao) {
+            conexao.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                                .arg(quoteIdentifier(copia), lista, quoteIdentifier(origem)));
+        },
+        [&](Connection& conexao) {
+            return !conexao
+                        .select(
+                            QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteIdentifier(copia)),
+                            {})
+                        .empty();
+        });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ligacaopropria.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+class Espera;
+
+// Many rows written in one transaction on a link of its own, all of them or none: an import,
+// a copy. A COMMIT whose answer was lost (or that a cancel reached) is never sent again: the
+// statement is ended on the server that ran it, by the rules of a single write (the server run,
+// its host and port, a cluster's other nodes), and that server is asked whether the rows are
+// there.
+class GravacaoEmLote {
+public:
+    // The values of many rows of the same columns, one after another in the server's text
+    // form: their bytes and each one's size (-1: NULL).
+    struct Linhas {
+        int colunas = 0;
+        QByteArray bytes;
+        std::vector<int32_t> tamanhos;
+        int quantas() const { return colunas > 0 ? int(tamanhos.size()) / colunas : 0; }
+    };
+
+    // What the user is told, in the words of the work being done.
+    struct Textos {
+        QString falhou;     // nothing was written
+        QString cancelado;  // the user cancelled, and nothing was written
+        QString caiu;       // the link broke, and nothing was written
+        QString incerto;    // it cannot be known whether it was written
+    };
+
+    // Waits behind `espera` on a link to the server that `conexao` reaches.
+    GravacaoEmLote(Connection& conexao, Espera* espera, Textos textos);
+
+    // Inserts the rows into the table's `colunas`, in statements of many rows, a full one
+    // prepared once. `progresso` is told the rows written so far (from the waiting thread);
+    // `colunaChave` tells, after a lost COMMIT, whether the first row written is there.
+    // Returns the rows written; raises DbError with one of the texts.
+    int inserir(const QString& tabela, const QString& colunaChave, const QStringList& colunas,
+                const Linhas& linhas, const std::function<void(int feitas)>& progresso);
+    // Copies every row of `origem` into `copia`, column by column of `colunas`: a column that
+    // another user renamed meanwhile fails the copy, never lands in another.
+    void copiar(const QString& origem, const QString& copia, const QStringList& colunas);
+
+    // The user cancelled (an error raised then carries `textos.cancelado`).
+    bool cancelado() const { return cancelado_; }
+
+private:
+    // Runs `passos` in one transaction; `gravada` asks, once a COMMIT's answer was lost,
+    // whether its rows are there.
+    void emTransacao(const std::function<void(Connection&)>& passos,
+                     const std::function<bool(Connection&)>& gravada);
+
+    LigacaoPropria ligacao_;
+    Espera* espera_;
+    Textos textos_;
+    std::atomic<bool> cancelado_ = false;
+};

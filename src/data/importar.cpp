@@ -1,0 +1,59 @@
+#include "importar.h"
+
+#include "dberror.h"
+#include "espera.h"
+#include "gravacaoemlote.h"
+#include "importacao.h"
+#include "tabelaaberta.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, under the import's context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Importacao)
+};
+
+}  // namespace
+
+void exigirImportavel(Connection& conexao, const QString& tabela)
+{
+    if (!TabelaAberta::transacionalNoServidor(conexao, tabela))
+        throw DbError(Textos::tr("O cadastro %1 está guardado numa tabela sem transações, onde "
+                                 "uma importação interrompida deixaria parte do arquivo gravada. "
+                                 "Nada foi importado.")
+                          .arg(tabela));
+}
+
+int importar(Importacao& importacao, Connection& conexao, const QString& tabela, Espera* espera,
+             std::atomic<qint64>& lido)
+{
+    const QStringList campos = importacao.camposIncluidos();
+    if (campos.isEmpty())
+        throw DbError(Textos::tr("Nenhuma coluna do arquivo corresponde a um campo do cadastro."));
+    exigirImportavel(conexao, tabela);  // the engine may have changed since it was read
+    const GravacaoEmLote::Textos textos{
+        Textos::tr("A importação falhou. Nada foi importado."),
+        Textos::tr("A importação foi cancelada. Nada foi importado."),
+        Textos::tr("A ligação com o banco de dados caiu. Nada foi importado."),
+        Textos::tr("A ligação com o banco de dados caiu enquanto a importação era confirmada, e "
+                   "não foi possível saber se ela foi gravada. Confira o cadastro antes de "
+                   "importar o arquivo de novo.")};
+    if (!importacao.conferido()) {
+        // The columns taken changed since the file was checked: it is checked again first.
+        std::atomic<bool> cancelado = false;
+        const auto conferir = [&] { importacao.conferir(lido, cancelado); };
+        if (espera)
+            espera->aguardar(conferir, [&] { cancelado = true; });
+        else
+            conferir();
+        if (cancelado)
+            throw DbError(textos.cancelado);
+    }
+    const int total = importacao.linhasValidasLidas().quantas();
+    const qint64 tamanho = importacao.tamanho();
+    GravacaoEmLote lote(conexao, espera, textos);
+    return lote.inserir(tabela, importacao.colunaChave(), campos, importacao.linhasValidasLidas(),
+                        [&](int feitas) { lido = total > 0 ? tamanho * feitas / total : tamanho; });
+}

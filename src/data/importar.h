@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+
+class Connection;
+class Espera;
+class Importacao;
+
+// Raises DbError when the table cannot take an import: one without transactions, where an
+// interrupted import would leave part of the file.
+void exigirImportavel(Connection& conexao, const QString& tabela);
+
+// Writes the lines of the file that were checked without a refusal into the table, on a link
+// of its own to the server that `conexao` reaches, behind `espera`: all of them in one
+// transaction, or none. `lido` follows the file's characters, as checking it does. Returns the
+// records written; raises DbError, whose text says whether nothing was written, the user cancelled,
+// or it cannot be known.
+int importar(Importacao& importacao, Connection& conexao, const QString& tabela, Espera* espera,
+             std::atomic<qint64>& lido);

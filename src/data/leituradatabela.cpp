@@ -1,0 +1,111 @@
+#include "leituradatabela.h"
+
+#include "connection.h"
+#include "identificador.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(LeituraDaTabela)
+};
+
+// The fields, and the columns as they are built on them (name and declared type), to notice
+// when another client changes them.
+std::vector<Campo> lerCampos(Connection& conexao, const QString& tabela, QStringList& colunas)
+{
+    std::vector<Campo> campos;
+    colunas.clear();
+    ResultSet lidas = conexao.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela));
+    int chaves = 0;
+    while (lidas.next()) {
+        Campo campo = campoDaColuna(lidas.text(0), lidas.text(1));
+        campo.chave = lidas.text(3) == QLatin1String("PRI");
+        chaves += campo.chave;
+        colunas.append(lidas.text(0) + QLatin1Char(' ') + lidas.text(1));
+        campos.push_back(std::move(campo));
+    }
+    if (chaves > 1)  // a key of several columns cannot find a row by one value
+        for (Campo& campo : campos)
+            campo.chave = false;
+    return campos;
+}
+
+// The columns' names, for a statement that reads them in the fields' order.
+QString listaDeColunas(const std::vector<Campo>& campos)
+{
+    QStringList nomes;
+    for (const Campo& campo : campos)
+        nomes.append(quoteIdentifier(campo.nome));
+    return nomes.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta* anterior)
+{
+    QStringList colunas;
+    std::vector<Campo> campos = lerCampos(conexao, nome, colunas);
+    if (anterior)
+        anterior->exigirColunas(colunas);
+
+    // The server's estimate of the row count spares the columns most of their regrowth.
+    const auto tabela =
+        conexao.select(QStringLiteral("SELECT TABLE_ROWS, ENGINE FROM information_schema.TABLES "
+                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                       {nome.toUtf8()});
+    const qulonglong linhasEstimadas =
+        tabela.empty() || !tabela[0][0] ? 0 : tabela[0][0]->toULongLong();
+    const QByteArray motor = tabela.empty() ? QByteArray() : tabela[0][1].value_or(QByteArray());
+    std::vector<Coluna> dados;
+    dados.reserve(campos.size());
+    for (const Campo& campo : campos) {
+        dados.emplace_back(campo.tipo);
+        dados.back().reservar(uint32_t(std::min<qulonglong>(linhasEstimadas * 11 / 10, 1u << 28)));
+    }
+    QByteArray criacao;
+    conexao.execute(QStringLiteral("START TRANSACTION"));
+    try {
+        {
+            ResultSet linhas =
+                conexao.query(QStringLiteral("SELECT %1 FROM %2")
+                                  .arg(listaDeColunas(campos), quoteIdentifier(nome)));
+            while (linhas.next())
+                for (int c = 0; c < linhas.columnCount(); ++c) {
+                    const QByteArrayView valor = linhas.bytes(c);
+                    dados[size_t(c)].acrescentar(linhas.isNull(c) ? nullptr : valor.data(),
+                                                 static_cast<unsigned long>(valor.size()));
+                }
+        }
+        QStringList lidas;
+        lerCampos(conexao, nome, lidas);
+        criacao = TabelaAberta::criacaoNoServidor(conexao, nome);
+        conexao.execute(QStringLiteral("COMMIT"));
+        if (lidas != colunas)
+            throw DbError(Textos::tr("A estrutura do cadastro mudou durante a leitura."));
+    } catch (...) {
+        conexao.close();  // ends the transaction, and a result not read to its end
+        throw;
+    }
+    TabelaAberta lida(nome, std::move(colunas), std::move(criacao),
+                      TabelaAberta::motorTransacional(motor));
+    if (anterior)
+        anterior->exigirIgual(lida);
+    return {{std::move(campos), std::move(dados)}, std::move(lida)};
+}
+
+BoundRow lerLinhaPelaChave(Connection& conexao, const QString& tabela,
+                           const std::vector<Campo>& campos, const QByteArray& chave)
+{
+    QString colunaChave;
+    for (const Campo& campo : campos)
+        if (campo.chave)
+            colunaChave = campo.nome;
+    const auto linhas = conexao.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(listaDeColunas(campos), quoteIdentifier(tabela), quoteIdentifier(colunaChave)),
+        {chave});
+    return linhas.empty() ? BoundRow() : linhas.front();
+}

@@ -1,0 +1,66 @@
+#include "nomes.h"
+
+namespace {
+
+const QString kAcentuadas = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇ ");
+const QString kSimples = QStringLiteral("aaaaaeeeeiiiiooooouuuucAAAAAEEEEIIIIOOOOOUUUUC_");
+
+}  // namespace
+
+const QString& nomeDoBanco()
+{
+    static const QString nome = QStringLiteral("tabelora");
+    return nome;
+}
+
+const QString& nomeDaChave()
+{
+    static const QString nome = QStringLiteral("index");
+    return nome;
+}
+
+bool ehNomeDaChave(const QString& nome)
+{
+    return emMinusculasAZ(nome) == nomeDaChave();
+}
+
+QString NormalizarNome(const QString& nome)
+{
+    QString dobrado = nome;
+    for (QChar& c : dobrado) {
+        const qsizetype i = kAcentuadas.indexOf(c);
+        if (i >= 0)
+            c = kSimples[i];
+    }
+    return dobrado;
+}
+
+QString chaveDeNomeDeColuna(const QString& nome)
+{
+    QString chave;
+    for (QChar c : nome.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            chave += c;
+    return chave.toCaseFolded();
+}
+
+QString chaveDeNomeDigitado(const QString& digitado)
+{
+    return chaveDeNomeDeColuna(NormalizarNome(digitado));
+}
+
+QString emMaiusculasAZ(QString texto)
+{
+    for (QChar& c : texto)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return texto;
+}
+
+QString emMinusculasAZ(QString texto)
+{
+    for (QChar& c : texto)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return texto;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "valores.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// A field's data type, taken from the column's declared type.
+enum class TipoDeCampo {
+    Texto,    // VARCHAR(n)
+    Inteiro,  // signed INT
+    Decimal,  // DECIMAL(p,s) with s > 0
+    Data,     // DATE
+    Hora,     // TIME
+    Grande,   // signed BIGINT
+    Outro,    // any other type: shown and edited as text
+};
+
+// What a value of a type is underneath: how it is typed, kept, shown, searched and sorted.
+enum class Forma { Texto, Inteiro, Decimal, Data, Hora };
+
+// How the records in memory keep a value.
+enum class Armazenamento {
+    Numero32,  // whole numbers, dates (Julian day), times (seconds)
+    Numero64,
+    Bytes,  // the server's text
+};
+
+// How the server compares what a column holds with a value sent as text, exactly.
+enum class Comparacao {
+    Bytes,    // byte for byte: texts, whose collation would take "Ana" for "ana"
+    Decimal,  // as exact decimals
+    Inteiro,
+    Data,
+    Hora,
+    Servidor,  // as the server compares the column's type with a text
+};
+
+// One row of the table of types: everything the program knows of a type lives here, and code
+// asks the table instead of naming types one by one.
+struct DescricaoDoTipo {
+    TipoDeCampo tipo;
+    Forma forma;
+    Armazenamento armazenamento;
+    Comparacao comparacao;
+    // Whether the server's text of a value is the value it stores, so that a write can be
+    // checked against it. A type the program does not know may not equal its own text (FLOAT).
+    bool exato;
+    int64_t minimo;  // whole numbers: the limits
+    int64_t maximo;
+    const char* palavra;  // the search list's word, in the context "TipoDeCampo"
+    const char* legenda;  // the designer's caption
+    const char* tipoSql;  // the column the designer makes; null: the designer does not offer it
+    const char* mascara;  // the editor's edit mask; null: none
+    const char* mascaraDaPesquisa;
+    const char* exemplo;  // a typical value as it is shown, to size a column of a table
+    // The only characters a value can hold as it is shown; null: any.
+    const char* caracteresExibidos;
+};
+
+const DescricaoDoTipo& descricaoDoTipo(TipoDeCampo tipo);
+inline Forma formaDo(TipoDeCampo tipo)
+{
+    return descricaoDoTipo(tipo).forma;
+}
+inline bool numerica(Forma forma)
+{
+    return forma == Forma::Inteiro || forma == Forma::Decimal;
+}
+
+// The type of a column as the server lists it ("varchar(255)", "int(11) unsigned"), with the
+// size of a text or the digits and decimal places of a decimal.
+struct TipoDaColuna {
+    TipoDeCampo tipo = TipoDeCampo::Outro;
+    int tamanho = 0;  // characters of a VARCHAR, digits of a DECIMAL
+    int casasDecimais = 0;
+};
+TipoDaColuna tipoDaColuna(const QString& tipoDeclarado);
+
+// Two values in the server's text form that the server holds as the same value of the type.
+bool mesmoValor(TipoDeCampo tipo, const BoundValue& a, const BoundValue& b);
+
+// The search list's word for the type, in the language chosen.
+QString palavraDoTipo(TipoDeCampo tipo);
+
+// The designer's types, in the order it offers them, and the one a new field takes.
+std::span<const TipoDeCampo> tiposDoDesigner();
+constexpr TipoDeCampo kTipoDeCampoNovo = TipoDeCampo::Texto;
+// The designer's type of an existing column: the one whose column type is exactly the
+// column's, in any case; Outro for a column another tool made, which the designer keeps as it
+// is.
+TipoDeCampo tipoDoDesigner(const QString& tipoSql);
+// The designer's caption; that of Outro for a type it does not make.
+QString legendaDoTipo(TipoDeCampo tipo);
+std::optional<TipoDeCampo> tipoDaLegenda(const QString& legenda);
+// The column type the designer makes for the type; empty for one it does not make.
+QString TipoSql(TipoDeCampo tipo);
