@@ -433,6 +433,62 @@ private Q_SLOTS:
             QCOMPARE(dados->fieldText(1), QStringLiteral("Bia"));
     }
 
+    // A deletion whose outcome was not known is found done while the user edits another
+    // record: the record it took out leaves the view, and the edit is saved into the record
+    // the user was editing, never into the one that moved into its place.
+    void exclusaoResolvidaDuranteOutraEdicao()
+    {
+        abrir(QStringLiteral("InnoDB"));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Registros (Nome) VALUES ('Ana'), ('Bia'), ('Caio'), ('Duda')")));
+        VERIFICA_BD(dados->refresh());
+        espera.falha = [this](const std::function<void()>& trabalho) {
+            trabalho();
+            console.execute(QStringLiteral("ALTER USER tst_gravador@localhost ACCOUNT LOCK"));
+            throw linkPerdido();
+        };
+        const QString aviso = textoDoErro([&] { dados->deleteRecord(); });  // Ana
+        QVERIFY2(aviso.contains(QStringLiteral("excluído")), qPrintable(aviso));
+        espera.falha = [](const std::function<void()>& trabalho) { trabalho(); };
+        VERIFICA_BD(dados->next());
+        dados->setFieldText(1, QStringLiteral("Bia Souza"));
+        VERIFICA_BD(
+            console.execute(QStringLiteral("ALTER USER tst_gravador@localhost ACCOUNT UNLOCK")));
+        VERIFICA_BD(dados->post());
+        QCOMPARE(dados->fieldText(1), QStringLiteral("Bia Souza"));
+        QStringList nomes;
+        for (const BoundRow& linha :
+             console.select(QStringLiteral("SELECT Nome FROM Registros ORDER BY `index`"), {}))
+            nomes.append(QString::fromUtf8(*linha[0]));
+        QCOMPARE(nomes, (QStringList{"Bia Souza", "Caio", "Duda"}));
+    }
+
+    // A record deleted by another user, saved again as a new one, keeps every value it showed:
+    // a time shown without its seconds keeps them.
+    void gravarComoNovoMantemOsSegundos()
+    {
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Horarios (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome "
+                           "VARCHAR(20), Entrada TIME) ENGINE=InnoDB")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Horarios (Nome, Entrada) VALUES ('Ana', '10:30:45')")));
+        Connection conexaoPropria(configuracaoDeTeste());
+        DatasetDoBanco horarios(conexaoPropria);
+        horarios.setTableName(QStringLiteral("Horarios"));
+        VERIFICA_BD(horarios.open());
+        horarios.setFieldMask(2, QStringLiteral("99:99"));
+        horarios.fonte.setResolvedorDeConflito(
+            [](const Conflito&) { return Decisao::GravarComoNovo; });
+        horarios.setFieldText(1, QStringLiteral("Bia"));
+        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Horarios")));
+        VERIFICA_BD(horarios.post());
+        const auto linhas =
+            console.select(QStringLiteral("SELECT Nome, Entrada FROM Horarios"), {});
+        QCOMPARE(linhas.size(), size_t(1));
+        QCOMPARE(*linhas[0][0], QByteArray("Bia"));
+        QCOMPARE(*linhas[0][1], QByteArray("10:30:45"));
+    }
+
     // A stream of saves while the server is killed -9 and started again, some of them held
     // behind a lock when it dies. The user follows every message: "não foi gravado" → Salvar
     // again; "não foi possível saber…" → Atualizar. Every record reported saved is there

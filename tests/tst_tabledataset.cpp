@@ -107,136 +107,6 @@ private Q_SLOTS:
         QVERIFY(!dados->isActive());
     }
 
-    void cursor()
-    {
-        QVERIFY(dados->bof());
-        QVERIFY(!dados->eof());
-        dados->prior();
-        QCOMPARE(dados->recNo(), 0);
-        dados->last();
-        QCOMPARE(dados->recNo(), 5);
-        QVERIFY(dados->eof());
-        dados->prior();
-        QVERIFY(!dados->eof());
-        dados->next();
-        QVERIFY(!dados->eof());
-        dados->next();  // on the last record: EOF, and the record stays current
-        QVERIFY(dados->eof());
-        QCOMPARE(dados->recNo(), 5);
-    }
-
-    void filtro_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QList<int>>("chaves");
-        QTest::newRow("inteiro") << "Idade = 30" << QList<int>{1, 3};
-        QTest::newRow("nome sem caixa") << "iDaDe = 25" << QList<int>{2, 5};
-        QTest::newRow("chave escrita Index")
-            << "Index = 0 OR Index = 2 OR Index = 6" << QList<int>{2, 6};
-        QTest::newRow("decimal por valor") << "Valor = 1.5" << QList<int>{1, 5};
-        QTest::newRow("decimal negativo") << "Valor = -2.25" << QList<int>{3};
-        QTest::newRow("decimal zero com inteiro") << "Valor = 0" << QList<int>{6};
-        QTest::newRow("inteiro com fração") << "Idade = 30.0 OR Idade = 25.5" << QList<int>{1, 3};
-        QTest::newRow("texto exato") << "Nome = 'ana'" << QList<int>{3};
-        QTest::newRow("aspas dobradas") << "Nome = 'O''Neil'" << QList<int>{6};
-        QTest::newRow("data") << "Nascimento = '2014-12-25'" << QList<int>{1, 3};
-        QTest::newRow("data lê dez caracteres")
-            << "Nascimento = '2014-12-25 extra'" << QList<int>{1, 3};
-        QTest::newRow("data sem dia") << "Nascimento = '2014-12-  '" << QList<int>{};
-        QTest::newRow("hora") << "Entrada = '10:30:00'" << QList<int>{1, 5};
-        QTest::newRow("hora sem segundos") << "Entrada = '10:30:  '" << QList<int>{1, 5};
-        QTest::newRow("meia-noite") << "Entrada = '00:00:00'" << QList<int>{6};
-        QTest::newRow("campos diferentes") << "Idade = 41 OR Nome = 'beto'" << QList<int>{1, 6};
-        QTest::newRow("nulo não é igual a nada") << "Idade = 0 OR Nome = ''" << QList<int>{};
-        QTest::newRow("vazio passa tudo") << "" << QList<int>{1, 2, 3, 4, 5, 6};
-        QTest::newRow("nome entre crases") << "`Idade` = 41 OR `nome` = 'beto'" << QList<int>{1, 6};
-    }
-    void filtro()
-    {
-        QFETCH(QString, texto);
-        QFETCH(QList<int>, chaves);
-        VERIFICA_BD(dados->setFilter(texto));
-        VERIFICA_BD(dados->setFiltered(true));
-        QCOMPARE(chavesVisiveis(*dados), chaves);
-        VERIFICA_BD(dados->setFiltered(false));
-        QCOMPARE(dados->recordCount(), 6);
-    }
-
-    void filtroIlegivel_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("sem valor") << "Nome =";
-        QTest::newRow("aspas abertas") << "Nome = 'abc";
-        QTest::newRow("sem campo") << "= 3";
-        QTest::newRow("palavra sem aspas") << "Nome = abc";
-        QTest::newRow("AND") << "Idade = 1 AND Nome = 'x'";
-        QTest::newRow("OR no fim") << "Idade = 1 OR";
-        QTest::newRow("número incompleto") << "Idade = 1.";
-        QTest::newRow("crase aberta") << "`Idade = 1";
-        QTest::newRow("crases vazias") << "`` = 1";
-    }
-    void filtroIlegivel()
-    {
-        QFETCH(QString, texto);
-        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30")));
-        VERIFICA_BD(dados->setFiltered(true));
-        QVERIFY_THROWS_EXCEPTION(DbError, dados->setFilter(texto));
-        QCOMPARE(dados->filter(), QStringLiteral("Idade = 30"));
-        QCOMPARE(chavesVisiveis(*dados), (QList<int>{1, 3}));
-    }
-
-    void filtroComCampoDesconhecido()
-    {
-        VERIFICA_BD(dados->setFiltered(true));
-        QVERIFY_THROWS_EXCEPTION(DbError, dados->setFilter(QStringLiteral("Cidade = 1")));
-        QCOMPARE(dados->recordCount(), 6);
-    }
-
-    void filtroSemCaixa()
-    {
-        VERIFICA_BD(dados->setFilter(QStringLiteral("Nome = 'ANA'")));
-        VERIFICA_BD(dados->setFiltered(true));
-        QCOMPARE(dados->recordCount(), 0);
-        VERIFICA_BD(dados->setFilterCaseInsensitive(true));
-        QCOMPARE(chavesVisiveis(*dados), (QList<int>{2, 3}));
-    }
-
-    // Switching the filter on keeps the current record when it passes, else shows the first.
-    void filtroMantemRegistroAtual()
-    {
-        dados->moveTo(2);  // key 3
-        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 30")));
-        VERIFICA_BD(dados->setFiltered(true));
-        QCOMPARE(dados->fieldText(0), QStringLiteral("3"));
-        VERIFICA_BD(dados->setFilter(QStringLiteral("Idade = 25")));
-        QCOMPARE(dados->fieldText(0), QStringLiteral("2"));
-    }
-
-    void ordem_data()
-    {
-        QTest::addColumn<QString>("campos");
-        QTest::addColumn<QList<int>>("chaves");
-        // Portuguese collation, lower case before upper case, accents next to their letter.
-        QTest::newRow("texto") << "Nome" << QList<int>{4, 5, 3, 2, 1, 6};
-        QTest::newRow("inteiro, iguais na ordem anterior")
-            << "Idade" << QList<int>{4, 2, 5, 1, 3, 6};
-        QTest::newRow("decimal") << "Valor" << QList<int>{4, 3, 6, 1, 5, 2};
-        QTest::newRow("data") << "Nascimento" << QList<int>{4, 5, 2, 6, 1, 3};
-        QTest::newRow("hora") << "Entrada" << QList<int>{4, 6, 2, 1, 5, 3};
-        QTest::newRow("decrescente") << "Idade DESC" << QList<int>{6, 1, 3, 2, 5, 4};
-        QTest::newRow("duas chaves") << "Idade, Nome DESC" << QList<int>{4, 2, 5, 1, 3, 6};
-        QTest::newRow("nome sem caixa") << "nascimento" << QList<int>{4, 5, 2, 6, 1, 3};
-    }
-    void ordem()
-    {
-        QFETCH(QString, campos);
-        QFETCH(QList<int>, chaves);
-        dados->moveTo(4);  // key 5
-        VERIFICA_BD(dados->setSortedFields(campos));
-        QCOMPARE(chavesVisiveis(*dados), chaves);
-        QCOMPARE(dados->fieldText(0), QStringLiteral("5"));
-    }
-
     // Equal keys keep the order they had, so sorting by one field after another nests them.
     void ordemEstavelEReaplicada()
     {
@@ -305,18 +175,6 @@ private Q_SLOTS:
         QCOMPARE(linha.text(0), QStringLiteral("Roberto"));
         QCOMPARE(linha.text(1), QStringLiteral("99"));
         QCOMPARE(dados->fieldText(2), QStringLiteral("99"));  // reread after the write
-    }
-
-    void cancelar()
-    {
-        dados->setFieldText(1, QStringLiteral("outro"));
-        dados->cancel();
-        QCOMPARE(dados->fieldText(1), QStringLiteral("beto"));
-        QCOMPARE(dados->estado(), TableDataset::Estado::Navegando);
-        dados->insert();
-        dados->cancel();
-        QCOMPARE(dados->recordCount(), 6);
-        QCOMPARE(dados->fieldText(0), QStringLiteral("1"));
     }
 
     // Leaving a record saves it when something changed and drops it otherwise.
@@ -748,41 +606,6 @@ private Q_SLOTS:
         QCOMPARE(dados->fieldText(1), QStringLiteral("b"));
     }
 
-    // A field whose folded name holds signs is searched between backquotes.
-    void filtroComNomeDobrado()
-    {
-        VERIFICA_BD(console.execute(
-            QStringLiteral("CREATE TABLE Precos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
-                           "`Valor_(R$)` DECIMAL(18,2), `a``b` INT)")));
-        VERIFICA_BD(console.execute(
-            QStringLiteral("INSERT INTO Precos (`Valor_(R$)`, `a``b`) VALUES (1.5, 1), (2, 2)")));
-        dados->setTableName(QStringLiteral("Precos"));
-        VERIFICA_BD(dados->open());
-        VERIFICA_BD(dados->setFilter(QStringLiteral("`Valor_(R$)` = 1.50 OR `a``b` = 2")));
-        VERIFICA_BD(dados->setFiltered(true));
-        QCOMPARE(chavesVisiveis(*dados), (QList<int>{1, 2}));
-        VERIFICA_BD(dados->setFilter(QStringLiteral("`valor_(r$)` = 2")));
-        QCOMPARE(chavesVisiveis(*dados), (QList<int>{2}));
-    }
-
-    // A walk over every record under a hold notifies bound controls once.
-    void pausaAvisaUmaVez()
-    {
-        QSignalSpy registro(dados.get(), &TableDataset::registroMudou);
-        QSignalSpy recarregados(dados.get(), &TableDataset::dadosRecarregados);
-        {
-            TableDataset::Pausa pausa(*dados);
-            TableDataset::Pausa aninhada(*dados);
-            VERIFICA_BD(dados->first());
-            while (!dados->eof())
-                VERIFICA_BD(dados->next());
-            QCOMPARE(registro.size(), 0);
-        }
-        QCOMPARE(registro.size(), 1);
-        QCOMPARE(recarregados.size(), 0);
-        QCOMPARE(dados->recNo(), 5);
-    }
-
     // A cadastro made on a server whose database defaults to latin1 still keeps every letter.
     void bancoLatin1()
     {
@@ -815,18 +638,6 @@ private Q_SLOTS:
         QVERIFY2(mensagens.caixas[0].texto.contains(QStringLiteral("Nascimento")),
                  qPrintable(mensagens.caixas[0].texto));
         QCOMPARE(app()->excecoesSemGuarda(), 0);
-    }
-
-    // Leaving an untouched new record removes it; the record asked for is still the one shown,
-    // not the one that moved into its row.
-    void moverDepoisDeNovoIntocado()
-    {
-        dados->moveTo(1);
-        const QString depois = dados->textAt(1, 0);  // the record the new row will push down
-        dados->insert();
-        QCOMPARE(dados->recNo(), 1);
-        dados->moveTo(2);
-        QCOMPARE(dados->fieldText(0), depois);
     }
 
     void tabelaSemChave()

@@ -1,10 +1,9 @@
 #include "filtragem.h"
 
+#include "emparalelo.h"
 #include "pesquisa.h"
 
-#include <algorithm>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -70,23 +69,14 @@ std::vector<uint32_t> Filtragem::passantes(const std::vector<uint32_t>& ordem,
     // A search reads every value of a large table: the rows are split among the processors,
     // each part keeping its rows in order, and the parts joined in order.
     const size_t linhas = ordem.size();
-    const size_t partes =
-        criterio.emParalelo ? std::clamp<size_t>(linhas / kLinhasPorFio, 1,
-                                                 std::max(1u, std::thread::hardware_concurrency()))
-                            : 1;
+    const size_t partes = criterio.emParalelo ? partesPara(linhas, kLinhasPorFio) : 1;
     std::vector<std::vector<uint32_t>> achadas(partes);
-    const auto filtrarParte = [&](size_t parte) {
+    emParalelo(partes, [&](size_t parte) {
         const size_t fim = linhas * (parte + 1) / partes;
         for (size_t i = linhas * parte / partes; i < fim; ++i)
             if (criterio.passa(ordem[i]))
                 achadas[parte].push_back(ordem[i]);
-    };
-    std::vector<std::thread> fios;
-    for (size_t parte = 1; parte < partes; ++parte)
-        fios.emplace_back(filtrarParte, parte);
-    filtrarParte(0);
-    for (std::thread& fio : fios)
-        fio.join();
+    });
     for (size_t parte = 1; parte < partes; ++parte)
         achadas[0].insert(achadas[0].end(), achadas[parte].begin(), achadas[parte].end());
     return std::move(achadas[0]);

@@ -1,10 +1,10 @@
 #include "importacao.h"
 
+#include "emparalelo.h"
 #include "nomes.h"
 #include "valores.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -105,13 +105,11 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
         int recusadas = 0;
     };
     const QStringView texto = QStringView(texto_).mid(inicio_);
-    const int fios = texto.size() < kCaracteresPorFio
-                         ? 1
-                         : int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-    const std::vector<planilha::Corte> pedacos = planilha::cortes(texto, separador_, fios);
+    const std::vector<planilha::Corte> pedacos = planilha::cortes(
+        texto, separador_, int(partesPara(size_t(texto.size()), kCaracteresPorFio)));
     std::vector<Parte> partes(pedacos.size());
     lido = inicio_;
-    const auto lerParte = [&](size_t p) {
+    emParalelo(partes.size(), [&](size_t p) {
         const qsizetype fim = p + 1 < pedacos.size() ? pedacos[p + 1].posicao : texto.size();
         planilha::Leitor leitor(texto.mid(pedacos[p].posicao, fim - pedacos[p].posicao), separador_,
                                 pedacos[p].linha);
@@ -139,13 +137,7 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
             }
         }
         lido += leitor.posicao() - contado;
-    };
-    std::vector<std::thread> outros;
-    for (size_t p = 1; p < partes.size(); ++p)
-        outros.emplace_back(lerParte, p);
-    lerParte(0);
-    for (std::thread& fio : outros)
-        fio.join();
+    });
 
     recusas_.clear();
     validas_ = {int(incluidas_.size()), {}, {}};

@@ -1,12 +1,11 @@
 #include "ordenacao.h"
 
+#include "emparalelo.h"
 #include "valores.h"
 
 #include <QCollator>
 #include <QStringDecoder>
-#include <algorithm>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -35,10 +34,9 @@ std::vector<QCollatorSortKey> chavesDeTexto(const Coluna& coluna,
                                             const std::vector<uint32_t>& linhas)
 {
     const size_t n = linhas.size();
-    const size_t partes =
-        std::clamp<size_t>(n / kLinhasPorFio, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t partes = partesPara(n, kLinhasPorFio);
     std::vector<std::vector<QCollatorSortKey>> feitas(partes);
-    const auto fazerParte = [&](size_t parte) {
+    emParalelo(partes, [&](size_t parte) {
         const QCollator collator = collatorDeOrdem();
         QStringDecoder utf8(QStringDecoder::Utf8);
         std::vector<QChar> decodificado;
@@ -57,13 +55,7 @@ std::vector<QCollatorSortKey> chavesDeTexto(const Coluna& coluna,
             chaves.push_back(collator.sortKey(
                 QString::fromRawData(decodificado.data(), ate - decodificado.data())));
         }
-    };
-    std::vector<std::thread> fios;
-    for (size_t parte = 1; parte < partes; ++parte)
-        fios.emplace_back(fazerParte, parte);
-    fazerParte(0);
-    for (std::thread& fio : fios)
-        fio.join();
+    });
     std::vector<QCollatorSortKey> chaves = std::move(feitas[0]);
     for (size_t parte = 1; parte < partes; ++parte)
         std::move(feitas[parte].begin(), feitas[parte].end(), std::back_inserter(chaves));

@@ -265,7 +265,7 @@ void TableDataset::insert()
     salvarAntes();
     // The new record is a blank row, placed before the current one until it is saved.
     const int posicao = std::max(atual_, 0);
-    avisarInsercao(posicao, [&] {
+    avisarEmVolta(&TableDataset::registroAInserir, &TableDataset::registroInserido, posicao, [&] {
         registros_.inserirNova(size_t(posicao), linhaAtual());
         atual_ = posicao;
         bof_ = eof_ = false;
@@ -299,14 +299,16 @@ void TableDataset::removerDaVista(uint32_t linha)
         registros_.posicaoDe(linha, size_t(std::clamp(atual_, 0, std::max(recordCount() - 1, 0))));
     if (!posicao)
         return;
-    avisarRemocao(int(*posicao), [&] {
-        registros_.remover(linha, *posicao);
-        // A record before the current one leaves: the current record moves up with the rest.
-        if (int(*posicao) < atual_)
-            --atual_;
-        atual_ = std::min(atual_, recordCount() - 1);
-        bof_ = eof_ = registros_.visiveis() == 0;
-    });
+    avisarEmVolta(&TableDataset::registroARemover, &TableDataset::registroRemovido, int(*posicao),
+                  [&] {
+                      registros_.remover(linha, *posicao);
+                      // A record before the current one leaves: the current record moves up with
+                      // the rest.
+                      if (int(*posicao) < atual_)
+                          --atual_;
+                      atual_ = std::min(atual_, recordCount() - 1);
+                      bof_ = eof_ = registros_.visiveis() == 0;
+                  });
     avisarRegistroMudou();
 }
 
@@ -578,26 +580,16 @@ void TableDataset::avisarDadosRecarregados()
 }
 
 // While notifications are held, views are told of the records once, as a whole.
-void TableDataset::avisarInsercao(int posicao, const std::function<void()>& mudanca)
+void TableDataset::avisarEmVolta(void (TableDataset::*antes)(int),
+                                 void (TableDataset::*depois)(int), int posicao,
+                                 const std::function<void()>& mudanca)
 {
     if (pausas_ > 0) {
         dadosRecarregadosRetido_ = true;
         mudanca();
         return;
     }
-    Q_EMIT registroAInserir(posicao);
+    Q_EMIT(this->*antes)(posicao);
     mudanca();
-    Q_EMIT registroInserido(posicao);
-}
-
-void TableDataset::avisarRemocao(int posicao, const std::function<void()>& mudanca)
-{
-    if (pausas_ > 0) {
-        dadosRecarregadosRetido_ = true;
-        mudanca();
-        return;
-    }
-    Q_EMIT registroARemover(posicao);
-    mudanca();
-    Q_EMIT registroRemovido(posicao);
+    Q_EMIT(this->*depois)(posicao);
 }

@@ -173,9 +173,10 @@ private:
     void removerDaVista(uint32_t linha);
     void avisarRegistroMudou();
     void avisarDadosRecarregados();
-    // Tells of a record coming in or leaving around `mudanca`, which makes the change.
-    void avisarInsercao(int posicao, const std::function<void()>& mudanca);
-    void avisarRemocao(int posicao, const std::function<void()>& mudanca);
+    // Tells of a record coming in or leaving at `posicao`, by the signals `antes` and `depois`,
+    // around `mudanca`, which makes the change.
+    void avisarEmVolta(void (TableDataset::*antes)(int), void (TableDataset::*depois)(int),
+                       int posicao, const std::function<void()>& mudanca);
 
     FonteDeRegistros* fonte_;
     QString tabela_;
