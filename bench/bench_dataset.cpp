@@ -69,6 +69,25 @@ double cronometrar(const std::function<void()>& trabalho)
     return relogio.nsecsElapsed() / 1e9;
 }
 
+// The time of one run of `a` and of `b`: each median of rounds of a few runs, the rounds of
+// the two in turns, so that what the server does meanwhile (flushing, purging) falls on both
+// alike.
+std::pair<double, double> alternadas(const std::function<void()>& a, const std::function<void()>& b,
+                                     int rodadas = 9, int porRodada = 20)
+{
+    std::vector<double> tempos[2];
+    for (int r = 0; r < rodadas; ++r)
+        for (int lado = 0; lado < 2; ++lado)
+            tempos[lado].push_back(cronometrar([&] {
+                                       for (int i = 0; i < porRodada; ++i)
+                                           (lado == 0 ? a : b)();
+                                   }) /
+                                   porRodada);
+    for (std::vector<double>& t : tempos)
+        std::sort(t.begin(), t.end());
+    return {tempos[0][tempos[0].size() / 2], tempos[1][tempos[1].size() / 2]};
+}
+
 void linha(const char* nome, double segundos, double base)
 {
     std::printf("%s %.4f %.4f %.2f\n", nome, segundos, base, segundos / base);
@@ -87,12 +106,14 @@ QString nomeAleatorio(std::mt19937& gerador)
     return nome.left(alvo).trimmed();
 }
 
-void criarCadastro(Connection& conexao, int linhas)
+void criarCadastro(Connection& conexao, int linhas, const QString& tabela = kTabela)
 {
-    conexao.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdentifier(kTabela));
-    conexao.execute(QStringLiteral(
-        "CREATE TABLE Bench (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(255), "
-        "Idade INT, Valor DECIMAL(18,2), Nascimento DATE, Entrada TIME) ENGINE=InnoDB"));
+    conexao.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdentifier(tabela));
+    conexao.execute(
+        QStringLiteral("CREATE TABLE %1 (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome "
+                       "VARCHAR(255), Idade INT, Valor DECIMAL(18,2), Nascimento DATE, Entrada "
+                       "TIME) ENGINE=InnoDB")
+            .arg(quoteIdentifier(tabela)));
     std::mt19937 gerador(20141229);
     constexpr int kLote = 2000;
     for (int feitas = 0; feitas < linhas; feitas += kLote) {
@@ -114,8 +135,9 @@ void criarCadastro(Connection& conexao, int linhas)
             valores.push_back(QByteArray::number(gerador() % 24) + ':' +
                               QByteArray::number(gerador() % 60) + ":00");
         }
-        conexao.execute(QStringLiteral("INSERT INTO Bench (Nome, Idade, Valor, Nascimento, "
-                                       "Entrada) VALUES ") +
+        conexao.execute(QStringLiteral("INSERT INTO %1 (Nome, Idade, Valor, Nascimento, Entrada) "
+                                       "VALUES ")
+                                .arg(quoteIdentifier(tabela)) +
                             grupos.join(QStringLiteral(", ")),
                         valores);
     }
@@ -345,6 +367,40 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
         });
     });
     linha("editor_sort_text", ordenar, ordenarNome);
+}
+
+// A single new record saved, and the last one deleted, on the large register against the same
+// on a register a tenth of its size, both in this run: a write whose cost does not grow with
+// the register gives 1.
+void medirCrescimento(TableDataset& grande, Connection& conexao, Connection& outra, int linhas)
+{
+    const QString decimo = QStringLiteral("BenchDecimo");
+    criarCadastro(outra, std::max(1, linhas / 10), decimo);
+    TabelaNoBanco fonte(conexao);
+    TableDataset pequeno(&fonte);
+    pequeno.setTableName(decimo);
+    pequeno.open();
+    const auto inserir = [](TableDataset& dados) {
+        return [&dados] {
+            dados.first();
+            dados.insert();
+            dados.setFieldText(1, QStringLiteral("Novo Registro"));
+            dados.post();
+        };
+    };
+    const auto excluir = [](TableDataset& dados) {
+        return [&dados] {
+            dados.moveTo(dados.recordCount() / 2);
+            dados.deleteRecord();
+        };
+    };
+    grande.setFiltered(false);
+    const auto [inserirGrande, inserirPequeno] = alternadas(inserir(grande), inserir(pequeno));
+    linha("insert_growth", inserirGrande, inserirPequeno);
+    const auto [excluirGrande, excluirPequeno] = alternadas(excluir(grande), excluir(pequeno));
+    linha("delete_growth", excluirGrande, excluirPequeno);
+    pequeno.close();
+    outra.execute(QStringLiteral("DROP TABLE ") + quoteIdentifier(decimo));
 }
 
 // Runs the mariadb client on the bench's server; returns false when it fails.
@@ -647,49 +703,45 @@ int main(int argc, char** argv)
     dados.setFiltered(false);
 
     // Single writes, against the same statement sent directly; a save applies only while the
-    // record holds what was read, against the plain UPDATE by key.
-    // Each run writes a new value, as a save does: an UPDATE that changes nothing is cheaper.
-    int baseVolta = 0;
-    const double baseUpdate = medianaDe([&] {
-        const QByteArray valor = "Outro Nome " + QByteArray::number(++baseVolta);
-        return cronometrar([&] {
-            outra.execute(QStringLiteral("UPDATE Bench SET Nome = ? WHERE `index` = ?"),
-                          {valor, QByteArray("2")});
-        });
-    });
+    // record holds what was read, against the plain UPDATE by key. Each run writes a new value,
+    // as a save does: an UPDATE that changes nothing is cheaper.
     int volta = 0;
-    const double update = medianaDe([&] {
-        dados.first();
-        return cronometrar([&] {
+    const auto [update, baseUpdate] = alternadas(
+        [&] {
+            dados.first();
             dados.setFieldText(nome, QStringLiteral("Nome Alterado %1").arg(++volta));
             dados.post();
+        },
+        [&] {
+            outra.execute(QStringLiteral("UPDATE Bench SET Nome = ? WHERE `index` = ?"),
+                          {"Outro Nome " + QByteArray::number(++volta), QByteArray("2")});
         });
-    });
     linha("post_update_checked", update, baseUpdate);
-    const double baseInsert = medianaDe([&] {
-        return cronometrar([&] {
-            outra.execute(QStringLiteral("INSERT INTO Bench (Nome) VALUES (?)"),
-                          {QByteArray("Novo")});
-        });
-    });
-    const double insert = medianaDe([&] {
-        return cronometrar([&] {
+    std::vector<QByteArray> inseridas;  // by the plain statement, to delete them again
+    const auto [insert, baseInsert] = alternadas(
+        [&] {
             dados.insert();
             dados.setFieldText(nome, QStringLiteral("Novo Registro"));
             dados.post();
+        },
+        [&] {
+            outra.execute(QStringLiteral("INSERT INTO Bench (Nome) VALUES (?)"),
+                          {QByteArray("Novo")});
+            inseridas.push_back(QByteArray::number(outra.lastInsertId()));
         });
-    });
     linha("post_insert", insert, baseInsert);
-    const double baseDelete = medianaDe([&] {
-        const QByteArray chave = QByteArray::number(outra.lastInsertId());
-        return cronometrar(
-            [&] { outra.execute(QStringLiteral("DELETE FROM Bench WHERE `index` = ?"), {chave}); });
-    });
-    const double excluir = medianaDe([&] {
-        dados.last();
-        return cronometrar([&] { dados.deleteRecord(); });
-    });
+    const auto [excluir, baseDelete] = alternadas(
+        [&] {
+            dados.last();
+            dados.deleteRecord();
+        },
+        [&] {
+            outra.execute(QStringLiteral("DELETE FROM Bench WHERE `index` = ?"),
+                          {inseridas.back()});
+            inseridas.pop_back();
+        });
     linha("delete", excluir, baseDelete);
+    medirCrescimento(dados, conexao, outra, linhas);
     linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
     medirEditor(dados, conexao, baseBusca, ordenarNome);
     medirImpressao(dados);

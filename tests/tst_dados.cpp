@@ -326,6 +326,30 @@ private Q_SLOTS:
         QVERIFY(conexao.serverThreadId() != antiga);
     }
 
+    // A statement run again on the same link is the one prepared before, and still what its
+    // text says after the table changed under it: it follows new columns, and one that is gone
+    // fails it, leaving the link usable.
+    void comandoPreparadoDepoisDeMudarATabela()
+    {
+        VERIFICA_BD(conexao.execute(QStringLiteral("DROP TABLE IF EXISTS Preparada")));
+        VERIFICA_BD(conexao.execute(
+            QStringLiteral("CREATE TABLE Preparada (k INT PRIMARY KEY, a VARCHAR(9))")));
+        VERIFICA_BD(conexao.execute(QStringLiteral("INSERT INTO Preparada VALUES (1, 'x')")));
+        const QString mudar = QStringLiteral("UPDATE Preparada SET a = ? WHERE k = ?");
+        VERIFICA_BD(QCOMPARE(conexao.execute(mudar, {QByteArray("y"), QByteArray("1")}), 1u));
+        VERIFICA_BD(conexao.execute(QStringLiteral("ALTER TABLE Preparada ADD b INT FIRST")));
+        VERIFICA_BD(QCOMPARE(conexao.execute(mudar, {QByteArray("z"), QByteArray("1")}), 1u));
+        VERIFICA_BD(conexao.execute(QStringLiteral("ALTER TABLE Preparada DROP a")));
+        const QString texto = textoDoErro([&] {
+            conexao.execute(mudar, {QByteArray("w"), QByteArray("1")});
+        });
+        QVERIFY(!texto.isEmpty());
+        VERIFICA_BD(QCOMPARE(
+            conexao.select(QStringLiteral("SELECT COUNT(*) FROM Preparada"), {}).front().front(),
+            BoundValue("1")));
+        VERIFICA_BD(conexao.execute(QStringLiteral("DROP TABLE Preparada")));
+    }
+
     void servidorInalcancavel()
     {
         ConnectionSettings errada = configuracaoDeTeste();

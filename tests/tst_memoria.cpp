@@ -1,3 +1,4 @@
+#include "coluna.h"
 #include "dberror.h"
 #include "listadelinhas.h"
 #include "mensagensroteirizadas.h"
@@ -20,7 +21,7 @@ TabelaLida tabela(const QList<QPair<QString, QString>>& colunas, const QList<Bou
     TabelaLida lida;
     for (const auto& [nome, tipo] : colunas) {
         lida.campos.push_back(campoDaColuna(nome, tipo));
-        lida.colunas.emplace_back(lida.campos.back().tipo);
+        lida.colunas.emplace_back(lida.campos.back());
     }
     lida.campos.front().chave = true;
     for (const BoundRow& linha : linhas)
@@ -343,6 +344,51 @@ private Q_SLOTS:
         QCOMPARE(registro.size(), 1);
         QCOMPARE(recarregados.size(), 1);
         QCOMPARE(dados->recNo(), 5);
+    }
+
+    // A column gives back each value it keeps as the server wrote it, whatever width its
+    // numbers had to grow to, and however long its texts are; a value replaced is replaced.
+    void colunaDevolveCadaValor_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QByteArrayList>("valores");  // "NULL": no value
+        QTest::newRow("inteiros que alargam")
+            << "int(11)" << QByteArrayList{"0",     "127",    "-128",       "NULL",       "128",
+                                           "32767", "-32769", "2147483647", "-2147483648"};
+        QTest::newRow("inteiros de 64 bits")
+            << "bigint(20)"
+            << QByteArrayList{"1", "9223372036854775807", "-9223372036854775808", "NULL"};
+        QTest::newRow("decimais em unidades")
+            << "decimal(18,2)"
+            << QByteArrayList{"0.00", "-0.05", "1234567890123456.78", "-9999999999999999.99",
+                              "NULL"};
+        QTest::newRow("decimais grandes como texto")
+            << "decimal(30,10)"
+            << QByteArrayList{"12345678901234567890.0123456789", "-0.0000000001"};
+        QTest::newRow("datas") << "date"
+                               << QByteArrayList{"2014-12-25", "0001-01-01", "9999-12-31", "NULL"};
+        QTest::newRow("horas") << "time" << QByteArrayList{"838:59:59", "-838:59:59", "00:00:00"};
+        QTest::newRow("textos") << "varchar(255)"
+                                << QByteArrayList{"",       "a",    QByteArray(200, 'x'),
+                                                  "Ação 😀", "NULL", QByteArray(5 << 20, 'y')};
+    }
+    void colunaDevolveCadaValor()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QByteArrayList, valores);
+        Coluna coluna(campoDaColuna(QStringLiteral("c"), tipo));
+        const auto valor = [](const QByteArray& texto) {
+            return texto == "NULL" ? BoundValue() : BoundValue(texto);
+        };
+        for (const QByteArray& texto : valores)
+            coluna.acrescentar(valor(texto));
+        for (uint32_t i = 0; i < uint32_t(valores.size()); ++i)
+            QCOMPARE(coluna.valor(i), valor(valores[qsizetype(i)]));
+        for (uint32_t i = 0; i < uint32_t(valores.size()); ++i)
+            coluna.substituir(i, valor(valores[valores.size() - 1 - qsizetype(i)]));
+        for (uint32_t i = 0; i < uint32_t(valores.size()); ++i)
+            QCOMPARE(coluna.valor(i), valor(valores[valores.size() - 1 - qsizetype(i)]));
+        QCOMPARE(coluna.linhas(), uint32_t(valores.size()));
     }
 
     // The lists of rows put rows in and take them out anywhere, across the edges of their

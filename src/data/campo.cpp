@@ -280,7 +280,7 @@ QString textoExibido(const Campo& campo, const QString& guardado)
 
 QString textoDoValor(const Campo& campo, const std::optional<QByteArray>& valor)
 {
-    Coluna uma(campo.tipo);
+    Coluna uma(campo);
     if (valor && formaDo(campo.tipo) == Forma::Decimal)
         uma.acrescentar(valores::decimalComCasas(*valor, campo.casasDecimais));
     else

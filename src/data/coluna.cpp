@@ -1,11 +1,10 @@
 #include "coluna.h"
 
-#include "valores.h"
-
 #include <sys/mman.h>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -29,7 +28,108 @@ char* novoBloco(size_t tamanho)
     return bloco;  // not zeroed: every byte is written before it is read
 }
 
+// The bytes a text's size takes before it: seven bits each.
+int bytesDoTamanho(uint32_t tamanho)
+{
+    int bytes = 1;
+    while (tamanho >>= 7)
+        ++bytes;
+    return bytes;
+}
+
 }  // namespace
+
+// ---- numbers ------------------------------------------------------------------------------
+
+template <typename De, typename Para>
+void Coluna::Numeros::passar(std::vector<De>& de, std::vector<Para>& para) const
+{
+    para.reserve(std::max(reservados_, de.size()));
+    para.assign(de.begin(), de.end());
+    std::vector<De>().swap(de);
+}
+
+void Coluna::Numeros::caber(int64_t valor)
+{
+    const auto cabe = [valor](auto exemplo) {
+        using T = decltype(exemplo);
+        return valor >= std::numeric_limits<T>::min() && valor <= std::numeric_limits<T>::max();
+    };
+    const int precisa = cabe(int8_t()) ? 1 : cabe(int16_t()) ? 2 : cabe(int32_t()) ? 4 : 8;
+    while (largura_ < precisa) {
+        switch (largura_) {
+            case 1:
+                passar(n8_, n16_);
+                break;
+            case 2:
+                passar(n16_, n32_);
+                break;
+            default:
+                passar(n32_, n64_);
+                break;
+        }
+        largura_ *= 2;
+    }
+}
+
+void Coluna::Numeros::acrescentar(int64_t valor)
+{
+    caber(valor);
+    switch (largura_) {
+        case 1:
+            n8_.push_back(int8_t(valor));
+            break;
+        case 2:
+            n16_.push_back(int16_t(valor));
+            break;
+        case 4:
+            n32_.push_back(int32_t(valor));
+            break;
+        default:
+            n64_.push_back(valor);
+            break;
+    }
+}
+
+void Coluna::Numeros::definir(size_t i, int64_t valor)
+{
+    caber(valor);
+    switch (largura_) {
+        case 1:
+            n8_[i] = int8_t(valor);
+            break;
+        case 2:
+            n16_[i] = int16_t(valor);
+            break;
+        case 4:
+            n32_[i] = int32_t(valor);
+            break;
+        default:
+            n64_[i] = valor;
+            break;
+    }
+}
+
+void Coluna::Numeros::reservar(size_t quantos)
+{
+    reservados_ = quantos;
+    switch (largura_) {
+        case 1:
+            n8_.reserve(quantos);
+            break;
+        case 2:
+            n16_.reserve(quantos);
+            break;
+        case 4:
+            n32_.reserve(quantos);
+            break;
+        default:
+            n64_.reserve(quantos);
+            break;
+    }
+}
+
+// ---- blocks of text ---------------------------------------------------------------------
 
 void Coluna::Blocos::Liberar::operator()(char* bloco) const
 {
@@ -38,86 +138,123 @@ void Coluna::Blocos::Liberar::operator()(char* bloco) const
 
 uint64_t Coluna::Blocos::guardar(const char* texto, uint32_t tamanho)
 {
+    const uint64_t ocupa = uint64_t(bytesDoTamanho(tamanho)) + tamanho;
     const uint64_t noBloco = livre_ & kMascara;
     const bool cabe = !blocos_.empty() && (livre_ >> kBitsDoBloco) < blocos_.size() &&
-                      noBloco + tamanho <= capacidade_;
+                      noBloco + ocupa <= capacidade_;
     if (!cabe) {
         // Blocks start small, so that a register of a few records takes a few kilobytes, and
         // double up to the full size. A value larger than that gets a block of its own.
         capacidade_ =
             std::min(kTamanhoDoBloco, std::max<uint64_t>(kPrimeiroBloco, capacidade_ * 2));
-        const uint64_t tamanhoDoBloco = std::max<uint64_t>(tamanho, capacidade_);
-        blocos_.emplace_back(novoBloco(tamanhoDoBloco));
+        blocos_.emplace_back(novoBloco(std::max(ocupa, capacidade_)));
         livre_ = uint64_t(blocos_.size() - 1) << kBitsDoBloco;
     }
     const uint64_t posicao = livre_;
-    std::memcpy(blocos_.back().get() + (posicao & kMascara), texto, tamanho);
-    livre_ = tamanho >= capacidade_ ? uint64_t(blocos_.size()) << kBitsDoBloco : livre_ + tamanho;
+    auto* destino = reinterpret_cast<unsigned char*>(blocos_.back().get() + (posicao & kMascara));
+    for (uint32_t resto = tamanho;; resto >>= 7) {
+        *destino++ = (resto & 0x7F) | (resto > 0x7F ? 0x80 : 0);
+        if (resto <= 0x7F)
+            break;
+    }
+    std::memcpy(destino, texto, tamanho);
+    livre_ = ocupa >= capacidade_ ? uint64_t(blocos_.size()) << kBitsDoBloco : livre_ + ocupa;
     return posicao;
 }
 
-Coluna::Coluna(TipoDeCampo tipo)
-    : tipo_(tipo), forma_(formaDo(tipo)), armazenamento_(descricaoDoTipo(tipo).armazenamento)
+QByteArrayView Coluna::Blocos::em(uint64_t posicao) const
 {
+    const auto* texto = reinterpret_cast<const unsigned char*>(
+        blocos_[posicao >> kBitsDoBloco].get() + (posicao & kMascara));
+    uint32_t tamanho = 0;
+    for (int deslocamento = 0;; deslocamento += 7) {
+        const unsigned char b = *texto++;
+        tamanho |= uint32_t(b & 0x7F) << deslocamento;
+        if (!(b & 0x80))
+            break;
+    }
+    return {reinterpret_cast<const char*>(texto), qsizetype(tamanho)};
+}
+
+// ---- the column --------------------------------------------------------------------------
+
+Coluna::Coluna(const Campo& campo)
+    : Coluna(campo.tipo, campo.casasDecimais,
+             descricaoDoTipo(campo.tipo).armazenamento == Armazenamento::Numero &&
+                 (formaDo(campo.tipo) != Forma::Decimal ||
+                  (campo.tamanho > 0 && campo.tamanho <= valores::kDigitosEmUnidades)))
+{
+}
+
+Coluna::Coluna(TipoDeCampo tipo, int casas, bool numerica)
+    : tipo_(tipo), forma_(formaDo(tipo)), casas_(casas), numerica_(numerica)
+{
+}
+
+Coluna Coluna::vazia() const
+{
+    return Coluna(tipo_, casas_, numerica_);
 }
 
 void Coluna::reservar(uint32_t linhas)
 {
-    nulos_.reserve(linhas);
-    switch (armazenamento_) {
-        case Armazenamento::Numero32:
-            numeros_.reserve(linhas);
-            break;
-        case Armazenamento::Numero64:
-            grandes_.reserve(linhas);
-            break;
-        case Armazenamento::Bytes:
-            posicoes_.reserve(linhas);
-            tamanhos_.reserve(linhas);
-            break;
-    }
+    nulos_.reserve((linhas + 63) / 64);
+    numeros_.reservar(linhas);
 }
 
-Coluna::Valor Coluna::converter(const char* texto, unsigned long tamanho)
+bool Coluna::converter(const char* texto, unsigned long tamanho, int64_t& guardado)
 {
-    Valor v;
+    guardado = 0;
     if (!texto)
-        return v;
-    v.nulo = false;
-    if (armazenamento_ == Armazenamento::Bytes) {
-        v.tamanho = uint32_t(std::min<unsigned long>(tamanho, UINT32_MAX));
-        v.posicao = blocos_.guardar(texto, v.tamanho);
-        return v;
-    }
-    if (forma_ == Forma::Inteiro) {
-        std::from_chars(texto, texto + tamanho, v.numero);
-        return v;
-    }
-    // A zero date ("0000-00-00") holds no date.
+        return false;
     const QByteArrayView valor(texto, qsizetype(tamanho));
-    const auto lido = forma_ == Forma::Data ? valores::dataIso(valor) : valores::horaIso(valor);
-    v.nulo = !lido;
-    v.numero = lido.value_or(0);
-    return v;
+    if (!numerica_) {
+        guardado =
+            int64_t(blocos_.guardar(texto, uint32_t(std::min<unsigned long>(tamanho, UINT32_MAX))));
+        return true;
+    }
+    switch (forma_) {
+        case Forma::Inteiro:
+            std::from_chars(texto, texto + tamanho, guardado);
+            return true;
+        case Forma::Decimal: {
+            const auto unidades = valores::unidadesDoDecimal(valor, casas_);
+            guardado = unidades.value_or(0);
+            return unidades.has_value();
+        }
+        case Forma::Data:
+        case Forma::Hora: {
+            // A zero date ("0000-00-00") holds no date.
+            const auto lido =
+                forma_ == Forma::Data ? valores::dataIso(valor) : valores::horaIso(valor);
+            guardado = lido.value_or(0);
+            return lido.has_value();
+        }
+        case Forma::Texto:
+            break;
+    }
+    return false;
+}
+
+void Coluna::marcarNulo(uint32_t linha, bool nulo)
+{
+    const uint64_t bit = uint64_t(1) << (linha & 63);
+    if (nulo)
+        nulos_[linha >> 6] |= bit;
+    else
+        nulos_[linha >> 6] &= ~bit;
 }
 
 void Coluna::acrescentar(const char* texto, unsigned long tamanho)
 {
     // The hot path of reading a table: each value is converted once and appended.
-    const Valor v = converter(texto, tamanho);
-    nulos_.push_back(v.nulo);
-    switch (armazenamento_) {
-        case Armazenamento::Numero32:
-            numeros_.push_back(int32_t(v.numero));
-            break;
-        case Armazenamento::Numero64:
-            grandes_.push_back(v.numero);
-            break;
-        case Armazenamento::Bytes:
-            posicoes_.push_back(v.posicao);
-            tamanhos_.push_back(v.tamanho);
-            break;
-    }
+    int64_t guardado = 0;
+    const bool temValor = converter(texto, tamanho, guardado);
+    if ((linhas_ & 63) == 0)
+        nulos_.push_back(0);
+    marcarNulo(linhas_, !temValor);
+    numeros_.acrescentar(guardado);
+    ++linhas_;
 }
 
 void Coluna::acrescentar(const BoundValue& valor)
@@ -128,20 +265,10 @@ void Coluna::acrescentar(const BoundValue& valor)
 
 void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho)
 {
-    const Valor v = converter(texto, tamanho);
-    nulos_[linha] = v.nulo;
-    switch (armazenamento_) {
-        case Armazenamento::Numero32:
-            numeros_[linha] = int32_t(v.numero);
-            break;
-        case Armazenamento::Numero64:
-            grandes_[linha] = v.numero;
-            break;
-        case Armazenamento::Bytes:
-            posicoes_[linha] = v.posicao;
-            tamanhos_[linha] = v.tamanho;
-            break;
-    }
+    int64_t guardado = 0;
+    const bool temValor = converter(texto, tamanho, guardado);
+    marcarNulo(linha, !temValor);
+    numeros_.definir(linha, guardado);
 }
 
 void Coluna::substituir(uint32_t linha, const BoundValue& valor)
@@ -150,29 +277,25 @@ void Coluna::substituir(uint32_t linha, const BoundValue& valor)
                valor ? static_cast<unsigned long>(valor->size()) : 0);
 }
 
-int64_t Coluna::numero(uint32_t linha) const
-{
-    return armazenamento_ == Armazenamento::Numero64 ? grandes_[linha] : numeros_[linha];
-}
-
 QByteArrayView Coluna::bytes(uint32_t linha) const
 {
-    return {blocos_.em(posicoes_[linha]), qsizetype(tamanhos_[linha])};
+    return blocos_.em(uint64_t(numeros_[linha]));
 }
 
 QString Coluna::texto(uint32_t linha) const
 {
     if (nulo(linha))
         return {};
-    if (armazenamento_ == Armazenamento::Bytes)
+    if (!numerica_)
         return QString::fromUtf8(bytes(linha));
     switch (forma_) {
         case Forma::Data:
             return valores::textoDaData(int32_t(numero(linha)));
         case Forma::Hora:
             return valores::textoDaHora(int32_t(numero(linha)));
-        case Forma::Inteiro:
         case Forma::Decimal:
+            return QString::fromLatin1(valores::decimalDasUnidades(numero(linha), casas_));
+        case Forma::Inteiro:
         case Forma::Texto:
             break;
     }
@@ -181,15 +304,16 @@ QString Coluna::texto(uint32_t linha) const
 
 QByteArray Coluna::textoDoServidor(uint32_t linha) const
 {
-    if (armazenamento_ == Armazenamento::Bytes)
+    if (!numerica_)
         return bytes(linha).toByteArray();
     switch (forma_) {
         case Forma::Data:
             return valores::textoIsoDaData(int32_t(numero(linha)));
         case Forma::Hora:
             return valores::textoIsoDaHora(int32_t(numero(linha)));
-        case Forma::Inteiro:
         case Forma::Decimal:
+            return valores::decimalDasUnidades(numero(linha), casas_);
+        case Forma::Inteiro:
         case Forma::Texto:
             break;
     }

@@ -6,6 +6,7 @@
 #include <mysql.h>
 #include <poll.h>
 #include <QCoreApplication>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -161,6 +162,7 @@ MYSQL* Connection::connectTo(const HostAddress& address)
 
 void Connection::close() noexcept
 {
+    esquecerPreparados();  // they belong to the link, and go before it
     if (handle_)
         mysql_close(std::exchange(handle_, nullptr));
 }
@@ -245,15 +247,33 @@ void executeStatement(MYSQL_STMT* statement, const QString& sql,
         throw statementError(statement, sql);
 }
 
-// Prepares `sql`, binds `values` and runs it.
-StatementHandle runPrepared(MYSQL* mysql, const QString& sql, const std::vector<BoundValue>& values)
+}  // namespace
+
+void Connection::esquecerPreparados() noexcept
 {
-    StatementHandle statement = prepareStatement(mysql, sql);
-    executeStatement(statement.get(), sql, values);
-    return statement;
+    for (auto& [sql, comando] : preparados_)
+        mysql_stmt_close(comando);
+    preparados_.clear();
 }
 
-}  // namespace
+MYSQL_STMT* Connection::preparado(const QString& sql)
+{
+    const auto achado = std::find_if(preparados_.begin(), preparados_.end(),
+                                     [&](const auto& p) { return p.first == sql; });
+    if (achado != preparados_.end()) {
+        std::rotate(achado, achado + 1, preparados_.end());
+        return preparados_.back().second;
+    }
+    // A few dozen cover every write and reread of a record: the oldest goes first.
+    constexpr size_t kPreparados = 32;
+    if (preparados_.size() >= kPreparados) {
+        mysql_stmt_close(preparados_.front().second);
+        preparados_.erase(preparados_.begin());
+    }
+    MYSQL_STMT* comando = prepareStatement(handle_, sql).release();
+    preparados_.emplace_back(sql, comando);
+    return comando;
+}
 
 Connection::Preparado::Preparado(Connection& conexao, st_mysql_stmt* comando, QString sql)
     : conexao_(conexao), comando_(comando), sql_(std::move(sql))
@@ -294,7 +314,9 @@ quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& v
 {
     open();
     try {
-        return mysql_stmt_affected_rows(runPrepared(handle_, sql, values).get());
+        MYSQL_STMT* comando = preparado(sql);
+        executeStatement(comando, sql, values);
+        return mysql_stmt_affected_rows(comando);
     } catch (const DbError& error) {
         if (error.connectionLost())
             close();
@@ -313,15 +335,18 @@ std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<B
     open();
     std::vector<BoundRow> rows;
     try {
-        const StatementHandle statement = runPrepared(handle_, sql, values);
+        // Prepared anew each time: a result's columns may change with the table's.
+        const StatementHandle preparado = prepareStatement(handle_, sql);
+        MYSQL_STMT* comando = preparado.get();
+        executeStatement(comando, sql, values);
         const auto fail = [&] {
             return DbError(Textos::tr("A leitura dos dados foi interrompida."),
-                           QString::fromUtf8(mysql_stmt_error(statement.get())),
-                           mysql_stmt_errno(statement.get()), sql);
+                           QString::fromUtf8(mysql_stmt_error(comando)), mysql_stmt_errno(comando),
+                           sql);
         };
-        if (mysql_stmt_store_result(statement.get()) != 0)
+        if (mysql_stmt_store_result(comando) != 0)
             throw fail();
-        const unsigned columns = mysql_stmt_field_count(statement.get());
+        const unsigned columns = mysql_stmt_field_count(comando);
         // Each value lands in a small buffer of its column; only a longer one is fetched again
         // whole, so that a result of many short values costs one call per row.
         constexpr unsigned long kBuffer = 256;
@@ -337,10 +362,10 @@ std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<B
             binds[c].length = &lengths[c];
             binds[c].is_null = &nulls[c];
         }
-        if (columns > 0 && mysql_stmt_bind_result(statement.get(), binds.data()))
+        if (columns > 0 && mysql_stmt_bind_result(comando, binds.data()))
             throw fail();
         for (;;) {
-            const int status = mysql_stmt_fetch(statement.get());
+            const int status = mysql_stmt_fetch(comando);
             if (status == MYSQL_NO_DATA)
                 break;
             if (status == 1)
@@ -359,7 +384,7 @@ std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<B
                 column.buffer_type = MYSQL_TYPE_STRING;
                 column.buffer = value.data();
                 column.buffer_length = lengths[c];
-                if (mysql_stmt_fetch_column(statement.get(), &column, c, 0))
+                if (mysql_stmt_fetch_column(comando, &column, c, 0))
                     throw fail();
                 row[c] = std::move(value);
             }

@@ -50,7 +50,9 @@ public:
     // Runs one query; its rows are read from the server as the result is walked.
     ResultSet query(const QString& sql);
     // Runs one statement whose `?` placeholders take `values`, sent apart from the text, so no
-    // value can change what the statement does. Returns the number of rows it matched.
+    // value can change what the statement does. Returns the number of rows it matched. The
+    // statement, which returns no rows, stays prepared on the link: run again, only its values
+    // are sent.
     quint64 execute(const QString& sql, const std::vector<BoundValue>& values);
     // A statement prepared once on the open link and run with one set of values after another,
     // for a bulk load: the server reads its text once. It belongs to the link: it cannot outlive
@@ -95,9 +97,14 @@ private:
     bool closedByServer() const;
     st_mysql* connectTo(const HostAddress& address);
     [[noreturn]] void fail(const QString& userText, const QString& statement);
+    // The statement prepared on the open link for `sql`, prepared now when it is not.
+    st_mysql_stmt* preparado(const QString& sql);
+    void esquecerPreparados() noexcept;
 
     ConnectionSettings settings_;
     st_mysql* handle_ = nullptr;
+    // The statements prepared on the open link, the most recently used last.
+    std::vector<std::pair<QString, st_mysql_stmt*>> preparados_;
     quint64 links_ = 0;
     bool pinned_ = false;
     QString currentHost_;

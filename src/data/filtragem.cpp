@@ -64,8 +64,6 @@ Filtragem::Criterio Filtragem::criterioLigado(const std::vector<Campo>& campos,
 std::vector<uint32_t> Filtragem::passantes(const std::vector<uint32_t>& ordem,
                                            const Criterio& criterio)
 {
-    if (!criterio)
-        return ordem;
     // A search reads every value of a large table: the rows are split among the processors,
     // each part keeping its rows in order, and the parts joined in order.
     const size_t linhas = ordem.size();

@@ -42,7 +42,7 @@ public:
     // The same, as if it were switched on.
     Criterio criterioLigado(const std::vector<Campo>& campos,
                             const std::vector<Coluna>& colunas) const;
-    // The rows of `ordem` that `criterio` passes, in their order.
+    // The rows of `ordem` that `criterio` (not empty) passes, in their order.
     static std::vector<uint32_t> passantes(const std::vector<uint32_t>& ordem,
                                            const Criterio& criterio);
 

@@ -272,8 +272,14 @@ Filtro::Avaliador Filtro::compilar(const std::vector<Campo>& campos,
                 numero = numerico ? std::nullopt : std::optional<int64_t>(horaDoFiltro(c.valor));
                 break;
             case Forma::Decimal:
-                if (numerico)
+                if (!numerico)
+                    break;
+                if (!colunas[campo].numerica())
                     grupo.textos.insert(valores::decimalCanonico(textoDoLiteral(c).toLatin1()));
+                else  // a value with more places than the column's equals none of its values
+                    numero = valores::unidadesDoDecimal(
+                        valores::decimalCanonico(textoDoLiteral(c).toLatin1()),
+                        campos[campo].casasDecimais);
                 break;
             case Forma::Texto: {
                 const QString texto = textoDoLiteral(c);
@@ -315,11 +321,11 @@ Filtro::Avaliador Filtro::Avaliador::valorIgual(const Coluna& coluna, const QByt
     grupo.coluna = &coluna;
     grupo.semCaixa = true;
     // Kept as the column keeps its values, so that it compares as they do.
-    Coluna procurado(coluna.tipo());
+    Coluna procurado = coluna.vazia();
     procurado.acrescentar(valor);
     if (procurado.nulo(0)) {
         // A value that is no value (a zero date) equals nothing.
-    } else if (coluna.armazenamento() != Armazenamento::Bytes) {
+    } else if (coluna.numerica()) {
         grupo.numeros.insert(procurado.numero(0));
     } else if (coluna.forma() == Forma::Decimal) {
         grupo.textos.insert(valores::decimalCanonico(valor));
@@ -346,7 +352,7 @@ bool Filtro::Avaliador::grupoPassa(const Grupo& grupo, uint32_t linha) const
     const Coluna& coluna = *grupo.coluna;
     if (coluna.nulo(linha))
         return false;  // a field without a value equals nothing
-    if (coluna.armazenamento() != Armazenamento::Bytes)
+    if (coluna.numerica())
         return grupo.numeros.count(coluna.numero(linha)) > 0;
     if (coluna.forma() == Forma::Decimal) {
         valores::decimalCanonicoEm(coluna.bytes(linha), buffer_);

@@ -62,7 +62,7 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
     std::vector<Coluna> dados;
     dados.reserve(campos.size());
     for (const Campo& campo : campos) {
-        dados.emplace_back(campo.tipo);
+        dados.emplace_back(campo);
         dados.back().reservar(uint32_t(std::min<qulonglong>(linhasEstimadas * 11 / 10, 1u << 28)));
     }
     QByteArray criacao;

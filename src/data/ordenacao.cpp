@@ -68,8 +68,8 @@ Chaves lerChaves(const Coluna& coluna, const std::vector<uint32_t>& linhas)
     const size_t n = linhas.size();
     // Values of 32 bits leave room below them for "no value", which then sorts first without
     // a test of its own.
-    const bool numerica = coluna.armazenamento() != Armazenamento::Bytes;
-    const bool nuloComoMinimo = coluna.armazenamento() == Armazenamento::Numero32;
+    const bool numerica = coluna.numerica();
+    const bool nuloComoMinimo = numerica && coluna.numerosDe32Bits();
     if (!nuloComoMinimo) {
         chave.nulos.resize(n);
         for (size_t i = 0; i < n; ++i)

@@ -121,16 +121,18 @@ size_t PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha, std::vector<
 {
     uint32_t* inicio = pesos.data();
     uint32_t* fim = inicio;
-    if (coluna.armazenamento() == Armazenamento::Bytes) {
+    if (!coluna.numerica()) {
         const QByteArrayView bytes = coluna.bytes(linha);
         if (pesos.size() < size_t(bytes.size()))
             pesos.resize(size_t(bytes.size()));  // one weight per byte at most
         inicio = pesos.data();
         fim = pesarUtf8(bytes, coluna.forma() == Forma::Decimal, inicio);
     } else {
-        // As shown: a few ASCII characters, reached only by a text of digits and signs.
+        // As shown: a few ASCII characters, reached only by a text of digits and signs; a
+        // decimal with its comma.
+        const bool virgula = coluna.forma() == Forma::Decimal;
         for (const QChar c : coluna.texto(linha))
-            *fim++ = c.unicode();
+            *fim++ = virgula && c == u'.' ? u',' : c.unicode();
     }
     return size_t(fim - inicio);
 }

@@ -108,7 +108,11 @@ void Registros::guardar(uint32_t linha, const BoundRow& valores)
 
 void Registros::mostrar(const Filtragem::Criterio& criterio)
 {
-    visiveis_.substituir(Filtragem::passantes(ordem_.linhas(), criterio));
+    // Without a filter the view is the order itself, taken without a copy in between.
+    if (criterio)
+        visiveis_.substituir(Filtragem::passantes(ordem_.linhas(), criterio));
+    else
+        visiveis_.substituir(ordem_.linhas());
 }
 
 void Registros::ordenar(const QString& campos)
@@ -124,14 +128,15 @@ void Registros::ordenar(const QString& campos)
                               .arg(lido.nome));
         chaves.push_back({campo, lido.decrescente});
     }
-    std::vector<uint32_t> linhas = ordem_.linhas();
-    if (chaves.empty()) {
-        // The table's own order is the order in which its rows were read and added.
-        if (!std::is_sorted(linhas.begin(), linhas.end()))
+    // The table's own order is the order in which its rows were read and added.
+    const std::vector<uint32_t>& atuais = ordem_.linhas();
+    if (!chaves.empty() || !std::is_sorted(atuais.begin(), atuais.end())) {
+        std::vector<uint32_t> linhas = atuais;
+        if (chaves.empty())
             std::sort(linhas.begin(), linhas.end());
-    } else {
-        ::ordenar(linhas, colunas_, chaves);
+        else
+            ::ordenar(linhas, colunas_, chaves);
+        ordem_.substituir(std::move(linhas));
     }
-    ordem_.substituir(std::move(linhas));
     ordemDosCampos_ = campos;
 }

@@ -1,9 +1,7 @@
 #include "tabledataset.h"
 
 #include "dberror.h"
-#include "ordenacao.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 TableDataset::TableDataset(FonteDeRegistros* fonte, QObject* parent)
@@ -43,17 +41,22 @@ void TableDataset::abrir(TabelaLida tabela)
     if (isActive())
         return;
     try {
-        registros_.carregar(std::move(tabela));
-        edicao_.comecar(registros_.campos().size());
+        carregar(std::move(tabela));
         setEstado(Estado::Navegando);
-        registros_.ordenar(registros_.ordemDosCampos());
-        registros_.mostrar(registros_.criterio());
     } catch (...) {
         close();
         throw;
     }
     avisarDadosRecarregados();
     first();
+}
+
+void TableDataset::carregar(TabelaLida tabela)
+{
+    registros_.carregar(std::move(tabela));
+    edicao_.comecar(registros_.campos().size());
+    registros_.ordenar(registros_.ordemDosCampos());
+    registros_.mostrar(registros_.criterio());
 }
 
 void TableDataset::close()
@@ -407,10 +410,7 @@ void TableDataset::refresh()
     // All or nothing: a failure leaves the records as they were.
     TabelaLida lida = fonte.reler();
     try {
-        registros_.carregar(std::move(lida));
-        edicao_.comecar(registros_.campos().size());
-        registros_.ordenar(registros_.ordemDosCampos());
-        registros_.mostrar(registros_.criterio());
+        carregar(std::move(lida));
     } catch (...) {
         close();
         throw;

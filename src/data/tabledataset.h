@@ -149,6 +149,8 @@ private:
     void exigirAberto() const;
     FonteDeRegistros& exigirFonte() const;
     void salvarAntes() { concluirEdicao(); }
+    // The fields and rows read, in the order and with the filter there are.
+    void carregar(TabelaLida tabela);
     // Shows the rows that pass and keeps the current record when it still passes.
     void mostrarFiltradas(const Filtragem::Criterio& passa);
     // Saves first, makes the change and, while filtering is on, shows what passes now.

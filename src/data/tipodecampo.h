@@ -23,9 +23,8 @@ enum class Forma { Texto, Inteiro, Decimal, Data, Hora };
 
 // How the records in memory keep a value.
 enum class Armazenamento {
-    Numero32,  // whole numbers, dates (Julian day), times (seconds)
-    Numero64,
-    Bytes,  // the server's text
+    Numero,  // whole numbers, dates (Julian day), times (seconds), decimals of up to 18 digits
+    Bytes,   // the server's text
 };
 
 // How the server compares what a column holds with a value sent as text, exactly.

@@ -179,6 +179,44 @@ QByteArray decimalComCasas(QByteArrayView texto, int casas)
     return guardado;
 }
 
+std::optional<int64_t> unidadesDoDecimal(QByteArrayView texto, int casas)
+{
+    const bool negativo = texto.startsWith('-');
+    if (negativo || texto.startsWith('+'))
+        texto = texto.sliced(1);
+    const qsizetype ponto = texto.indexOf('.');
+    const QByteArrayView inteiros = ponto < 0 ? texto : texto.first(ponto);
+    QByteArrayView fracao = ponto < 0 ? QByteArrayView() : texto.sliced(ponto + 1);
+    while (fracao.size() > casas && fracao.endsWith('0'))
+        fracao.chop(1);  // zeros past the last place change nothing
+    if (inteiros.size() + fracao.size() == 0 || fracao.size() > casas ||
+        inteiros.size() + casas > kDigitosEmUnidades)
+        return std::nullopt;
+    int64_t valor = 0;
+    for (const QByteArrayView parte : {inteiros, fracao})
+        for (const char c : parte) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            valor = valor * 10 + (c - '0');
+        }
+    for (qsizetype i = fracao.size(); i < casas; ++i)
+        valor *= 10;
+    return negativo ? -valor : valor;
+}
+
+QByteArray decimalDasUnidades(int64_t unidades, int casas)
+{
+    char texto[32];
+    const uint64_t magnitude = unidades < 0 ? 0 - uint64_t(unidades) : uint64_t(unidades);
+    char* fim = std::to_chars(texto, texto + sizeof texto, magnitude).ptr;
+    QByteArray digitos(texto, fim - texto);
+    if (digitos.size() <= casas)
+        digitos.prepend(QByteArray(casas - digitos.size() + 1, '0'));
+    if (casas > 0)
+        digitos.insert(digitos.size() - casas, '.');
+    return unidades < 0 ? '-' + digitos : digitos;
+}
+
 int parteNumerica(QStringView parte)
 {
     bool ok = false;

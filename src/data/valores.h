@@ -34,6 +34,13 @@ void decimalCanonicoEm(QByteArrayView texto, QByteArray& destino);
 int compararDecimais(QByteArrayView a, QByteArrayView b);
 // A decimal as a column of `casas` places stores it: "1234.5" in two places is "1234.50".
 QByteArray decimalComCasas(QByteArrayView texto, int casas);
+// Decimals of this many digits and fewer fit in 64 bits in units of their last place.
+constexpr int kDigitosEmUnidades = 18;
+// A decimal text ("-1234.5", "0.50") in units of the last of `casas` places: 123450 in two;
+// nothing when it is no such number, has more places (but zeros) or more digits than fit.
+std::optional<int64_t> unidadesDoDecimal(QByteArrayView texto, int casas);
+// Back to the text, with all the places: 123450 in two places is "1234.50".
+QByteArray decimalDasUnidades(int64_t unidades, int casas);
 
 // Parts of a "yyyy-mm-dd" or "hh:mm:ss" text that hold no number count as zero.
 int parteNumerica(QStringView parte);
