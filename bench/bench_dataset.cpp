@@ -90,7 +90,7 @@ std::pair<double, double> alternadas(const std::function<void()>& a, const std::
 
 void linha(const char* nome, double segundos, double base)
 {
-    std::printf("%s %.4f %.4f %.2f\n", nome, segundos, base, segundos / base);
+    std::printf("%s %.6f %.6f %.2f\n", nome, segundos, base, segundos / base);
     std::fflush(stdout);
 }
 

@@ -144,55 +144,55 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="50"/>
+        <location filename="../src/data/connection.cpp" line="51"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="83"/>
+        <location filename="../src/data/connection.cpp" line="84"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="102"/>
-        <location filename="../src/data/connection.cpp" line="112"/>
+        <location filename="../src/data/connection.cpp" line="103"/>
+        <location filename="../src/data/connection.cpp" line="113"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="128"/>
+        <location filename="../src/data/connection.cpp" line="129"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="154"/>
+        <location filename="../src/data/connection.cpp" line="155"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="179"/>
-        <location filename="../src/data/connection.cpp" line="206"/>
-        <location filename="../src/data/connection.cpp" line="215"/>
+        <location filename="../src/data/connection.cpp" line="181"/>
+        <location filename="../src/data/connection.cpp" line="208"/>
+        <location filename="../src/data/connection.cpp" line="217"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="190"/>
+        <location filename="../src/data/connection.cpp" line="192"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="193"/>
+        <location filename="../src/data/connection.cpp" line="195"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="241"/>
+        <location filename="../src/data/connection.cpp" line="243"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="318"/>
+        <location filename="../src/data/connection.cpp" line="343"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -727,12 +727,12 @@
 <context>
     <name>Registros</name>
     <message>
-        <location filename="../src/data/registros.cpp" line="118"/>
+        <location filename="../src/data/registros.cpp" line="122"/>
         <source>Não é possível ordenar por &quot;%1&quot;.</source>
         <translation>Cannot sort by &quot;%1&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/data/registros.cpp" line="123"/>
+        <location filename="../src/data/registros.cpp" line="127"/>
         <source>Não é possível ordenar por &quot;%1&quot;: o cadastro não tem esse campo.</source>
         <translation>Cannot sort by &quot;%1&quot;: the register has no such field.</translation>
     </message>
@@ -1709,27 +1709,27 @@
     <name>TableDataset</name>
     <message>
         <location filename="../src/data/tabelanobanco.cpp" line="40"/>
-        <location filename="../src/data/tabledataset.cpp" line="78"/>
+        <location filename="../src/data/tabledataset.cpp" line="81"/>
         <source>O cadastro não está aberto.</source>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="317"/>
+        <location filename="../src/data/tabledataset.cpp" line="323"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="440"/>
+        <location filename="../src/data/tabledataset.cpp" line="443"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="374"/>
+        <location filename="../src/data/tabledataset.cpp" line="380"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="84"/>
+        <location filename="../src/data/tabledataset.cpp" line="87"/>
         <source>O cadastro não está ligado a um banco de dados.</source>
         <translation>The register is not linked to a database.</translation>
     </message>

@@ -13,7 +13,7 @@ constexpr size_t kLinhasPorFio = 100000;
 Filtragem::Criterio criterioDo(Filtro::Avaliador avaliador)
 {
     auto compilado = std::make_shared<Filtro::Avaliador>(std::move(avaliador));
-    return {[compilado](uint32_t linha) { return compilado->passa(linha); }, false};
+    return {[compilado](uint32_t linha) { return compilado->passa(linha); }, true};
 }
 
 }  // namespace

@@ -349,25 +349,27 @@ bool Filtro::Avaliador::passa(uint32_t linha) const
 
 bool Filtro::Avaliador::grupoPassa(const Grupo& grupo, uint32_t linha) const
 {
+    // A row's value made comparable, in memory reused from row to row by each thread.
+    thread_local QByteArray buffer;
     const Coluna& coluna = *grupo.coluna;
     if (coluna.nulo(linha))
         return false;  // a field without a value equals nothing
     if (coluna.numerica())
         return grupo.numeros.count(coluna.numero(linha)) > 0;
     if (coluna.forma() == Forma::Decimal) {
-        valores::decimalCanonicoEm(coluna.bytes(linha), buffer_);
-        return grupo.textos.contains(buffer_);
+        valores::decimalCanonicoEm(coluna.bytes(linha), buffer);
+        return grupo.textos.contains(buffer);
     }
     const QByteArrayView valor = coluna.bytes(linha);
     if (!grupo.semCaixa)
         return grupo.textos.contains(QByteArray::fromRawData(valor.data(), valor.size()));
     // ASCII folds letter by letter; any other text goes through Unicode folding.
-    buffer_.resize(valor.size());
+    buffer.resize(valor.size());
     for (qsizetype i = 0; i < valor.size(); ++i) {
         const char c = valor[i];
         if (static_cast<unsigned char>(c) >= 0x80)
             return grupo.textos.contains(QString::fromUtf8(valor).toCaseFolded().toUtf8());
-        buffer_[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+        buffer[i] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
     }
-    return grupo.textos.contains(buffer_);
+    return grupo.textos.contains(buffer);
 }

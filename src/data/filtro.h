@@ -25,6 +25,7 @@ public:
         // type; texts compared without regard to case.
         static Avaliador valorIgual(const Coluna& coluna, const QByteArray& valor);
 
+        // Rows may be tested on several threads at once.
         bool passa(uint32_t linha) const;
 
     private:
@@ -39,7 +40,6 @@ public:
 
         std::vector<Grupo> grupos_;
         bool todas_ = false;
-        mutable QByteArray buffer_;  // a row's value made comparable, without an allocation
     };
 
     // Field names are matched without regard to case; an unknown name raises DbError. With
