@@ -101,6 +101,10 @@ private Q_SLOTS:
                                                << "NULL"
                                                << "";
         recusado("data impossível", "date", "31/02/2014", "\"31/02/2014\" não é uma data válida.");
+        recusado("ano de cinco algarismos", "date", "01/01/10000",
+                 "\"01/01/10000\" não é uma data válida.");
+        recusado("ano de cinco algarismos, zero à frente", "date", "31/12/02024",
+                 "\"31/12/02024\" não é uma data válida.");
         QTest::newRow("hora sem segundos") << "time"
                                            << "07:05"
                                            << "07:05:00"

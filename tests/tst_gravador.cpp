@@ -4,6 +4,7 @@
 #include "esperadobanco.h"
 #include "mensagensroteirizadas.h"
 #include "servidordescartavel.h"
+#include "tabelaaberta.h"
 #include "tabledataset.h"
 
 #include <QApplication>
@@ -433,6 +434,127 @@ private Q_SLOTS:
             QCOMPARE(dados->fieldText(1), QStringLiteral("Bia"));
     }
 
+    // Every column is in the save's check, compared exactly: another user's newer value in any
+    // of them is found, whatever its type, and a value the program shows otherwise than the
+    // server stores (a zero date, a time with fractions, a text of another character set) is
+    // never taken for another user's change.
+    void cadaTipoNaConferencia_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("doOutro");   // what another user writes into it meanwhile
+        QTest::addColumn<QString>("digitado");  // what this user types into it
+        QTest::newRow("texto longo") << "Notas"
+                                     << "'outra nota'"
+                                     << "minha nota";
+        QTest::newRow("data e hora") << "Quando"
+                                     << "'2024-01-02 03:04:06'"
+                                     << "2024-01-02 03:04:07";
+        QTest::newRow("decimal sem casas") << "Codigo"
+                                           << "13"
+                                           << "14";
+        QTest::newRow("hora com frações") << "Duracao"
+                                          << "'10:00:00.124'"
+                                          << "10:00:00.125";
+        QTest::newRow("texto latin1") << "Cidade"
+                                      << "'São José'"
+                                      << "Itajaí";
+        QTest::newRow("data zero") << "Dia"
+                                   << "'2024-05-06'"
+                                   << "07/05/2024";
+        QTest::newRow("bytes") << "Foto"
+                               << "'abd'"
+                               << "abe";
+        QTest::newRow("ponto flutuante") << "Peso"
+                                         << "1.2"
+                                         << "1.3";
+    }
+    void cadaTipoNaConferencia()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, doOutro);
+        QFETCH(QString, digitado);
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Tipos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20), "
+            "Notas TEXT, Quando DATETIME, Codigo DECIMAL(10,0), Duracao TIME(3), Cidade "
+            "VARCHAR(20) CHARACTER SET latin1, Dia DATE, Foto BLOB, Peso FLOAT) ENGINE=InnoDB")));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "SET STATEMENT sql_mode = '' FOR INSERT INTO Tipos (Nome, Notas, Quando, Codigo, "
+            "Duracao, Cidade, Dia, Foto, Peso) VALUES ('Ana', 'nota', '2024-01-02 03:04:05', 12, "
+            "'10:00:00.123', 'João', '0000-00-00', 'abc', 1.1)")));
+        Connection conexaoPropria(configuracaoDeTeste());
+        DatasetDoBanco tipos(conexaoPropria);
+        tipos.setTableName(QStringLiteral("Tipos"));
+        VERIFICA_BD(tipos.open());
+        // Unchanged meanwhile, every value compares equal: saved, then deleted.
+        tipos.setFieldText(1, QStringLiteral("Bia"));
+        VERIFICA_BD(tipos.post());
+        QCOMPARE(*console.select(QStringLiteral("SELECT Nome FROM Tipos"), {})[0][0],
+                 QByteArray("Bia"));
+        // Changed by another user: the save finds it, and writes nothing.
+        VERIFICA_BD(console.execute(
+            QStringLiteral("UPDATE Tipos SET %1 = %2").arg(quoteIdentifier(coluna), doOutro)));
+        const int campo = tipos.fieldIndex(coluna);
+        tipos.setFieldText(campo, digitado);
+        QVERIFY_THROWS_EXCEPTION(ConflitoDeEdicao, tipos.post());
+        tipos.cancel();
+        QCOMPARE(*console.select(QStringLiteral("SELECT Nome FROM Tipos"), {})[0][0],
+                 QByteArray("Bia"));
+        // The same for a deletion.
+        VERIFICA_BD(tipos.refresh());
+        VERIFICA_BD(console.execute(
+            QStringLiteral("UPDATE Tipos SET %1 = NULL").arg(quoteIdentifier(coluna))));
+        QVERIFY_THROWS_EXCEPTION(ConflitoDeEdicao, tipos.deleteRecord());
+        VERIFICA_BD(tipos.refresh());
+        VERIFICA_BD(tipos.deleteRecord());
+        QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Tipos"), {})[0][0],
+                 QByteArray("0"));
+    }
+
+    // A column retyped by another user while this one held a value typed for its old type:
+    // the value is never stored converted ("0012" as 12); the save is refused, and says why.
+    // The server keeps a table's time of change in whole seconds: a retype within the second
+    // of the table's last change is refused as well as one seconds later.
+    void retipoComEdicaoPendente_data()
+    {
+        QTest::addColumn<int>("antesDoRetipoMs");
+        QTest::newRow("no mesmo segundo") << 0;
+        QTest::newRow("segundos depois") << 1100;
+    }
+    void retipoComEdicaoPendente()
+    {
+        QFETCH(int, antesDoRetipoMs);
+        Connection conexaoPropria(configuracaoDeTeste());
+        DatasetDoBanco codigos(conexaoPropria);
+        for (int tentativa = 0;; ++tentativa) {
+            VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE IF EXISTS Codigos")));
+            VERIFICA_BD(console.execute(
+                QStringLiteral("CREATE TABLE Codigos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                               "Nome VARCHAR(20), Codigo VARCHAR(20)) ENGINE=InnoDB")));
+            VERIFICA_BD(console.execute(
+                QStringLiteral("INSERT INTO Codigos (Nome, Codigo) VALUES ('Ana', '7')")));
+            const BoundValue criada = criacaoDe(QStringLiteral("Codigos"));
+            codigos.close();
+            codigos.setTableName(QStringLiteral("Codigos"));
+            VERIFICA_BD(codigos.open());
+            QTest::qWait(antesDoRetipoMs);
+            codigos.setFieldText(2, QStringLiteral("0012"));
+            VERIFICA_BD(console.execute(QStringLiteral("ALTER TABLE Codigos MODIFY Codigo INT")));
+            if ((criacaoDe(QStringLiteral("Codigos")) == criada) == (antesDoRetipoMs == 0))
+                break;
+            QVERIFY2(tentativa < 5, "the retype never fell in the second wanted");
+            codigos.cancel();
+        }
+        QVERIFY_THROWS_EXCEPTION(EstruturaAlterada, codigos.post());
+        QCOMPARE(*console.select(QStringLiteral("SELECT Codigo FROM Codigos"), {})[0][0],
+                 QByteArray("7"));
+        codigos.cancel();
+        codigos.insert();
+        codigos.setFieldText(2, QStringLiteral("0013"));
+        QVERIFY_THROWS_EXCEPTION(EstruturaAlterada, codigos.post());
+        QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Codigos"), {})[0][0],
+                 QByteArray("1"));
+    }
+
     // A deletion whose outcome was not known is found done while the user edits another
     // record: the record it took out leaves the view, and the edit is saved into the record
     // the user was editing, never into the one that moved into its place.
@@ -605,6 +727,17 @@ private Q_SLOTS:
     }
 
 private:
+    // The time of the table's last change, as the server keeps it.
+    BoundValue criacaoDe(const QString& tabela)
+    {
+        return console
+            .select(QStringLiteral("SELECT CREATE_TIME FROM information_schema.TABLES WHERE "
+                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                    {tabela.toUtf8()})
+            .at(0)
+            .at(0);
+    }
+
     void abrir(const QString& motor)
     {
         VERIFICA_BD(console.execute(kRegistros.arg(motor)));

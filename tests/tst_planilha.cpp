@@ -64,6 +64,24 @@ std::vector<Campo> camposDe(const TableDataset& dados)
     return campos;
 }
 
+// Waits, up to ten seconds, until a statement that starts as `comeco` (a LIKE pattern) waits for
+// a table held by another transaction.
+bool aguardarNoServidor(const QString& comeco, Connection* conexao = nullptr)
+{
+    Connection propria(configuracaoDeTeste());
+    Connection& usada = conexao ? *conexao : propria;
+    for (int i = 0; i < 1000; ++i) {
+        if (!usada
+                 .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE INFO "
+                                        "LIKE ? AND STATE LIKE 'Waiting for table metadata%'"),
+                         {comeco.toUtf8()})
+                 .empty())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 QByteArray lerArquivo(const QString& caminho)
 {
     QFile arquivo(caminho);
@@ -342,6 +360,87 @@ private Q_SLOTS:
         QVERIFY(!linhas[0][3]);  // left out
         QCOMPARE(*linhas[1][0], QByteArray("Eva"));
         QVERIFY(!linhas[1][1]);
+    }
+
+    // What the check of the file took as a field's type is what the server stores: a column
+    // retyped by another user after the check fails the import, whether the retype comes
+    // before its rows are sent or while they are ("0012" would be stored as 12, "12.7" as 13);
+    // a row the server refuses is named by its line in the file.
+    void importacaoNoTipoConferido_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("retipo");         // another user's, after the check
+        QTest::addColumn<bool>("duranteAGravacao");  // while the rows are being sent
+        QTest::addColumn<QString>("textoEsperado");
+        const QString estrutura = QStringLiteral("foi alterada por outro usuário");
+        QTest::newRow("retipo antes da gravação") << "Nome;Codigo\nAna;0012\nBia;12.7\nCaio;007\n"
+                                                  << "MODIFY Codigo INT" << false << estrutura;
+        QTest::newRow("retipo durante a gravação") << "Nome;Codigo\nAna;0012\nCaio;007\n"
+                                                   << "MODIFY Codigo INT" << true << estrutura;
+        QTest::newRow("linha recusada pelo servidor")
+            << "Nome;Quantos\nAna;1\n\nBia;2\nCaio;-5\nDuda;4\n"
+            << QString() << false << "recusou a linha 5 do arquivo";
+    }
+    void importacaoNoTipoConferido()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(QString, retipo);
+        QFETCH(bool, duranteAGravacao);
+        QFETCH(QString, textoEsperado);
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Codigos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(20), "
+            "Codigo VARCHAR(20), Quantos INT UNSIGNED) ENGINE=InnoDB")));
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Codigos"));
+        VERIFICA_BD(dados.open());
+        Importacao importacao(arquivo.toUtf8(), camposDe(dados), QStringLiteral("index"));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        QVERIFY(importacao.recusas().empty());
+        Connection outroUsuario(configuracaoDeTeste());
+        Connection leitor(configuracaoDeTeste());
+        std::thread retipando;
+        std::thread soltando;
+        if (!retipo.isEmpty() && !duranteAGravacao)
+            VERIFICA_BD(outroUsuario.execute(QStringLiteral("ALTER TABLE Codigos ") + retipo));
+        if (duranteAGravacao) {
+            // A reader holds the table: the retype waits for it, and the import's rows wait
+            // behind the retype, which lands once the reader lets go.
+            VERIFICA_BD(leitor.execute(QStringLiteral("START TRANSACTION")));
+            VERIFICA_BD(leitor.select(QStringLiteral("SELECT * FROM Codigos"), {}));
+            retipando = std::thread([&] {
+                try {
+                    outroUsuario.execute(QStringLiteral("ALTER TABLE Codigos ") + retipo);
+                } catch (const DbError&) {
+                }
+            });
+            QVERIFY(aguardarNoServidor(QStringLiteral("ALTER TABLE Codigos%")));
+            soltando = std::thread([&] {
+                Connection observador(configuracaoDeTeste());
+                aguardarNoServidor(QStringLiteral("INSERT INTO `Codigos`%"), &observador);
+                try {
+                    leitor.execute(QStringLiteral("COMMIT"));
+                } catch (const DbError&) {
+                }
+            });
+        }
+        const QString texto = [&] {
+            try {
+                importar(importacao, console, QStringLiteral("Codigos"), nullptr, lido);
+            } catch (const DbError& erro) {
+                return erro.userText();
+            }
+            return QString();
+        }();
+        if (retipando.joinable())
+            retipando.join();
+        if (soltando.joinable())
+            soltando.join();
+        QVERIFY2(texto.contains(textoEsperado), qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("Nada foi importado")));
+        QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Codigos"), {})[0][0],
+                 QByteArray("0"));
     }
 
     // A transaction's link that the server closed between statements is not replaced: the next

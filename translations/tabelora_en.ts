@@ -77,27 +77,27 @@
 <context>
     <name>Campo</name>
     <message>
-        <location filename="../src/data/campo.cpp" line="134"/>
+        <location filename="../src/data/campo.cpp" line="133"/>
         <source>%1 não é um número inteiro.</source>
         <translation>%1 is not a whole number.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="138"/>
+        <location filename="../src/data/campo.cpp" line="137"/>
         <source>o número %1 está fora do limite (de %2 a %3).</source>
         <translation>the number %1 is out of range (%2 to %3).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="149"/>
+        <location filename="../src/data/campo.cpp" line="148"/>
         <source>%1 não é um número: use a vírgula antes dos centavos e o ponto só entre os milhares, como em 1.234,56.</source>
         <translation>%1 is not a number: use a comma before the cents and a period only between thousands, as in 1.234,56.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="153"/>
+        <location filename="../src/data/campo.cpp" line="152"/>
         <source>%1 não é um número.</source>
         <translation>%1 is not a number.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="161"/>
+        <location filename="../src/data/campo.cpp" line="160"/>
         <source>aceita no máximo %n casa(s) decimal(is).</source>
         <translation>
             <numerusform>takes at most %n decimal place.</numerusform>
@@ -105,22 +105,22 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="163"/>
+        <location filename="../src/data/campo.cpp" line="162"/>
         <source>o número %1 é grande demais.</source>
         <translation>the number %1 is too large.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="178"/>
+        <location filename="../src/data/campo.cpp" line="180"/>
         <source>%1 não é uma data válida.</source>
         <translation>%1 is not a valid date.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="198"/>
+        <location filename="../src/data/campo.cpp" line="200"/>
         <source>%1 não é uma hora válida.</source>
         <translation>%1 is not a valid time.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="205"/>
+        <location filename="../src/data/campo.cpp" line="207"/>
         <source>aceita no máximo %n caractere(s).</source>
         <translation>
             <numerusform>takes at most %n character.</numerusform>
@@ -128,7 +128,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="213"/>
+        <location filename="../src/data/campo.cpp" line="215"/>
         <source>Valor inválido no campo %1: %2</source>
         <translation>Invalid value in the field %1: %2</translation>
     </message>
@@ -337,52 +337,52 @@
 <context>
     <name>Estrutura</name>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="46"/>
+        <location filename="../src/data/estrutura.cpp" line="47"/>
         <source>O tipo %1 não é um dos tipos de campo.</source>
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="108"/>
+        <location filename="../src/data/estrutura.cpp" line="109"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="207"/>
+        <location filename="../src/data/estrutura.cpp" line="208"/>
         <source>A alteração do cadastro %1 foi cancelada. Nada foi alterado.</source>
         <translation>The change to the register %1 was canceled. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="209"/>
+        <location filename="../src/data/estrutura.cpp" line="210"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. O servidor aplica a alteração inteira ou nada dela: confira o cadastro antes de alterá-lo de novo.</source>
         <translation>The connection to the database dropped while changing the register %1. The server applies the whole change or none of it: check the register before changing it again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="213"/>
+        <location filename="../src/data/estrutura.cpp" line="214"/>
         <source>Não foi possível alterar o cadastro %1. Nada foi alterado.</source>
         <translation>Could not change the register %1. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="219"/>
+        <location filename="../src/data/estrutura.cpp" line="220"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário enquanto você o editava. Nada foi alterado: abra o Editar de novo.</source>
         <translation>The structure of the register %1 was changed by another user while you were editing it. Nothing was changed: open Edit again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="224"/>
+        <location filename="../src/data/estrutura.cpp" line="225"/>
         <source>Enquanto a alteração era confirmada, outro usuário gravou no campo %1 valores que não se convertem para o novo tipo. Nada foi alterado: peça a alteração de novo para vê-los.</source>
         <translation>While the change was being confirmed, another user saved values in the field %1 that cannot be converted to the new type. Nothing was changed: request the change again to see them.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="265"/>
+        <location filename="../src/data/estrutura.cpp" line="266"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="239"/>
+        <location filename="../src/data/estrutura.cpp" line="240"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="241"/>
+        <location filename="../src/data/estrutura.cpp" line="242"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -390,48 +390,48 @@
 <context>
     <name>Filtro</name>
     <message>
-        <location filename="../src/data/filtro.cpp" line="41"/>
-        <location filename="../src/data/filtro.cpp" line="121"/>
+        <location filename="../src/data/filtro.cpp" line="40"/>
+        <location filename="../src/data/filtro.cpp" line="120"/>
         <source>nome de campo esperado</source>
         <translation>field name expected</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="70"/>
+        <location filename="../src/data/filtro.cpp" line="69"/>
         <source>&quot;%1&quot; esperado</source>
         <translation>&quot;%1&quot; expected</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="80"/>
+        <location filename="../src/data/filtro.cpp" line="79"/>
         <source>OR esperado</source>
         <translation>OR expected</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="105"/>
+        <location filename="../src/data/filtro.cpp" line="104"/>
         <source>número incompleto</source>
         <translation>incomplete number</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="108"/>
+        <location filename="../src/data/filtro.cpp" line="107"/>
         <source>valor esperado</source>
         <translation>value expected</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="119"/>
+        <location filename="../src/data/filtro.cpp" line="118"/>
         <source>crase sem fechamento</source>
         <translation>unclosed backquote</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="128"/>
+        <location filename="../src/data/filtro.cpp" line="127"/>
         <source>aspas sem fechamento</source>
         <translation>unclosed quotation mark</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="166"/>
+        <location filename="../src/data/filtro.cpp" line="165"/>
         <source>O filtro não pode ser lido: %1 na posição %2.</source>
         <translation>The filter cannot be read: %1 at position %2.</translation>
     </message>
     <message>
-        <location filename="../src/data/filtro.cpp" line="250"/>
+        <location filename="../src/data/filtro.cpp" line="248"/>
         <source>O filtro cita o campo %1, que o cadastro não tem.</source>
         <translation>The filter refers to the field %1, which the register does not have.</translation>
     </message>
@@ -439,43 +439,53 @@
 <context>
     <name>GravacaoDeRegistros</name>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="78"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="92"/>
         <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
         <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="88"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="102"/>
         <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
         <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="222"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="161"/>
+        <source>O banco de dados não gravou o registro. Atualize o cadastro e tente de novo.</source>
+        <translation>The database did not save the record. Refresh the register and try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="166"/>
+        <source>A estrutura do cadastro muda sem parar; o registro não foi gravado. Tente de novo.</source>
+        <translation>The structure of the register keeps changing; the record was not saved. Try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="266"/>
         <source>Este registro foi excluído por outro usuário.</source>
         <translation>This record was deleted by another user.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="242"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="262"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="286"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="306"/>
         <source>A gravação foi cancelada; o registro continua em edição.</source>
         <translation>Saving was canceled; the record is still being edited.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="259"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="303"/>
         <source>Outro usuário alterou este registro enquanto você o editava.</source>
         <translation>Another user changed this record while you were editing it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="343"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="394"/>
         <source>Outro usuário alterou este registro depois que você o leu.</source>
         <translation>Another user changed this record after you read it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="347"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="398"/>
         <source>O registro não foi excluído.</source>
         <translation>The record was not deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="349"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="400"/>
         <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
         <translation>Another user changed this record several times; it was not deleted.</translation>
     </message>
@@ -483,12 +493,12 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="129"/>
+        <location filename="../src/data/gravador.cpp" line="127"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="130"/>
+        <location filename="../src/data/gravador.cpp" line="128"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
@@ -509,27 +519,27 @@
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="222"/>
+        <location filename="../src/data/gravador.cpp" line="220"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="229"/>
+        <location filename="../src/data/gravador.cpp" line="227"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="232"/>
+        <location filename="../src/data/gravador.cpp" line="230"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="235"/>
+        <location filename="../src/data/gravador.cpp" line="233"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="238"/>
+        <location filename="../src/data/gravador.cpp" line="236"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
     </message>
@@ -542,32 +552,42 @@
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="34"/>
+        <location filename="../src/data/importar.cpp" line="57"/>
         <source>Nenhuma coluna do arquivo corresponde a um campo do cadastro.</source>
         <translation>No column in the file matches a field of the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="38"/>
+        <location filename="../src/data/importar.cpp" line="62"/>
         <source>A importação foi cancelada. Nada foi importado.</source>
         <translation>The import was canceled. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="37"/>
+        <location filename="../src/data/importar.cpp" line="60"/>
         <source>A importação falhou. Nada foi importado.</source>
         <translation>The import failed. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="23"/>
+        <location filename="../src/data/importar.cpp" line="34"/>
+        <source>A estrutura do cadastro %1 foi alterada por outro usuário depois que o arquivo foi conferido. Nada foi importado. Feche e abra o cadastro, e importe o arquivo de novo.</source>
+        <translation>The structure of the register %1 was changed by another user after the file was checked. Nothing was imported. Close and open the register, and import the file again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importar.cpp" line="46"/>
         <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
         <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="39"/>
+        <location filename="../src/data/importar.cpp" line="61"/>
+        <source>O banco de dados recusou a linha %1 do arquivo. Nada foi importado.</source>
+        <translation>The database refused line %1 of the file. Nothing was imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importar.cpp" line="63"/>
         <source>A ligação com o banco de dados caiu. Nada foi importado.</source>
         <translation>The connection to the database was lost. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="40"/>
+        <location filename="../src/data/importar.cpp" line="64"/>
         <source>A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de novo.</source>
         <translation>The connection to the database was lost while the import was being committed, and it could not be determined whether it was saved. Check the register before importing the file again.</translation>
     </message>
@@ -1797,6 +1817,7 @@
     <message>
         <location filename="../src/data/tipodecampo.cpp" line="29"/>
         <location filename="../src/data/tipodecampo.cpp" line="32"/>
+        <location filename="../src/data/tipodecampo.cpp" line="35"/>
         <source>Desconhecido</source>
         <translation>Unknown</translation>
     </message>

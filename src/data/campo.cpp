@@ -5,7 +5,6 @@
 #include "valores.h"
 
 #include <QCoreApplication>
-#include <QDate>
 
 qsizetype caracteres(QStringView texto)
 {
@@ -172,11 +171,14 @@ public:
         bool ok[3] = {};
         const int dia = partes.value(0).trimmed().toInt(&ok[0]);
         const int mes = partes.value(1).trimmed().toInt(&ok[1]);
-        const int ano = partes.value(2).trimmed().toInt(&ok[2]);
-        const QDate data(ano, mes, dia);
-        if (partes.size() != 3 || !ok[0] || !ok[1] || !ok[2] || ano < 1000 || !data.isValid())
+        const QStringView textoDoAno = partes.value(2).trimmed();
+        const int ano = textoDoAno.toInt(&ok[2]);
+        // A year of at most four digits, as the mask asks for.
+        const std::optional<int32_t> data = valores::diaDoCalendario(ano, mes, dia);
+        if (partes.size() != 3 || !ok[0] || !ok[1] || !ok[2] || textoDoAno.size() > 4 ||
+            ano < 1000 || !data)
             return recusado(tr("%1 não é uma data válida.").arg(citado()));
-        return aceito(valores::textoIsoDaData(int32_t(data.toJulianDay())));
+        return aceito(valores::textoIsoDaData(*data));
     }
 
     ValorLido hora(const QString& texto) const

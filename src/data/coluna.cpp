@@ -8,6 +8,9 @@
 
 namespace {
 
+// The number of a value out of its type's range: below every date and time.
+constexpr int64_t kForaDoTipo = INT32_MIN + 1;
+
 // Blocks of text are many megabytes, filled once: large pages make the system fault them in
 // 2 MiB at a time instead of 4 KiB, which is much of what reading a big table costs.
 constexpr size_t kPaginaGrande = size_t(2) << 20;
@@ -202,9 +205,11 @@ void Coluna::reservar(uint32_t linhas)
     numeros_.reservar(linhas);
 }
 
-bool Coluna::converter(const char* texto, unsigned long tamanho, int64_t& guardado)
+bool Coluna::converter(uint32_t linha, const char* texto, unsigned long tamanho, int64_t& guardado)
 {
     guardado = 0;
+    if (!foraDoTipo_.empty())
+        foraDoTipo_.erase(linha);
     if (!texto)
         return false;
     const QByteArrayView valor(texto, qsizetype(tamanho));
@@ -224,11 +229,17 @@ bool Coluna::converter(const char* texto, unsigned long tamanho, int64_t& guarda
         }
         case Forma::Data:
         case Forma::Hora: {
-            // A zero date ("0000-00-00") holds no date.
             const auto lido =
                 forma_ == Forma::Data ? valores::dataIso(valor) : valores::horaIso(valor);
-            guardado = lido.value_or(0);
-            return lido.has_value();
+            if (lido) {
+                guardado = *lido;
+                return true;
+            }
+            // A zero date ("0000-00-00") or another value the server keeps outside the
+            // calendar: shown as nothing, but compared and written back as it is.
+            guardado = kForaDoTipo;
+            foraDoTipo_.insert_or_assign(linha, valor.toByteArray());
+            return true;
         }
         case Forma::Texto:
             break;
@@ -249,7 +260,7 @@ void Coluna::acrescentar(const char* texto, unsigned long tamanho)
 {
     // The hot path of reading a table: each value is converted once and appended.
     int64_t guardado = 0;
-    const bool temValor = converter(texto, tamanho, guardado);
+    const bool temValor = converter(linhas_, texto, tamanho, guardado);
     if ((linhas_ & 63) == 0)
         nulos_.push_back(0);
     marcarNulo(linhas_, !temValor);
@@ -266,7 +277,7 @@ void Coluna::acrescentar(const BoundValue& valor)
 void Coluna::substituir(uint32_t linha, const char* texto, unsigned long tamanho)
 {
     int64_t guardado = 0;
-    const bool temValor = converter(texto, tamanho, guardado);
+    const bool temValor = converter(linha, texto, tamanho, guardado);
     marcarNulo(linha, !temValor);
     numeros_.definir(linha, guardado);
 }
@@ -282,9 +293,17 @@ QByteArrayView Coluna::bytes(uint32_t linha) const
     return blocos_.em(uint64_t(numeros_[linha]));
 }
 
+const QByteArray* Coluna::foraDoTipo(uint32_t linha) const
+{
+    if (foraDoTipo_.empty() || numeros_[linha] != kForaDoTipo)
+        return nullptr;
+    const auto achado = foraDoTipo_.find(linha);
+    return achado == foraDoTipo_.end() ? nullptr : &achado->second;
+}
+
 QString Coluna::texto(uint32_t linha) const
 {
-    if (nulo(linha))
+    if (nulo(linha) || foraDoTipo(linha))
         return {};
     if (!numerica_)
         return QString::fromUtf8(bytes(linha));
@@ -306,6 +325,8 @@ QByteArray Coluna::textoDoServidor(uint32_t linha) const
 {
     if (!numerica_)
         return bytes(linha).toByteArray();
+    if (const QByteArray* texto = foraDoTipo(linha))
+        return *texto;
     switch (forma_) {
         case Forma::Data:
             return valores::textoIsoDaData(int32_t(numero(linha)));

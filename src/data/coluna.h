@@ -8,14 +8,16 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The values of one field for every row held, kept as compactly as they allow: whole numbers,
 // dates (Julian day), times (seconds) and decimals of up to 18 digits (in units of their last
 // place) as numbers in the narrowest width that holds every one of them; texts, larger decimals
-// and other types as the server's UTF-8 in large blocks; "no value" as one bit. A row's value is
-// replaced by writing it anew; the bytes of a text replaced stay unused until the table is read
-// again.
+// and other types as the server's UTF-8 in large blocks; "no value" as one bit. A value the
+// server holds that its type cannot hold as a number (a zero date) keeps its text, shown as
+// nothing. A row's value is replaced by writing it anew; the bytes of a text replaced stay unused
+// until the table is read again.
 class Coluna {
 public:
     explicit Coluna(const Campo& campo);
@@ -109,9 +111,11 @@ private:
         uint64_t capacidade_ = 0;  // size of the last block
     };
 
-    // A value in the server's text form, as this column keeps it; false for no value.
-    bool converter(const char* texto, unsigned long tamanho, int64_t& guardado);
+    // The value of row `linha` in the server's text form, as this column keeps it; false for no
+    // value.
+    bool converter(uint32_t linha, const char* texto, unsigned long tamanho, int64_t& guardado);
     void marcarNulo(uint32_t linha, bool nulo);
+    const QByteArray* foraDoTipo(uint32_t linha) const;
 
     Coluna(TipoDeCampo tipo, int casas, bool numerica);
 
@@ -124,4 +128,6 @@ private:
     // The numbers, or the positions of the texts in the blocks.
     Numeros numeros_;
     Blocos blocos_;
+    // The rows whose number stands for a value out of the type's range, with its text.
+    std::unordered_map<uint32_t, QByteArray> foraDoTipo_;
 };

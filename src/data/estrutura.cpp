@@ -41,6 +41,7 @@ QString textoConvertido(TipoDeCampo para)
         case TipoDeCampo::Texto:
         case TipoDeCampo::Grande:
         case TipoDeCampo::Outro:
+        case TipoDeCampo::Binario:
             break;
     }
     throw DbError(Textos::tr("O tipo %1 não é um dos tipos de campo.").arg(legendaDoTipo(para)));
@@ -246,7 +247,7 @@ void DuplicarTabela(Connection& conexao, const QString& origem, const QString& c
         QStringList colunas{estrutura.chave};
         for (const CampoExistente& campo : estrutura.campos)
             colunas.append(campo.nome);
-        GravacaoEmLote(conexao, espera, {falhou, cancelada, falhou, falhou})
+        GravacaoEmLote(conexao, espera, {falhou, {}, cancelada, falhou, falhou})
             .copiar(origem, copia, colunas);
     } catch (const DbError& erro) {
         // The removal of a failed copy waits behind the waiting window too: the server may hold

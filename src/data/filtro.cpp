@@ -4,7 +4,6 @@
 #include "valores.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QHash>
 
 namespace {
@@ -177,10 +176,9 @@ private:
 std::optional<int64_t> dataDoFiltro(const QString& texto)
 {
     const QStringList partes = texto.left(10).split(QLatin1Char('-'));
-    const QDate data(valores::parteNumerica(partes.value(0)),
-                     valores::parteNumerica(partes.value(1)),
-                     valores::parteNumerica(partes.value(2)));
-    return data.isValid() ? std::optional<int64_t>(data.toJulianDay()) : std::nullopt;
+    return valores::diaDoCalendario(valores::parteNumerica(partes.value(0)),
+                                    valores::parteNumerica(partes.value(1)),
+                                    valores::parteNumerica(partes.value(2)));
 }
 
 int64_t horaDoFiltro(const QString& texto)

@@ -35,21 +35,34 @@ ValorEsperado esperado(const Campo& campo, const BoundValue& valor)
     return {campo.nome, valor, descricaoDoTipo(campo.tipo).comparacao};
 }
 
-// The WHERE of a write that applies only while the row holds what was read: its key and every
-// value the server can compare exactly.
-QString condicaoDaLinha(const std::vector<Campo>& campos, const BoundRow& guardado, int chave,
-                        std::vector<BoundValue>& parametros)
+// The WHERE of a write that applies only while the table has `identidade` with the columns
+// `usadas` as read, and the row holds what was read: its key and every value, each compared
+// exactly.
+QString condicaoDaLinha(const TabelaAberta& tabela, const IdentidadeDaTabela& identidade,
+                        const QStringList& usadas, const std::vector<Campo>& campos,
+                        const BoundRow& guardado, int chave, std::vector<BoundValue>& parametros)
 {
     QStringList condicoes{quoteIdentifier(campos[size_t(chave)].nome) + QStringLiteral(" = ?")};
     parametros.push_back(guardado[size_t(chave)].value_or(QByteArray()));
     for (int campo = 0; campo < int(campos.size()); ++campo) {
-        if (campo == chave || !descricaoDoTipo(campos[size_t(campo)].tipo).exato)
+        if (campo == chave)
             continue;
         const ValorEsperado lido = esperado(campos[size_t(campo)], guardado[size_t(campo)]);
         condicoes.append(Gravador::condicao(lido));
         parametros.push_back(lido.valor);
     }
+    condicoes.append(tabela.condicaoDeIdentidade(identidade, usadas, parametros));
     return condicoes.join(QStringLiteral(" AND "));
+}
+
+// The names of the fields a write names, the key among them.
+QStringList nomesDe(const std::vector<Campo>& campos, const ValoresEscritos& valores, int chave)
+{
+    QStringList nomes{campos[size_t(chave)].nome};
+    for (const auto& [campo, valor] : valores)
+        if (campo != chave)
+            nomes.append(campos[size_t(campo)].nome);
+    return nomes;
 }
 
 }  // namespace
@@ -64,8 +77,9 @@ FonteDeRegistros::Desfecho GravacaoDeRegistros::gravar(TabelaAberta& tabela,
         inserir(tabela, registro);
         return FonteDeRegistros::Desfecho::Gravado;
     }
+    IdentidadeDaTabela identidade = tabela.identidadeParaEscrever(conexao_);
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
-        switch (alterarUmaVez(tabela, registro)) {
+        switch (alterarUmaVez(tabela, registro, identidade)) {
             case Rodada::DeNovo:
                 continue;
             case Rodada::Gravado:
@@ -102,20 +116,25 @@ void GravacaoDeRegistros::inserir(TabelaAberta& tabela, RegistroEmGravacao& regi
     const std::vector<Campo>& campos = *registro.campos;
     ValoresEscritos valores = valoresEditados(campos, registro.edicao);
     std::erase_if(valores, [](const auto& v) { return !v.second.has_value(); });
+    Escrita escrita = novaEscrita(tabela, campos, Escrita::Tipo::Inclusao, {});
+    const int chave = campoChave(campos);
+    // Only while the table is the one read: a SELECT of the values, so that its WHERE can
+    // tell. With no value typed, the key alone, numbered by the server.
     QStringList nomes;
-    std::vector<BoundValue> parametros;
+    std::vector<BoundValue> valoresDoComando;
     for (const auto& [campo, valor] : valores) {
         nomes.append(quoteIdentifier(campos[size_t(campo)].nome));
-        parametros.push_back(valor);
+        valoresDoComando.push_back(valor);
     }
-    Escrita escrita = novaEscrita(
-        tabela, campos, Escrita::Tipo::Inclusao,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    if (nomes.isEmpty()) {
+        nomes.append(quoteIdentifier(campos[size_t(chave)].nome));
+        valoresDoComando.emplace_back();
+    }
+    const QString comando =
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM DUAL WHERE ")
             .arg(quoteIdentifier(tabela.nome()), nomes.join(QStringLiteral(", ")),
-                 QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    escrita.parametros = std::move(parametros);
+                 QStringList(nomes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     // The new row holds every value sent and, in the other columns, their defaults.
-    const int chave = campoChave(campos);
     for (int campo = 0; campo < int(campos.size()); ++campo) {
         const auto enviado = std::find_if(valores.begin(), valores.end(),
                                           [&](const auto& v) { return v.first == campo; });
@@ -125,9 +144,29 @@ void GravacaoDeRegistros::inserir(TabelaAberta& tabela, RegistroEmGravacao& regi
             escrita.depois.push_back(esperado(campos[size_t(campo)], enviado->second));
         else
             escrita.depois.push_back(
-                {campos[size_t(campo)].nome, std::nullopt, Comparacao::Servidor, true});
+                {campos[size_t(campo)].nome, std::nullopt, Comparacao::Texto, true});
     }
-    const Gravacao feita = enviar(tabela, escrita, registro, valores);
+    const QStringList usadas = nomesDe(campos, valores, chave);
+    IdentidadeDaTabela identidade = tabela.identidadeParaEscrever(conexao_);
+    Gravacao feita;
+    for (int rodada = 0; rodada < kRodadas && feita.linhas == 0; ++rodada) {
+        escrita.parametros = valoresDoComando;
+        escrita.comando =
+            comando + tabela.condicaoDeIdentidade(identidade, usadas, escrita.parametros);
+        feita = enviar(tabela, escrita, registro, valores);
+        if (feita.linhas > 0)
+            break;
+        const auto nova = tabela.novaIdentidade(conexao_, identidade, usadas);
+        if (!nova)
+            throw DbError(
+                tr("O banco de dados não gravou o registro. Atualize o cadastro e "
+                   "tente de novo."));
+        identidade = *nova;  // changed in other columns: sent again under its new identity
+    }
+    if (feita.linhas == 0)
+        throw DbError(
+            tr("A estrutura do cadastro muda sem parar; o registro não foi gravado. "
+               "Tente de novo."));
     // The server holds the record now: it leaves the insert state whatever the re-read says.
     if (!escrita.chave)
         valores.emplace_back(chave, feita.chave);
@@ -137,7 +176,8 @@ void GravacaoDeRegistros::inserir(TabelaAberta& tabela, RegistroEmGravacao& regi
 }
 
 GravacaoDeRegistros::Rodada GravacaoDeRegistros::alterarUmaVez(TabelaAberta& tabela,
-                                                               RegistroEmGravacao& registro)
+                                                               RegistroEmGravacao& registro,
+                                                               IdentidadeDaTabela& identidade)
 {
     const std::vector<Campo>& campos = *registro.campos;
     const ValoresEscritos valores = valoresEditados(campos, registro.edicao);
@@ -152,7 +192,9 @@ GravacaoDeRegistros::Rodada GravacaoDeRegistros::alterarUmaVez(TabelaAberta& tab
         atribuicoes.append(quoteIdentifier(campos[size_t(campo)].nome) + QStringLiteral(" = ?"));
         parametros.push_back(valor);
     }
-    const QString onde = condicaoDaLinha(campos, registro.guardado, chave, parametros);
+    const QStringList usadas = nomesDe(campos, valores, chave);
+    const QString onde =
+        condicaoDaLinha(tabela, identidade, usadas, campos, registro.guardado, chave, parametros);
     escrita.comando =
         QStringLiteral("UPDATE %1 SET %2 WHERE %3")
             .arg(quoteIdentifier(tabela.nome()), atribuicoes.join(QStringLiteral(", ")), onde);
@@ -176,6 +218,10 @@ GravacaoDeRegistros::Rodada GravacaoDeRegistros::alterarUmaVez(TabelaAberta& tab
         guardarGravados(tabela, registro, feita.chave, valores);
         registro.edicao.limpar();
         return Rodada::Gravado;
+    }
+    if (const auto nova = tabela.novaIdentidade(conexao_, identidade, usadas)) {
+        identidade = *nova;  // changed in other columns: sent again under its new identity
+        return Rodada::DeNovo;
     }
     return conflitoAoAlterar(tabela, registro, chaveLida);
 }
@@ -316,15 +362,22 @@ void GravacaoDeRegistros::excluir(TabelaAberta& tabela, RegistroEmGravacao& regi
     const int chave = campoChave(campos);
     Escrita escrita = novaEscrita(tabela, campos, Escrita::Tipo::Exclusao, {});
     const QByteArray valorDaChave = registro.guardado[size_t(chave)].value_or(QByteArray());
+    const QStringList usadas = nomesDe(campos, {}, chave);
+    IdentidadeDaTabela identidade = tabela.identidadeParaEscrever(conexao_);
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
         std::vector<BoundValue> parametros;
-        const QString onde = condicaoDaLinha(campos, registro.guardado, chave, parametros);
+        const QString onde = condicaoDaLinha(tabela, identidade, usadas, campos, registro.guardado,
+                                             chave, parametros);
         escrita.comando =
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(tabela.nome()), onde);
         escrita.parametros = std::move(parametros);
         escrita.chave = valorDaChave;
         if (enviar(tabela, escrita, registro, {}).linhas > 0)
             return;
+        if (const auto nova = tabela.novaIdentidade(conexao_, identidade, usadas)) {
+            identidade = *nova;  // changed in other columns: sent again under its new identity
+            continue;
+        }
         const BoundRow atual = linhaNoServidor(tabela, campos, valorDaChave);
         if (atual.empty())
             return;  // another user deleted it already: what was asked holds

@@ -10,6 +10,7 @@
 class Connection;
 class Espera;
 class TabelaAberta;
+struct IdentidadeDaTabela;
 
 // Writes one record of an open table: an INSERT of the fields that have values, an UPDATE of
 // the fields changed, a DELETE, each found by the key column and, but for the INSERT, applied
@@ -54,7 +55,10 @@ private:
     enum class Rodada { DeNovo, Gravado, Descartado };
 
     void inserir(TabelaAberta& tabela, RegistroEmGravacao& registro);
-    Rodada alterarUmaVez(TabelaAberta& tabela, RegistroEmGravacao& registro);
+    // `identidade`: the table's identity the change is sent under, renewed when the table
+    // changed only in columns the change does not name.
+    Rodada alterarUmaVez(TabelaAberta& tabela, RegistroEmGravacao& registro,
+                         IdentidadeDaTabela& identidade);
     Escrita novaEscrita(const TabelaAberta& tabela, const std::vector<Campo>& campos,
                         Escrita::Tipo tipo, const QString& comando) const;
     // Sends a write of the record; when its outcome cannot be known, remembers it.

@@ -4,6 +4,7 @@
 #include "encerramento.h"
 #include "identificador.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <memory>
 
@@ -18,6 +19,17 @@ constexpr qsizetype kBytesPorComando = qsizetype(4) << 20;
 DbError comTexto(const QString& texto, const DbError& erro)
 {
     return DbError(texto, erro.serverMessage(), erro.serverCode(), erro.statement());
+}
+
+// The row of a statement of many rows that the server names in its refusal ("… at row 5"),
+// from 0; nothing when it names none.
+std::optional<int> linhaDaRecusa(const DbError& erro)
+{
+    static const QRegularExpression linha(QStringLiteral(" at row (\\d+)$"));
+    const QRegularExpressionMatch achada = linha.match(erro.serverMessage());
+    if (!achada.hasMatch() || achada.captured(1).toInt() < 1)
+        return std::nullopt;
+    return achada.captured(1).toInt() - 1;
 }
 
 }  // namespace
@@ -51,7 +63,7 @@ void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
                 } catch (const DbError&) {
                     // A link that broke ends its transaction on the server, which rolls it back.
                 }
-                throw comTexto(cancelado_ ? textos_.cancelado : textos_.falhou, erro);
+                throw comTexto(textoDaFalha(erro), erro);
             }
             try {
                 conexao.execute(QStringLiteral("COMMIT"));
@@ -77,9 +89,22 @@ void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
         cancelado_);
 }
 
+QString GravacaoEmLote::textoDaFalha(const DbError& erro) const
+{
+    if (cancelado_)
+        return textos_.cancelado;
+    // A refusal of the work itself already says what happened.
+    if (erro.serverCode() == 0 && erro.serverMessage().isEmpty())
+        return erro.userText();
+    if (origemRecusada_ && !textos_.recusada.isEmpty())
+        return textos_.recusada.arg(*origemRecusada_);
+    return textos_.falhou;
+}
+
 int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                             const QStringList& colunas, const Linhas& linhas,
-                            const std::function<void(int)>& progresso)
+                            const std::function<void(int)>& progresso,
+                            const std::function<void(Connection&)>& exigirEstrutura)
 {
     QStringList nomes;
     for (const QString& coluna : colunas)
@@ -104,6 +129,8 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
         std::vector<BoundValue> valores;
         qsizetype posicao = 0;
         size_t proximo = 0;
+        if (exigirEstrutura)
+            exigirEstrutura(conexao);
         while (gravadas < total) {
             if (cancelado_)
                 throw DbError(textos_.cancelado);
@@ -124,16 +151,28 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                 }
                 ++nesta;
             }
-            if (nesta == porComando)
-                cheio->execute(valores);
-            else
-                conexao.execute(comandoDe(nesta), valores);
+            try {
+                if (nesta == porComando)
+                    cheio->execute(valores);
+                else
+                    conexao.execute(comandoDe(nesta), valores);
+            } catch (const DbError& erro) {
+                // A refusal may come of another user's change of the columns: said as that.
+                if (exigirEstrutura && !erro.connectionLost() && !cancelado_)
+                    exigirEstrutura(conexao);
+                const std::optional<int> linha = linhaDaRecusa(erro);
+                if (linha && *linha < nesta && size_t(gravadas + *linha) < linhas.origens.size())
+                    origemRecusada_ = linhas.origens[size_t(gravadas + *linha)];
+                throw;
+            }
             if (!primeiraChave)
                 primeiraChave = conexao.lastInsertId();
             gravadas += nesta;
             if (progresso)
                 progresso(gravadas);
         }
+        if (exigirEstrutura)
+            exigirEstrutura(conexao);
     };
     const auto gravada = [&](Connection& conexao) {
         return primeiraChave &&

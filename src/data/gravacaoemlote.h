@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
+class DbError;
 class Espera;
 
 // Many rows written in one transaction on a link of its own, all of them or none: an import,
@@ -24,12 +26,15 @@ public:
         int colunas = 0;
         QByteArray bytes;
         std::vector<int32_t> tamanhos;
+        // Where each row came from (a file's line), to name the one the server refuses.
+        std::vector<int> origens;
         int quantas() const { return colunas > 0 ? int(tamanhos.size()) / colunas : 0; }
     };
 
     // What the user is told, in the words of the work being done.
     struct Textos {
         QString falhou;     // nothing was written
+        QString recusada;   // the same, the server refused a row: %1 is its origin (or empty)
         QString cancelado;  // the user cancelled, and nothing was written
         QString caiu;       // the link broke, and nothing was written
         QString incerto;    // it cannot be known whether it was written
@@ -40,10 +45,14 @@ public:
 
     // Inserts the rows into the table's `colunas`, in statements of many rows, a full one
     // prepared once. `progresso` is told the rows written so far (from the waiting thread);
+    // `exigirEstrutura`, when given, checks the table on the transaction's link (before the
+    // first row, when the server refuses one, and once all are in, before the COMMIT) and may
+    // refuse the rows by raising DbError, whose text is then what the user is told.
     // `colunaChave` tells, after a lost COMMIT, whether the first row written is there.
     // Returns the rows written; raises DbError with one of the texts.
     int inserir(const QString& tabela, const QString& colunaChave, const QStringList& colunas,
-                const Linhas& linhas, const std::function<void(int feitas)>& progresso);
+                const Linhas& linhas, const std::function<void(int feitas)>& progresso,
+                const std::function<void(Connection&)>& exigirEstrutura = {});
     // Copies every row of `origem` into `copia`, column by column of `colunas`: a column that
     // another user renamed meanwhile fails the copy, never lands in another.
     void copiar(const QString& origem, const QString& copia, const QStringList& colunas);
@@ -56,9 +65,13 @@ private:
     // whether its rows are there.
     void emTransacao(const std::function<void(Connection&)>& passos,
                      const std::function<bool(Connection&)>& gravada);
+    // What the user is told of a failure that left nothing written.
+    QString textoDaFalha(const DbError& erro) const;
 
     LigacaoPropria ligacao_;
     Espera* espera_;
     Textos textos_;
     std::atomic<bool> cancelado_ = false;
+    // The origin of the row the server refused, when it said which.
+    std::optional<int> origemRecusada_;
 };

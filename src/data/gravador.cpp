@@ -12,20 +12,19 @@ QString Gravador::condicao(const ValorEsperado& valor)
     if (valor.padrao)
         return QStringLiteral("%1 <=> DEFAULT(%1)").arg(coluna);
     switch (valor.comparacao) {
-        case Comparacao::Bytes:
-            return QStringLiteral("BINARY %1 <=> BINARY ?").arg(coluna);
+        case Comparacao::Texto:
+            return QStringLiteral(
+                       "CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_nopad_bin <=> "
+                       "CONVERT(? USING utf8mb4) COLLATE utf8mb4_nopad_bin")
+                .arg(coluna);
         case Comparacao::Decimal:
             return QStringLiteral("%1 <=> CAST(? AS DECIMAL(65,30))").arg(coluna);
         case Comparacao::Inteiro:
             return QStringLiteral("%1 <=> CAST(? AS SIGNED)").arg(coluna);
-        case Comparacao::Data:
-            return QStringLiteral("%1 <=> CAST(? AS DATE)").arg(coluna);
-        case Comparacao::Hora:
-            return QStringLiteral("%1 <=> CAST(? AS TIME)").arg(coluna);
-        case Comparacao::Servidor:
+        case Comparacao::Bytes:
             break;
     }
-    return QStringLiteral("%1 <=> ?").arg(coluna);
+    return QStringLiteral("BINARY %1 <=> BINARY ?").arg(coluna);
 }
 
 Gravador::Gravador(Connection& conexao) : conexao_(conexao) {}

@@ -16,7 +16,7 @@ class Espera;
 struct ValorEsperado {
     QString coluna;
     BoundValue valor;  // none: NULL
-    Comparacao comparacao = Comparacao::Bytes;
+    Comparacao comparacao = Comparacao::Texto;
     bool padrao = false;  // the column's default: a column that an INSERT left out
 };
 

@@ -101,6 +101,7 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
         std::vector<Recusa> recusas;
         QByteArray guardados;
         std::vector<int32_t> tamanhos;
+        std::vector<int> origens;
         int linhas = 0;
         int recusadas = 0;
     };
@@ -126,6 +127,8 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
             lerLinha(campos, numero + 1, linha, &parte.recusas);
             parte.recusadas += linha.valida ? 0 : 1;
             if (linha.valida)
+                parte.origens.push_back(numero + 1);
+            if (linha.valida)
                 for (const auto& valor : linha.valores) {
                     parte.tamanhos.push_back(valor ? int32_t(valor->size()) : -1);
                     if (valor)
@@ -140,7 +143,7 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
     });
 
     recusas_.clear();
-    validas_ = {int(incluidas_.size()), {}, {}};
+    validas_ = {int(incluidas_.size()), {}, {}, {}};
     linhas_ = 0;
     linhasRecusadas_ = 0;
     for (Parte& parte : partes) {
@@ -148,6 +151,7 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
         validas_.bytes += parte.guardados;
         validas_.tamanhos.insert(validas_.tamanhos.end(), parte.tamanhos.begin(),
                                  parte.tamanhos.end());
+        validas_.origens.insert(validas_.origens.end(), parte.origens.begin(), parte.origens.end());
         linhas_ += parte.linhas;
         linhasRecusadas_ += parte.recusadas;
     }
@@ -188,7 +192,15 @@ std::vector<Importacao::LinhaDaPrevia> Importacao::primeirasLinhas(int quantas) 
 QStringList Importacao::camposIncluidos() const
 {
     QStringList nomes;
-    for (const int i : incluidas_)
-        nomes.append(campos_[size_t(colunas_[size_t(i)].campo)].nome);
+    for (const Campo& campo : camposConferidos())
+        nomes.append(campo.nome);
     return nomes;
+}
+
+std::vector<Campo> Importacao::camposConferidos() const
+{
+    std::vector<Campo> campos;
+    for (const int i : incluidas_)
+        campos.push_back(campos_[size_t(colunas_[size_t(i)].campo)]);
+    return campos;
 }

@@ -62,6 +62,8 @@ public:
     // The fields of the columns included, in the file's order, and the values of the lines
     // without a refused value, as checked, one after another in that order.
     QStringList camposIncluidos() const;
+    // The same fields, as the values were checked for them (their types and sizes).
+    std::vector<Campo> camposConferidos() const;
     const GravacaoEmLote::Linhas& linhasValidasLidas() const { return validas_; }
     // The key column, which the import never writes: each record gets a new key.
     const QString& colunaChave() const { return colunaChave_; }

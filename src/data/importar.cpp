@@ -1,5 +1,6 @@
 #include "importar.h"
 
+#include "campo.h"
 #include "dberror.h"
 #include "espera.h"
 #include "gravacaoemlote.h"
@@ -14,6 +15,28 @@ namespace {
 struct Textos {
     Q_DECLARE_TR_FUNCTIONS(Importacao)
 };
+
+// Raises DbError when a column the file was checked for is no longer of the type it was checked
+// as: its values would be stored converted ("0012" as 12, "12.7" as 13). Asked on the import's
+// link once its rows are in, which hold the table until the COMMIT: no change can come after.
+void exigirComoConferidas(Connection& conexao, const QString& tabela,
+                          const std::vector<Campo>& conferidos)
+{
+    const ColunasDaTabela colunas = TabelaAberta::colunasNoServidor(conexao, tabela);
+    for (const Campo& conferido : conferidos) {
+        const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&](const auto& c) {
+            return c.nome.compare(conferido.nome, Qt::CaseInsensitive) == 0;
+        });
+        const Campo agora =
+            coluna == colunas.end() ? Campo{} : campoDaColuna(coluna->nome, coluna->tipo);
+        if (coluna == colunas.end() || agora.tipo != conferido.tipo ||
+            agora.tamanho != conferido.tamanho || agora.casasDecimais != conferido.casasDecimais)
+            throw DbError(Textos::tr("A estrutura do cadastro %1 foi alterada por outro usuário "
+                                     "depois que o arquivo foi conferido. Nada foi importado. "
+                                     "Feche e abra o cadastro, e importe o arquivo de novo.")
+                              .arg(tabela));
+    }
+}
 
 }  // namespace
 
@@ -35,6 +58,7 @@ int importar(Importacao& importacao, Connection& conexao, const QString& tabela,
     exigirImportavel(conexao, tabela);  // the engine may have changed since it was read
     const GravacaoEmLote::Textos textos{
         Textos::tr("A importação falhou. Nada foi importado."),
+        Textos::tr("O banco de dados recusou a linha %1 do arquivo. Nada foi importado."),
         Textos::tr("A importação foi cancelada. Nada foi importado."),
         Textos::tr("A ligação com o banco de dados caiu. Nada foi importado."),
         Textos::tr("A ligação com o banco de dados caiu enquanto a importação era confirmada, e "
@@ -54,6 +78,9 @@ int importar(Importacao& importacao, Connection& conexao, const QString& tabela,
     const int total = importacao.linhasValidasLidas().quantas();
     const qint64 tamanho = importacao.tamanho();
     GravacaoEmLote lote(conexao, espera, textos);
-    return lote.inserir(tabela, importacao.colunaChave(), campos, importacao.linhasValidasLidas(),
-                        [&](int feitas) { lido = total > 0 ? tamanho * feitas / total : tamanho; });
+    const std::vector<Campo> conferidos = importacao.camposConferidos();
+    return lote.inserir(
+        tabela, importacao.colunaChave(), campos, importacao.linhasValidasLidas(),
+        [&](int feitas) { lido = total > 0 ? tamanho * feitas / total : tamanho; },
+        [&](Connection& propria) { exigirComoConferidas(propria, tabela, conferidos); });
 }

@@ -14,7 +14,7 @@ struct Textos {
 
 // The fields, and the columns as they are built on them (name and declared type), to notice
 // when another client changes them.
-std::vector<Campo> lerCampos(Connection& conexao, const QString& tabela, QStringList& colunas)
+std::vector<Campo> lerCampos(Connection& conexao, const QString& tabela, ColunasDaTabela& colunas)
 {
     std::vector<Campo> campos;
     colunas.clear();
@@ -24,7 +24,7 @@ std::vector<Campo> lerCampos(Connection& conexao, const QString& tabela, QString
         Campo campo = campoDaColuna(lidas.text(0), lidas.text(1));
         campo.chave = lidas.text(3) == QLatin1String("PRI");
         chaves += campo.chave;
-        colunas.append(lidas.text(0) + QLatin1Char(' ') + lidas.text(1));
+        colunas.push_back({lidas.text(0), lidas.text(1)});
         campos.push_back(std::move(campo));
     }
     if (chaves > 1)  // a key of several columns cannot find a row by one value
@@ -46,7 +46,7 @@ QString listaDeColunas(const std::vector<Campo>& campos)
 
 LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta* anterior)
 {
-    QStringList colunas;
+    ColunasDaTabela colunas;
     std::vector<Campo> campos = lerCampos(conexao, nome, colunas);
     if (anterior)
         anterior->exigirColunas(colunas);
@@ -65,7 +65,7 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
         dados.emplace_back(campo);
         dados.back().reservar(uint32_t(std::min<qulonglong>(linhasEstimadas * 11 / 10, 1u << 28)));
     }
-    QByteArray criacao;
+    IdentidadeDaTabela identidade;
     conexao.execute(QStringLiteral("START TRANSACTION"));
     try {
         {
@@ -79,9 +79,9 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
                                                  static_cast<unsigned long>(valor.size()));
                 }
         }
-        QStringList lidas;
+        ColunasDaTabela lidas;
         lerCampos(conexao, nome, lidas);
-        criacao = TabelaAberta::criacaoNoServidor(conexao, nome);
+        identidade = TabelaAberta::identidadeNoServidor(conexao, nome).value_or(identidade);
         conexao.execute(QStringLiteral("COMMIT"));
         if (lidas != colunas)
             throw DbError(Textos::tr("A estrutura do cadastro mudou durante a leitura."));
@@ -89,7 +89,7 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
         conexao.close();  // ends the transaction, and a result not read to its end
         throw;
     }
-    TabelaAberta lida(nome, std::move(colunas), std::move(criacao),
+    TabelaAberta lida(nome, std::move(colunas), std::move(identidade),
                       TabelaAberta::motorTransacional(motor));
     if (anterior)
         anterior->exigirIgual(lida);

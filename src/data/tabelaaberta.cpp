@@ -12,10 +12,11 @@ EstruturaAlterada::EstruturaAlterada(const QString& tabela)
 {
 }
 
-TabelaAberta::TabelaAberta(QString nome, QStringList colunas, QByteArray criacao, bool transacional)
+TabelaAberta::TabelaAberta(QString nome, ColunasDaTabela colunas, IdentidadeDaTabela identidade,
+                           bool transacional)
     : nome_(std::move(nome)),
       colunas_(std::move(colunas)),
-      criacao_(std::move(criacao)),
+      identidade_(std::move(identidade)),
       transacional_(transacional)
 {
 }
@@ -26,6 +27,48 @@ void TabelaAberta::alterada()
     throw EstruturaAlterada(nome_);
 }
 
+IdentidadeDaTabela TabelaAberta::identidadeParaEscrever(Connection& conexao)
+{
+    if (!identidade_.firme) {
+        // Past its second and with the columns as read, no change can have come since the
+        // read that the time would not tell.
+        const auto agora = identidadeNoServidor(conexao, nome_);
+        if (agora && agora->firme && agora->criacao == identidade_.criacao &&
+            colunasNoServidor(conexao, nome_) == colunas_)
+            identidade_.firme = true;
+    }
+    return identidade_;
+}
+
+QString TabelaAberta::condicaoDeIdentidade(const IdentidadeDaTabela& identidade,
+                                           const QStringList& usadas,
+                                           std::vector<BoundValue>& parametros) const
+{
+    parametros.push_back(nome_.toUtf8());
+    parametros.push_back(identidade.criacao);
+    QString condicao = QStringLiteral(
+        "(SELECT CREATE_TIME FROM information_schema.TABLES WHERE "
+        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?) <=> ?");
+    if (identidade.firme)
+        return condicao;
+    // Within the second of the last change: the columns written, as they were read, too (a
+    // slower question, asked only then).
+    QStringList pares;
+    parametros.push_back(nome_.toUtf8());
+    for (const ColunaDaTabela& coluna : colunas_)
+        if (usadas.contains(coluna.nome, Qt::CaseInsensitive)) {
+            pares.append(QStringLiteral("(?, ?)"));
+            parametros.push_back(coluna.nome.toUtf8());
+            parametros.push_back(coluna.tipo.toUtf8());
+        }
+    return condicao + QStringLiteral(
+                          " AND (SELECT COUNT(*) FROM information_schema.COLUMNS "
+                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND "
+                          "(COLUMN_NAME, COLUMN_TYPE) IN (%1)) = %2")
+                          .arg(pares.join(QStringLiteral(", ")))
+                          .arg(pares.size());
+}
+
 void TabelaAberta::exigirConhecida() const
 {
     if (alterada_)
@@ -34,11 +77,47 @@ void TabelaAberta::exigirConhecida() const
 
 void TabelaAberta::exigirMesma(Connection& conexao)
 {
-    if (criacaoNoServidor(conexao, nome_) != criacao_)
+    const auto agora = identidadeNoServidor(conexao, nome_);
+    if (!agora || agora->criacao != identidade_.criacao ||
+        colunasNoServidor(conexao, nome_) != colunas_)
         alterada();  // another table under the same name, or other columns
 }
 
-void TabelaAberta::exigirColunas(const QStringList& colunas)
+void TabelaAberta::exigirUsadas(const ColunasDaTabela& colunas, const QStringList& usadas)
+{
+    const auto achar = [](const ColunasDaTabela& em, const QString& nome) {
+        return std::find_if(em.begin(), em.end(), [&](const ColunaDaTabela& c) {
+            return c.nome.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const QString& usada : usadas) {
+        const auto lida = achar(colunas_, usada);
+        const auto atual = achar(colunas, usada);
+        if (lida == colunas_.end() || atual == colunas.end() || !(*lida == *atual))
+            alterada();
+    }
+}
+
+std::optional<IdentidadeDaTabela> TabelaAberta::novaIdentidade(Connection& conexao,
+                                                               const IdentidadeDaTabela& enviada,
+                                                               const QStringList& usadas)
+{
+    const auto agora = identidadeNoServidor(conexao, nome_);
+    if (!agora)
+        alterada();  // dropped
+    const bool mesmaCriacao = agora->criacao == enviada.criacao;
+    if (mesmaCriacao && enviada.firme)
+        return std::nullopt;  // the row changed, not the table
+    const ColunasDaTabela colunas = colunasNoServidor(conexao, nome_);
+    exigirUsadas(colunas, usadas);
+    if (mesmaCriacao)
+        return std::nullopt;  // the columns written are as read: the row changed
+    // Not taken as the table's own: a table made again under the same name holds other rows,
+    // which the row's condition tells only while they differ from the ones read.
+    return agora;
+}
+
+void TabelaAberta::exigirColunas(const ColunasDaTabela& colunas)
 {
     if (colunas != colunas_)
         alterada();
@@ -48,17 +127,33 @@ void TabelaAberta::exigirIgual(const TabelaAberta& relida)
 {
     exigirColunas(relida.colunas_);
     // Made again under the same name, its rows are others even with the same columns.
-    if (!criacao_.isEmpty() && relida.criacao_ != criacao_)
+    if (relida.identidade_.criacao != identidade_.criacao)
         alterada();
 }
 
-QByteArray TabelaAberta::criacaoNoServidor(Connection& conexao, const QString& tabela)
+ColunasDaTabela TabelaAberta::colunasNoServidor(Connection& conexao, const QString& tabela)
 {
-    const auto linhas =
-        conexao.select(QStringLiteral("SELECT CREATE_TIME FROM information_schema.TABLES "
-                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                       {tabela.toUtf8()});
-    return linhas.empty() ? QByteArray() : linhas[0][0].value_or(QByteArray("-"));
+    ColunasDaTabela colunas;
+    for (const BoundRow& coluna : conexao.select(
+             QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS "
+                            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
+                            "ORDINAL_POSITION"),
+             {tabela.toUtf8()}))
+        colunas.push_back({QString::fromUtf8(coluna[0].value_or(QByteArray())),
+                           QString::fromUtf8(coluna[1].value_or(QByteArray()))});
+    return colunas;
+}
+
+std::optional<IdentidadeDaTabela> TabelaAberta::identidadeNoServidor(Connection& conexao,
+                                                                     const QString& tabela)
+{
+    const auto linhas = conexao.select(
+        QStringLiteral("SELECT CREATE_TIME, CREATE_TIME < NOW() FROM information_schema.TABLES "
+                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+        {tabela.toUtf8()});
+    if (linhas.empty())
+        return std::nullopt;
+    return IdentidadeDaTabela{linhas[0][0], linhas[0][1] == BoundValue("1")};
 }
 
 bool TabelaAberta::transacionalNoServidor(Connection& conexao, const QString& tabela)

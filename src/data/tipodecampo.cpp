@@ -12,8 +12,8 @@ using F = Forma;
 using T = TipoDeCampo;
 
 // In the order of TipoDeCampo.
-constexpr std::array<DescricaoDoTipo, 7> kTipos = {{
-    {T::Texto, F::Texto, A::Bytes, C::Bytes, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Texto"),
+constexpr std::array<DescricaoDoTipo, 8> kTipos = {{
+    {T::Texto, F::Texto, A::Bytes, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Texto"),
      "Texto/Text", "VARCHAR(255)", nullptr, nullptr, "MMMMMMMMMMMMMMMMMMMMMM", nullptr},
     {T::Inteiro, F::Inteiro, A::Numero, C::Inteiro, true, INT32_MIN, INT32_MAX,
      QT_TRANSLATE_NOOP("TipoDeCampo", "Inteiro"), "Número Inteiro/Integer", "INT(11)", nullptr,
@@ -21,14 +21,17 @@ constexpr std::array<DescricaoDoTipo, 7> kTipos = {{
     {T::Decimal, F::Decimal, A::Numero, C::Decimal, true, 0, 0,
      QT_TRANSLATE_NOOP("TipoDeCampo", "Decimal"), "Número Decimal/Decimal", "DECIMAL(18,2)",
      nullptr, nullptr, "000.000.000,00", "-0123456789,"},
-    {T::Data, F::Data, A::Numero, C::Data, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Data"),
+    {T::Data, F::Data, A::Numero, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Data"),
      "Data/Date", "DATE", "99/99/9999", "99/99/9999", "00/00/0000", "/0123456789"},
-    {T::Hora, F::Hora, A::Numero, C::Hora, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Hora"),
+    {T::Hora, F::Hora, A::Numero, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Hora"),
      "Hora/Time", "TIME", "99:99", "99:99:99", "00:00:00", "-:0123456789"},
     {T::Grande, F::Inteiro, A::Numero, C::Inteiro, true, INT64_MIN, INT64_MAX,
      QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), "Outro/Other", nullptr, nullptr, nullptr,
      "0000000000", "-0123456789"},
-    {T::Outro, F::Texto, A::Bytes, C::Servidor, false, 0, 0,
+    {T::Outro, F::Texto, A::Bytes, C::Texto, false, 0, 0,
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), "Outro/Other", nullptr, nullptr, nullptr,
+     "0000000000", nullptr},
+    {T::Binario, F::Texto, A::Bytes, C::Bytes, false, 0, 0,
      QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), "Outro/Other", nullptr, nullptr, nullptr,
      "0000000000", nullptr},
 }};
@@ -61,10 +64,27 @@ TipoDaColuna tipoDaColuna(const QString& tipoDeclarado)
         return {T::Decimal, tamanho, casas};
     if (base == QLatin1String("date"))
         return {T::Data, 0, 0};
-    if (base == QLatin1String("time"))
+    if (base == QLatin1String("time") && tamanho == 0)  // with fractions of a second, a text
         return {T::Hora, 0, 0};
     if (base == QLatin1String("bigint") && comSinal)
         return {T::Grande, 0, 0};
+    static const QStringList binarios = {QStringLiteral("binary"),
+                                         QStringLiteral("varbinary"),
+                                         QStringLiteral("tinyblob"),
+                                         QStringLiteral("blob"),
+                                         QStringLiteral("mediumblob"),
+                                         QStringLiteral("longblob"),
+                                         QStringLiteral("bit"),
+                                         QStringLiteral("geometry"),
+                                         QStringLiteral("point"),
+                                         QStringLiteral("linestring"),
+                                         QStringLiteral("polygon"),
+                                         QStringLiteral("multipoint"),
+                                         QStringLiteral("multilinestring"),
+                                         QStringLiteral("multipolygon"),
+                                         QStringLiteral("geometrycollection")};
+    if (binarios.contains(base))
+        return {T::Binario, 0, 0};
     return {};
 }
 

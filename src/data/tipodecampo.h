@@ -16,6 +16,7 @@ enum class TipoDeCampo {
     Hora,     // TIME
     Grande,   // signed BIGINT
     Outro,    // any other type: shown and edited as text
+    Binario,  // bytes (BLOB, BINARY, BIT, geometry): shown and edited as text, compared as bytes
 };
 
 // What a value of a type is underneath: how it is typed, kept, shown, searched and sorted.
@@ -29,12 +30,13 @@ enum class Armazenamento {
 
 // How the server compares what a column holds with a value sent as text, exactly.
 enum class Comparacao {
-    Bytes,    // byte for byte: texts, whose collation would take "Ana" for "ana"
+    // As the server writes the value, character for character in one character set: a
+    // collation would take "Ana" for "ana", and a column of another character set would never
+    // equal the bytes sent.
+    Texto,
     Decimal,  // as exact decimals
     Inteiro,
-    Data,
-    Hora,
-    Servidor,  // as the server compares the column's type with a text
+    Bytes,  // byte for byte
 };
 
 // One row of the table of types: everything the program knows of a type lives here, and code
@@ -44,8 +46,9 @@ struct DescricaoDoTipo {
     Forma forma;
     Armazenamento armazenamento;
     Comparacao comparacao;
-    // Whether the server's text of a value is the value it stores, so that a write can be
-    // checked against it. A type the program does not know may not equal its own text (FLOAT).
+    // Whether a value written is kept as its text was sent, so that the record can show it
+    // without reading it again. A type the program does not know may write it otherwise
+    // ("2024-1-2" as "2024-01-02 00:00:00").
     bool exato;
     int64_t minimo;  // whole numbers: the limits
     int64_t maximo;

@@ -72,12 +72,14 @@ int compararMagnitudes(const Decimal& a, const Decimal& b)
 
 std::optional<int32_t> dataIso(QByteArrayView texto)
 {
+    return diaDoCalendario(digitos(texto, 0, 4), digitos(texto, 5, 2), digitos(texto, 8, 2));
+}
+
+std::optional<int32_t> diaDoCalendario(int ano, int mes, int dia)
+{
     // Read for every date of a table: plain arithmetic, the same day numbers as QDate.
-    const int ano = digitos(texto, 0, 4);
-    const int mes = digitos(texto, 5, 2);
-    const int dia = digitos(texto, 8, 2);
     static constexpr int kDiasDoMes[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (ano < 1 || mes < 1 || mes > 12 || dia < 1)
+    if (ano < 1 || ano > 9999 || mes < 1 || mes > 12 || dia < 1)
         return std::nullopt;
     const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
     if (dia > kDiasDoMes[mes - 1] + (mes == 2 && bissexto))

@@ -15,6 +15,8 @@ using BoundRow = std::vector<BoundValue>;
 // user sees and types. Dates are stored as Julian day numbers, times as seconds.
 namespace valores {
 
+// The day of a date of the calendar the server keeps (years 1 to 9999); nothing for any other.
+std::optional<int32_t> diaDoCalendario(int ano, int mes, int dia);
 // "yyyy-mm-dd" as the server writes it; a zero or impossible date gives nothing.
 std::optional<int32_t> dataIso(QByteArrayView texto);
 // "[-]hh:mm:ss[.ffffff]" as the server writes it; the fraction is dropped.
