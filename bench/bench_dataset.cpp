@@ -2,6 +2,7 @@
 // run. Prints one line per measure: name seconds baseline_seconds ratio; then the memory line:
 // memory peak_rss_bytes wire_bytes ratio.
 
+#include "alteracaodetabela.h"
 #include "cadastroatual.h"
 #include "configuracao.h"
 #include "connection.h"
@@ -556,15 +557,14 @@ void medirEstrutura(Connection& conexao)
             for (const CampoExistente& campo : antes.campos)
                 depois.append({campo.nome, campo.nome, campo.nome == u"Idade" ? tipo : campo.tipo});
             depois.append({QString(), nova, TipoDeCampo::Texto});
-            QList<Retipo> retipos;
-            for (const CampoExistente& campo : antes.campos)
-                if (campo.nome == u"Idade")
-                    retipos.append({campo, tipo});
+            const QList<Retipo> retipos = retiposDe(antes, depois);
             if (conferirConversao(conexao, QStringLiteral("BenchA"), retipos[0].campo, tipo))
                 std::abort();  // every value converts
             comando = comandoAlterarTabela(QStringLiteral("BenchA"), QStringLiteral("BenchA"),
                                            antes, depois);
-            AlterarTabela(conexao, QStringLiteral("BenchA"), comando, antes, retipos, nullptr);
+            AlterarTabela(conexao,
+                          {QStringLiteral("BenchA"), QStringLiteral("BenchA"), antes, depois, {}},
+                          nullptr);
         }));
         comando.replace(QStringLiteral("`BenchA`"), QStringLiteral("`BenchB`"));
         bases.push_back(cronometrar([&] { conexao.execute(comando); }));

@@ -1,3 +1,4 @@
+#include "alteracaodetabela.h"
 #include "bancodeteste.h"
 #include "cadastroatual.h"
 #include "dberror.h"
@@ -324,11 +325,11 @@ private Q_SLOTS:
             !conferirConversao(console, QStringLiteral("Fichas"), codigo, TipoDeCampo::Decimal));
         VERIFICA_BD(console.execute(
             QStringLiteral("INSERT INTO Fichas (Codigo) VALUES ('12.345')")));  // meanwhile
-        const QString comando =
-            comandoAlterarTabela(QStringLiteral("Fichas"), QStringLiteral("Fichas"), antes, depois);
         QVERIFY(textoDoErro([&] {
-                    AlterarTabela(console, QStringLiteral("Fichas"), comando, antes,
-                                  {{codigo, TipoDeCampo::Decimal}}, nullptr);
+                    AlterarTabela(
+                        console,
+                        {QStringLiteral("Fichas"), QStringLiteral("Fichas"), antes, depois, {}},
+                        nullptr);
                 })
                     .startsWith(QStringLiteral("Enquanto a alteração era confirmada, outro usuário "
                                                "gravou no campo Codigo")));
@@ -354,6 +355,65 @@ private Q_SLOTS:
                               "Codigo decimal(18,2)", "Observação livre text", "Dia date"}));
     }
 
+    // Values saved by another user while the user answered a question are never dropped
+    // unasked: a field dropped with values that grew in number since they were counted, or an
+    // empty one dropped while the user confirmed a new name for the cadastro, leaves the table
+    // as it was, and the user is told why.
+    void exclusaoComValoresGravadosDuranteAPergunta_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("novoNome");
+        QTest::addColumn<QString>("enquantoPergunta");
+        QTest::newRow("campo com valores")
+            << "Obs" << QString() << "UPDATE Fichas SET Obs = 'outra' WHERE `index` > 1";
+        QTest::newRow("campo vazio, cadastro renomeado")
+            << "Dia"
+            << "Fichas2"
+            << "UPDATE Fichas SET Dia = '2024-01-02' WHERE `index` = 2";
+    }
+    void exclusaoComValoresGravadosDuranteAPergunta()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, novoNome);
+        QFETCH(QString, enquantoPergunta);
+        TFrmNovo designer(
+            dados->Cadastros, mensagens, [] {}, [](const QString&) {});
+        VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
+        for (int i = 0; i < designer.ValueListEditor1->rowCount(); ++i)
+            if (designer.ValueListEditor1->item(i, 1)->text() == campo)
+                designer.ValueListEditor1->setCurrentCell(i, 1);
+        designer.JvXPButton2->click();
+        if (!novoNome.isEmpty())
+            designer.Edit1->setText(novoNome);
+        mensagens.respostas = {Mensagens::Sim};
+        mensagens.enquantoPergunta = [&] {
+            VERIFICA_BD(console.execute(enquantoPergunta));
+            mensagens.enquantoPergunta = nullptr;
+        };
+        const QStringList antes = registros(console, QStringLiteral("Fichas"));
+        designer.JvXPButton3->click();
+        QVERIFY2(mensagens.dialogos.last().texto.contains(
+                     QStringLiteral("outro usuário preencheu o campo %1").arg(campo)),
+                 qPrintable(mensagens.dialogos.last().texto));
+        QCOMPARE(colunas(console, QStringLiteral("Fichas")), kColunasAntes);
+        QVERIFY(registros(console, QStringLiteral("Fichas")) != antes);  // what was saved stays
+        QVERIFY(!console.tableNames().contains(QStringLiteral("Fichas2")));
+    }
+
+    // A change that was cut off after its fields were taken out of reach (the program gone):
+    // opening the designer gives them their names back, values and all.
+    void alteracaoInterrompidaRestaurada()
+    {
+        VERIFICA_BD(
+            console.execute(QStringLiteral("ALTER TABLE Fichas RENAME COLUMN Codigo TO `~Codigo~`, "
+                                           "RENAME COLUMN Obs TO `~Obs~`")));
+        TFrmNovo designer(
+            dados->Cadastros, mensagens, [] {}, [](const QString&) {});
+        VERIFICA_BD(designer.editar(QStringLiteral("Fichas")));
+        QCOMPARE(colunas(console, QStringLiteral("Fichas")), kColunasAntes);
+        QCOMPARE(registros(console, QStringLiteral("Fichas")), kRegistrosAntes);
+    }
+
     // Another client changes the columns while the designer is open: nothing of the user's
     // change is made on columns it no longer knows.
     void estruturaMudadaEnquantoEditava()
@@ -376,8 +436,9 @@ private Q_SLOTS:
                               "Codigo varchar(255)", "Dia text", "Vencimento date"}));
     }
 
-    // The server killed while it rebuilds a large table: after the restart the table is
-    // wholly as it was or wholly changed, never in between, and no record is lost.
+    // The server killed while it rebuilds a large table: after the restart, and once the
+    // designer has given back the names of fields an interrupted change took out of reach, the
+    // table is wholly as it was or wholly changed, never in between, and no record is lost.
     void servidorDerrubadoDuranteAlteracao()
     {
         ServidorDescartavel servidor;
@@ -392,15 +453,18 @@ private Q_SLOTS:
                            "seq), seq FROM seq_1_to_300000")));
         Estrutura antes;
         VERIFICA_BD(antes = LerEstrutura(conexao, QStringLiteral("Grande")));
-        const QString comando = comandoAlterarTabela(
-            QStringLiteral("Grande"), QStringLiteral("Grande"), antes,
+        const AlteracaoPedida pedida{
+            QStringLiteral("Grande"),
+            QStringLiteral("Grande"),
+            antes,
             {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
              {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro},
-             {QString(), QStringLiteral("Nova"), TipoDeCampo::Texto}});
+             {QString(), QStringLiteral("Nova"), TipoDeCampo::Texto}},
+            {}};
         std::thread alteracao([&] {
             try {
                 Connection propria(servidor.configuracao());
-                propria.execute(comando);
+                AlterarTabela(propria, pedida, nullptr);
             } catch (const DbError&) {
                 // the server went down under it
             }
@@ -410,6 +474,7 @@ private Q_SLOTS:
         alteracao.join();
         QVERIFY2(servidor.subir(erro), qPrintable(erro));
         Connection depois(servidor.configuracao());
+        VERIFICA_BD(RestaurarAlteracaoInterrompida(depois, QStringLiteral("Grande")));
         QStringList estrutura;
         VERIFICA_BD(estrutura = colunas(depois, QStringLiteral("Grande")));
         const QStringList velha = {"index bigint(20)", "Nome varchar(255)", "Codigo varchar(255)"};

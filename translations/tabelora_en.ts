@@ -342,47 +342,67 @@
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="109"/>
+        <location filename="../src/data/estrutura.cpp" line="99"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="208"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="242"/>
         <source>A alteração do cadastro %1 foi cancelada. Nada foi alterado.</source>
         <translation>The change to the register %1 was canceled. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="210"/>
-        <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. O servidor aplica a alteração inteira ou nada dela: confira o cadastro antes de alterá-lo de novo.</source>
-        <translation>The connection to the database dropped while changing the register %1. The server applies the whole change or none of it: check the register before changing it again.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/estrutura.cpp" line="214"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="247"/>
         <source>Não foi possível alterar o cadastro %1. Nada foi alterado.</source>
         <translation>Could not change the register %1. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="220"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="123"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário enquanto você o editava. Nada foi alterado: abra o Editar de novo.</source>
         <translation>The structure of the register %1 was changed by another user while you were editing it. Nothing was changed: open Edit again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="225"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="114"/>
+        <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. Nada foi alterado.</source>
+        <translation>The link to the database broke while the register %1 was being changed. Nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/alteracaodetabela.cpp" line="138"/>
+        <source>O nome do campo %1 é longo demais para que ele seja alterado ou excluído com segurança. Dê a ele um nome mais curto primeiro. Nada foi alterado.</source>
+        <translation>The name of the field %1 is too long for it to be changed or deleted safely. Give it a shorter name first. Nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/alteracaodetabela.cpp" line="161"/>
         <source>Enquanto a alteração era confirmada, outro usuário gravou no campo %1 valores que não se convertem para o novo tipo. Nada foi alterado: peça a alteração de novo para vê-los.</source>
         <translation>While the change was being confirmed, another user saved values in the field %1 that cannot be converted to the new type. Nothing was changed: request the change again to see them.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="266"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="171"/>
+        <source>Enquanto a alteração era confirmada, outro usuário preencheu o campo %1, que seria excluído: ele tem agora %2 valores preenchidos, e não %3. Nada foi alterado: peça a alteração de novo para confirmar a perda.</source>
+        <translation>While the change was being confirmed, another user filled in the field %1, which was to be deleted: it now has %2 filled-in values, not %3. Nothing was changed: ask for the change again to confirm the loss.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/alteracaodetabela.cpp" line="233"/>
+        <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1, e não foi possível saber se ela foi feita: o servidor a aplica inteira ou nada dela. Confira o cadastro antes de alterá-lo de novo (se um campo aparecer entre ~, o Editar do cadastro lhe devolve o nome).</source>
+        <translation>The link to the database broke while the register %1 was being changed, and it could not be learnt whether the change was made: the server applies all of it or none of it. Check the register before changing it again (if a field shows between ~, Edit on the register gives it its name back).</translation>
+    </message>
+    <message>
+        <location filename="../src/data/alteracaodetabela.cpp" line="244"/>
+        <source>O cadastro %1 está em uso por outro usuário (uma gravação ou uma importação em andamento). Nada foi alterado: tente de novo em instantes.</source>
+        <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="224"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="240"/>
+        <location filename="../src/data/estrutura.cpp" line="198"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="242"/>
+        <location filename="../src/data/estrutura.cpp" line="200"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -439,53 +459,58 @@
 <context>
     <name>GravacaoDeRegistros</name>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="92"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="34"/>
+        <source>O campo %1 está sendo alterado por outro usuário e não pode ser gravado agora. Feche e abra o cadastro daqui a instantes.</source>
+        <translation>The field %1 is being changed by another user and cannot be saved now. Close and open the register again in a moment.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="102"/>
         <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
         <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="102"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="112"/>
         <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
         <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="161"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="172"/>
         <source>O banco de dados não gravou o registro. Atualize o cadastro e tente de novo.</source>
         <translation>The database did not save the record. Refresh the register and try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="166"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="178"/>
         <source>A estrutura do cadastro muda sem parar; o registro não foi gravado. Tente de novo.</source>
         <translation>The structure of the register keeps changing; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="266"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="278"/>
         <source>Este registro foi excluído por outro usuário.</source>
         <translation>This record was deleted by another user.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="286"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="306"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="298"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="318"/>
         <source>A gravação foi cancelada; o registro continua em edição.</source>
         <translation>Saving was canceled; the record is still being edited.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="303"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="315"/>
         <source>Outro usuário alterou este registro enquanto você o editava.</source>
         <translation>Another user changed this record while you were editing it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="394"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="406"/>
         <source>Outro usuário alterou este registro depois que você o leu.</source>
         <translation>Another user changed this record after you read it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="398"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="410"/>
         <source>O registro não foi excluído.</source>
         <translation>The record was not deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="400"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="412"/>
         <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
         <translation>Another user changed this record several times; it was not deleted.</translation>
     </message>
@@ -493,12 +518,12 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="127"/>
+        <location filename="../src/data/gravador.cpp" line="128"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="128"/>
+        <location filename="../src/data/gravador.cpp" line="129"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
@@ -519,27 +544,27 @@
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="220"/>
+        <location filename="../src/data/gravador.cpp" line="221"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="227"/>
+        <location filename="../src/data/gravador.cpp" line="228"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="230"/>
+        <location filename="../src/data/gravador.cpp" line="231"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="233"/>
+        <location filename="../src/data/gravador.cpp" line="234"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="236"/>
+        <location filename="../src/data/gravador.cpp" line="237"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
     </message>
@@ -798,6 +823,11 @@
         <location filename="../src/cadastro/regrasdenomes.cpp" line="47"/>
         <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
         <translation>The name of field %1 can have at most %2 characters.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="52"/>
+        <source>O nome do campo %1 não pode começar e terminar com ~.</source>
+        <translation>The name of the field %1 cannot start and end with ~.</translation>
     </message>
 </context>
 <context>
@@ -1445,42 +1475,42 @@
         <translation>Open the register you just created?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="537"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="526"/>
         <source>1 valor não se converte</source>
         <translation>1 value cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="538"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="527"/>
         <source>%1 valores não se convertem</source>
         <translation>%1 values cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="541"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="530"/>
         <source>O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses valores ou escolha outro tipo. Nada foi alterado.</source>
         <translation>Field %1 cannot be changed to type %2: %3 without loss (%4). Fix these values or choose another type. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="564"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="551"/>
         <source>O campo %1 tem %2 valores preenchidos, que serão perdidos. Confirma?</source>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="579"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="567"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="589"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="576"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="595"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="584"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="605"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="594"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>

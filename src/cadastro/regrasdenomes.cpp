@@ -47,6 +47,9 @@ std::optional<RegrasDeNomes::Recusa> RegrasDeNomes::recusaDosCampos(
             return Recusa{tr("O nome do campo %1 pode ter no máximo %2 caracteres.")
                               .arg(campo.nome)
                               .arg(kMaiorNome)};
+        if (!nomeAntesDaAlteracao(NormalizarNome(campo.nome).trimmed()).isEmpty())
+            return Recusa{
+                tr("O nome do campo %1 não pode começar e terminar com ~.").arg(campo.nome)};
     }
     return std::nullopt;
 }

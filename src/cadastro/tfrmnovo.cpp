@@ -500,17 +500,6 @@ QList<CampoEditado> TFrmNovo::camposEditados() const
     return campos;
 }
 
-QList<Retipo> TFrmNovo::retipos(const QList<CampoEditado>& depois) const
-{
-    QList<Retipo> mudados;
-    for (const CampoEditado& campo : depois)
-        for (const CampoExistente& existente : antes_.campos)
-            if (existente.nome == campo.original && existente.tipo != campo.tipo &&
-                existente.tipo != TipoDeCampo::Outro)
-                mudados.append({existente, campo.tipo});
-    return mudados;
-}
-
 namespace {
 
 QString tipoEmPortugues(TipoDeCampo tipo)
@@ -522,7 +511,7 @@ QString tipoEmPortugues(TipoDeCampo tipo)
 
 bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
 {
-    for (const Retipo& retipo : retipos(depois)) {
+    for (const Retipo& retipo : retiposDe(antes_, depois)) {
         std::optional<ValoresSemConversao> sem;
         {
             const CursorOcupado ocupado;
@@ -548,12 +537,9 @@ bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
     return false;
 }
 
-bool TFrmNovo::confirmarPerdas(const QList<CampoEditado>& depois)
+bool TFrmNovo::confirmarPerdas(const QList<CampoEditado>& depois, QHash<QString, qint64>& aceitas)
 {
-    for (const CampoExistente& campo : antes_.campos) {
-        if (std::any_of(depois.cbegin(), depois.cend(),
-                        [&](const CampoEditado& c) { return c.original == campo.nome; }))
-            continue;
+    for (const CampoExistente& campo : excluidosDe(antes_, depois)) {
         qint64 preenchidos = 0;
         {
             const CursorOcupado ocupado;
@@ -568,6 +554,7 @@ bool TFrmNovo::confirmarPerdas(const QList<CampoEditado>& depois)
                                Mensagens::Tipo::Confirmacao,
                                Mensagens::Sim | Mensagens::Nao) != Mensagens::Sim)
             return false;
+        aceitas.insert(campo.nome, preenchidos);
     }
     return true;
 }
@@ -584,16 +571,17 @@ void TFrmNovo::alterar()
 {
     const QString novoNome = nomeFinal();
     const QList<CampoEditado> depois = camposEditados();
-    const QString comando = comandoAlterarTabela(original_, novoNome, antes_, depois);
-    if (comando.isEmpty()) {
+    if (comandoAlterarTabela(original_, novoNome, antes_, depois).isEmpty()) {
         mensagens_.mensagem(this, tr("Nada foi alterado: o cadastro já está assim."));
         return;
     }
-    if (recusarConversoes(depois) || !confirmarPerdas(depois) || !confirmarNovoNome(novoNome))
+    AlteracaoPedida pedida{original_, novoNome, antes_, depois, {}};
+    if (recusarConversoes(depois) || !confirmarPerdas(depois, pedida.perdasAceitas) ||
+        !confirmarNovoNome(novoNome))
         return;
     try {
         EsperaDoBanco espera(tr("Alterando o cadastro…"));
-        cadastros_.alterar(original_, comando, antes_, retipos(depois), &espera);
+        cadastros_.alterar(pedida, &espera);
         alterado_ = novoNome;
     } catch (const DbError& erro) {
         atualizarListaPrincipal_();

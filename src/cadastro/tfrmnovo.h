@@ -87,10 +87,11 @@ private:
     void alterar();
     QString nomeFinal() const;
     QList<CampoEditado> camposEditados() const;
-    QList<Retipo> retipos(const QList<CampoEditado>& depois) const;
     // A retyped field with values that would not convert: told, and the change refused.
     bool recusarConversoes(const QList<CampoEditado>& depois);
-    bool confirmarPerdas(const QList<CampoEditado>& depois);
+    // Asks about every field dropped with values; `aceitas` gets the values the user agreed to
+    // lose, per field.
+    bool confirmarPerdas(const QList<CampoEditado>& depois, QHash<QString, qint64>& aceitas);
     bool confirmarNovoNome(const QString& novoNome);
     void oferecerAbrir(const QString& cadastro);
 

@@ -23,6 +23,8 @@ constexpr unsigned kFioDesconhecido = 1094;  // KILL of a thread that is gone
 constexpr unsigned kRegistroGrandeDemais = 1118;
 constexpr unsigned kTabelaInexistente = 1146;
 constexpr unsigned kVariavelDesconhecida = 1193;
+constexpr unsigned kTravaEsgotada =
+    1205;  // a lock (of a row, or of a table's structure) waited for too long
 constexpr unsigned kConflitoDeCertificacao = 1213;  // a deadlock, or a cluster's crossed write
 constexpr unsigned kConexaoEncerrada = 1927;        // the server killed the connection
 
@@ -47,6 +49,12 @@ inline bool colunaOuTabelaSumiu(const DbError& erro)
 inline bool escritaCruzada(const DbError& erro)
 {
     return erro.serverCode() == codigo::kConflitoDeCertificacao;
+}
+
+// The statement waited too long for a lock that another user's statement held; it was not run.
+inline bool travaEsgotada(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kTravaEsgotada;
 }
 
 // A row of the table would pass the server's limit on a row's size.

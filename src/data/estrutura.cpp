@@ -69,16 +69,6 @@ const QString kModoEstrito = QStringLiteral(
     "SET STATEMENT sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
     "NO_ENGINE_SUBSTITUTION' FOR ");
 
-bool mesmaEstrutura(const Estrutura& a, const Estrutura& b)
-{
-    if (a.chave != b.chave || a.campos.size() != b.campos.size())
-        return false;
-    for (qsizetype i = 0; i < a.campos.size(); ++i)
-        if (a.campos[i].nome != b.campos[i].nome || a.campos[i].tipoSql != b.campos[i].tipoSql)
-            return false;
-    return true;
-}
-
 const CampoExistente* campoChamado(const Estrutura& estrutura, const QString& nome)
 {
     for (const CampoExistente& campo : estrutura.campos)
@@ -176,56 +166,24 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
         ->toLongLong();
 }
 
-void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
-                   const Estrutura& antes, const QList<Retipo>& retipos, Espera* espera)
+QList<Retipo> retiposDe(const Estrutura& antes, const QList<CampoEditado>& depois)
 {
-    LigacaoPropria propria(conexao, LigacaoPropria::Leitura::SemLimite);
-    std::atomic<bool> cancelado = false;
-    bool outraEstrutura = false;  // another client changed the columns the change names
-    QString mudado;               // a retyped field that another user filled meanwhile
-    try {
-        propria.aguardar(
-            espera,
-            [&] {
-                Connection& link = propria.conexao();
-                // Another user may have saved, since the checks the user saw, a value that the
-                // change would round: with the table locked, the checks run once more.
-                link.execute(
-                    QStringLiteral("LOCK TABLES %1 WRITE").arg(TabelaDoCadastro(cadastro)));
-                outraEstrutura = !mesmaEstrutura(LerEstrutura(link, cadastro), antes);
-                for (const Retipo& retipo : outraEstrutura ? QList<Retipo>() : retipos)
-                    if (conferirConversao(link, cadastro, retipo.campo, retipo.para)) {
-                        mudado = retipo.campo.nome;
-                        break;
-                    }
-                if (!outraEstrutura && mudado.isEmpty())
-                    link.execute(comando);
-                link.execute(QStringLiteral("UNLOCK TABLES"));
-            },
-            cancelado);
-    } catch (const DbError& erro) {
-        QString texto =
-            cancelado ? Textos::tr("A alteração do cadastro %1 foi cancelada. Nada foi alterado.")
-            : erro.connectionLost()
-                ? Textos::tr(
-                      "A ligação com o banco de dados caiu durante a alteração do cadastro %1. O "
-                      "servidor aplica a alteração inteira ou nada dela: confira o cadastro antes "
-                      "de alterá-lo de novo.")
-                : Textos::tr("Não foi possível alterar o cadastro %1. Nada foi alterado.");
-        throw DbError(texto.arg(cadastro), erro.serverMessage(), erro.serverCode(),
-                      erro.statement());
-    }
-    if (outraEstrutura)
-        throw DbError(
-            Textos::tr("A estrutura do cadastro %1 foi alterada por outro usuário enquanto "
-                       "você o editava. Nada foi alterado: abra o Editar de novo.")
-                .arg(cadastro));
-    if (!mudado.isEmpty())
-        throw DbError(
-            Textos::tr("Enquanto a alteração era confirmada, outro usuário gravou no campo %1 "
-                       "valores que não se convertem para o novo tipo. Nada foi alterado: "
-                       "peça a alteração de novo para vê-los.")
-                .arg(mudado));
+    QList<Retipo> mudados;
+    for (const CampoEditado& campo : depois)
+        if (const CampoExistente* existente = campoChamado(antes, campo.original);
+            existente && existente->tipo != campo.tipo && existente->tipo != TipoDeCampo::Outro)
+            mudados.append({*existente, campo.tipo});
+    return mudados;
+}
+
+QList<CampoExistente> excluidosDe(const Estrutura& antes, const QList<CampoEditado>& depois)
+{
+    QList<CampoExistente> excluidos;
+    for (const CampoExistente& campo : antes.campos)
+        if (std::none_of(depois.cbegin(), depois.cend(),
+                         [&](const CampoEditado& c) { return c.original == campo.nome; }))
+            excluidos.append(campo);
+    return excluidos;
 }
 
 void DuplicarTabela(Connection& conexao, const QString& origem, const QString& copia,

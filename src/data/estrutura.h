@@ -11,7 +11,7 @@ class Connection;
 class Espera;
 
 // Changing an existing cadastro's table: reading its fields, checking what a change would lose,
-// and the change itself in one ALTER TABLE, which the server applies wholly or not at all.
+// and the one ALTER TABLE of the change, which the server applies wholly or not at all.
 
 // A column of a cadastro as the designer shows it: its name, the server's type and the
 // designer's type, Outro for a type it does not make, which the change keeps as it is.
@@ -61,13 +61,11 @@ struct Retipo {
     CampoExistente campo;
     TipoDeCampo para;
 };
-
-// Runs the change on a link of its own, with the table locked, its columns compared with
-// `antes` (what the change was made from) and every retyped field checked again first; a
-// failure, columns changed by another client, or a value saved meanwhile that would not convert
-// raises DbError and leaves the table as it was.
-void AlterarTabela(Connection& conexao, const QString& cadastro, const QString& comando,
-                   const Estrutura& antes, const QList<Retipo>& retipos, Espera* espera);
+// The fields of `antes` that `depois` gives another type (a type the designer does not make is
+// never changed).
+QList<Retipo> retiposDe(const Estrutura& antes, const QList<CampoEditado>& depois);
+// The fields of `antes` that `depois` leaves out.
+QList<CampoExistente> excluidosDe(const Estrutura& antes, const QList<CampoEditado>& depois);
 
 // Creates `copia` with the columns, types, key and character set of `origem` and, when asked,
 // copies every record in one transaction. A failure drops the copy again and raises DbError.

@@ -19,6 +19,7 @@ void GestaoDeCadastros::excluir(const QString& cadastro)
 
 Estrutura GestaoDeCadastros::estrutura(const QString& cadastro)
 {
+    RestaurarAlteracaoInterrompida(conexao_, cadastro);
     return LerEstrutura(conexao_, cadastro);
 }
 
@@ -34,11 +35,9 @@ qint64 GestaoDeCadastros::contarPreenchidos(const QString& cadastro, const QStri
     return ::contarPreenchidos(conexao_, cadastro, coluna);
 }
 
-void GestaoDeCadastros::alterar(const QString& cadastro, const QString& comando,
-                                const Estrutura& antes, const QList<Retipo>& retipos,
-                                Espera* espera)
+void GestaoDeCadastros::alterar(const AlteracaoPedida& pedida, Espera* espera)
 {
-    AlterarTabela(conexao_, cadastro, comando, antes, retipos, espera);
+    AlterarTabela(conexao_, pedida, espera);
 }
 
 void GestaoDeCadastros::duplicar(const QString& origem, const QString& copia, bool comRegistros,

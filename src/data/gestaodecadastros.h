@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alteracaodetabela.h"
 #include "esquema.h"
 #include "estrutura.h"
 
@@ -20,13 +21,14 @@ public:
     void criar(const QString& cadastro, const QList<CampoNovo>& campos);
     void excluir(const QString& cadastro);
 
+    // The structure to edit: the fields of a change that was interrupted get their names back
+    // first.
     Estrutura estrutura(const QString& cadastro);
     std::optional<ValoresSemConversao> conferirConversao(const QString& cadastro,
                                                          const CampoExistente& campo,
                                                          TipoDeCampo para);
     qint64 contarPreenchidos(const QString& cadastro, const QString& coluna);
-    void alterar(const QString& cadastro, const QString& comando, const Estrutura& antes,
-                 const QList<Retipo>& retipos, Espera* espera);
+    void alterar(const AlteracaoPedida& pedida, Espera* espera);
     void duplicar(const QString& origem, const QString& copia, bool comRegistros, Espera* espera);
 
 private:

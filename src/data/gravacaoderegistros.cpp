@@ -3,6 +3,7 @@
 #include "codigosdoservidor.h"
 #include "identificador.h"
 #include "leituradatabela.h"
+#include "nomes.h"
 #include "tabelaaberta.h"
 
 namespace {
@@ -24,9 +25,18 @@ int campoChave(const std::vector<Campo>& campos)
 ValoresEscritos valoresEditados(const std::vector<Campo>& campos, const EdicaoDoRegistro& edicao)
 {
     ValoresEscritos valores;
-    for (int i = 0; i < int(campos.size()); ++i)
-        if (edicao.mudou(i))
-            valores.emplace_back(i, valorDigitado(campos[size_t(i)], edicao.texto(i)));
+    for (int i = 0; i < int(campos.size()); ++i) {
+        if (!edicao.mudou(i))
+            continue;
+        // Its values are being checked for a change of the structure: one written now would
+        // escape the check.
+        if (!nomeAntesDaAlteracao(campos[size_t(i)].nome).isEmpty())
+            throw DbError(GravacaoDeRegistros::tr("O campo %1 está sendo alterado por outro "
+                                                  "usuário e não pode ser gravado agora. Feche e "
+                                                  "abra o cadastro daqui a instantes.")
+                              .arg(nomeAntesDaAlteracao(campos[size_t(i)].nome)));
+        valores.emplace_back(i, valorDigitado(campos[size_t(i)], edicao.texto(i)));
+    }
     return valores;
 }
 

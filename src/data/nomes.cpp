@@ -64,3 +64,15 @@ QString emMinusculasAZ(QString texto)
             c = QChar(c.unicode() + (u'a' - u'A'));
     return texto;
 }
+
+QString nomeEmAlteracao(const QString& coluna)
+{
+    return QLatin1Char('~') + coluna + QLatin1Char('~');
+}
+
+QString nomeAntesDaAlteracao(const QString& coluna)
+{
+    if (coluna.size() > 2 && coluna.startsWith(u'~') && coluna.endsWith(u'~'))
+        return coluna.mid(1, coluna.size() - 2);
+    return {};
+}

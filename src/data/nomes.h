@@ -17,6 +17,12 @@ bool ehNomeDaChave(const QString& nome);
 // The longest name the server takes for a table or a column.
 constexpr int kMaiorNome = 64;
 
+// A column that a change of the structure is converting or dropping is out of every other
+// writer's reach under a name of its own, which no typed name folds into, between two "~"
+// ("~Codigo~"); the name it had is read back from it (empty for any other column).
+QString nomeEmAlteracao(const QString& coluna);
+QString nomeAntesDaAlteracao(const QString& coluna);
+
 // Folds a typed name into a database name: the 47 accented letters and the blank of the table
 // in nomes.cpp become plain letters and an underscore; every other character passes unchanged.
 // The result has the same length as the name.

@@ -8,8 +8,9 @@
 #include <functional>
 
 // Stands in for the message boxes: records what would have been shown and closes each box at
-// once, or after running `enquantoAberta`, which plays the user looking at the box. Dialogs
-// take their answers from `respostas` in turn, and the default button when none is left.
+// once, or after running `enquantoAberta`, which plays the user looking at the box
+// (`enquantoPergunta` for a question). Dialogs take their answers from `respostas` in turn, and
+// the default button when none is left.
 class MensagensRoteirizadas : public Mensagens {
 public:
     struct Caixa {
@@ -34,6 +35,8 @@ public:
     Botao dialogo(QWidget*, const QString& texto, Tipo tipo, Botoes botoes) override
     {
         dialogos.append({texto, tipo, botoes});
+        if (enquantoPergunta)
+            enquantoPergunta();
         return respostas.isEmpty() ? botaoPadrao(botoes) : respostas.takeFirst();
     }
 
@@ -53,6 +56,7 @@ public:
     QList<Botao> respostas;
     QStringList arquivos;
     std::function<void()> enquantoAberta;
+    std::function<void()> enquantoPergunta;  // the same, for a question
 };
 
 // The program's own application object, which every test program makes.
