@@ -1,3 +1,4 @@
+#include "alteracaodetabela.h"
 #include "bancodeteste.h"
 #include "clusterdescartavel.h"
 #include "datasetdobanco.h"
@@ -8,6 +9,7 @@
 #include "tabledataset.h"
 
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QThread>
 #include <latch>
 #include <thread>
@@ -231,6 +233,191 @@ private Q_SLOTS:
         QVERIFY(aguardar([&] { return !preso(); }));
         QCOMPARE(*noDois.select(QStringLiteral("SELECT Nome FROM Registros"), {})[0][0],
                  QByteArray("Ana"));
+    }
+
+    // The designer changes a cadastro's structure through node 1, twenty times, while another
+    // user saves a record through node 2 every few milliseconds, following each message. No
+    // change waits on the saves, nor they on it for more than a few seconds; every save
+    // reported done is there once, each value in its own field, as typed; a retype that would
+    // convert the other user's values with loss ('007' as 7) is refused and changes nothing.
+    void alteracoesComGravacoesNoutroNo()
+    {
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE IF EXISTS Codigos")));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Codigos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+            "Nome VARCHAR(255), Codigo VARCHAR(255), Numero INT(11)) ENGINE=InnoDB")));
+        struct Salvo {
+            QString nome, codigo;
+            int numero;
+        };
+        std::vector<Salvo> salvos;
+        QStringList incertos;
+        std::atomic<int> quantos = 0;
+        int recusados = 0;
+        std::atomic<bool> parar = false;
+        std::jthread gravacoes([&] {
+            Connection noDois(cluster.configuracao(2));
+            DatasetDoBanco codigos(noDois);
+            codigos.setTableName(QStringLiteral("Codigos"));
+            for (int i = 0; !parar; ++i, QThread::msleep(3)) {
+                const Salvo salvo{QStringLiteral("n%1").arg(i),
+                                  QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), i};
+                try {
+                    if (!codigos.isActive())
+                        codigos.open();
+                    const int nome = codigos.fieldIndex(QStringLiteral("Nome"));
+                    const int codigo = codigos.fieldIndex(QStringLiteral("Codigo"));
+                    const int numero = codigos.fieldIndex(QStringLiteral("Numero"));
+                    if (nome < 0 || codigo < 0 || numero < 0) {
+                        codigos.close();  // a field in the middle of a change: read again
+                        continue;
+                    }
+                    codigos.insert();
+                    codigos.setFieldText(nome, salvo.nome);
+                    codigos.setFieldText(codigo, salvo.codigo);
+                    codigos.setFieldText(numero, QString::number(salvo.numero));
+                    codigos.post();
+                    salvos.push_back(salvo);
+                    ++quantos;
+                } catch (const DbError& erro) {
+                    if (erro.userText().contains(QStringLiteral("possível saber")))
+                        incertos.append(salvo.nome);
+                    ++recusados;
+                    codigos.close();  // as the structure's message says: opened again
+                }
+            }
+        });
+        // Declared after the thread, so that it runs before the thread is joined.
+        const auto fim = qScopeGuard([&] { parar = true; });  // also when a check fails
+        QVERIFY(aguardar([&] { return quantos >= 5; }));
+
+        struct Rodada {
+            const char* campo;  // retyped to `para`; none: Extra added, or dropped when there
+            TipoDeCampo para;
+        };
+        const Rodada rodadas[] = {{nullptr, TipoDeCampo::Texto},
+                                  {"Numero", TipoDeCampo::Decimal},
+                                  {nullptr, TipoDeCampo::Texto},
+                                  {"Numero", TipoDeCampo::Inteiro},
+                                  {"Codigo", TipoDeCampo::Inteiro}};
+        int recusadas = 0;
+        for (int vez = 0; vez < 20; ++vez) {
+            const Rodada& rodada = rodadas[vez % std::size(rodadas)];
+            Estrutura antes;
+            VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Codigos")));
+            QList<CampoEditado> depois;
+            bool comExtra = false;
+            for (const CampoExistente& campo : antes.campos) {
+                if (campo.nome == QStringLiteral("Extra")) {
+                    comExtra = true;
+                    if (!rodada.campo)
+                        continue;  // dropped, empty
+                }
+                const bool retipado = rodada.campo && campo.nome == QLatin1String(rodada.campo);
+                depois.append({campo.nome, campo.nome, retipado ? rodada.para : campo.tipo});
+            }
+            if (!rodada.campo && !comExtra)
+                depois.append({QString(), QStringLiteral("Extra"), TipoDeCampo::Texto});
+            const AlteracaoPedida pedida{
+                QStringLiteral("Codigos"), QStringLiteral("Codigos"), antes, depois, {}};
+            try {
+                AlterarTabela(console, pedida, nullptr);
+                QVERIFY2(qstrcmp(rodada.campo, "Codigo") != 0, "'007' became 7");
+            } catch (const DbError& erro) {
+                QVERIFY2(qstrcmp(rodada.campo, "Codigo") == 0,
+                         qPrintable(erro.userText() + u'\n' + erro.serverMessage()));
+                QVERIFY2(erro.userText().contains(QStringLiteral("não se convertem")),
+                         qPrintable(erro.userText() + u'\n' + erro.serverMessage() + u'\n' +
+                                    erro.statement()));
+                ++recusadas;
+            }
+            // The other user goes on saving after each change, as its message says.
+            const int ate = quantos;
+            QVERIFY(aguardar([&] { return quantos > ate; }));
+        }
+        parar = true;
+        gravacoes.join();
+
+        QCOMPARE(recusadas, 4);
+        QStringList estrutura;
+        for (const BoundRow& linha :
+             console.select(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE FROM "
+                                           "information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                           "DATABASE() AND TABLE_NAME = 'Codigos' ORDER BY "
+                                           "ORDINAL_POSITION"),
+                            {}))
+            estrutura.append(QString::fromUtf8(*linha[0] + ' ' + *linha[1]));
+        QCOMPARE(estrutura,
+                 (QStringList{"index bigint", "Nome varchar", "Codigo varchar", "Numero int"}));
+        Connection conferencia(cluster.configuracao(3));
+        for (const Salvo& salvo : salvos) {
+            const auto linhas = conferencia.select(
+                QStringLiteral("SELECT Codigo, Numero FROM Codigos WHERE Nome = ?"),
+                {salvo.nome.toUtf8()});
+            QVERIFY2(linhas.size() == 1, qPrintable(salvo.nome));
+            QCOMPARE(QString::fromUtf8(*linhas[0][0]), salvo.codigo);
+            QCOMPARE(linhas[0][1]->toInt(), salvo.numero);
+        }
+        const auto total = conferencia.select(QStringLiteral("SELECT COUNT(*) FROM Codigos"), {});
+        QVERIFY(total[0][0]->toLongLong() >= qlonglong(salvos.size()));
+        QVERIFY(total[0][0]->toLongLong() <= qlonglong(salvos.size() + incertos.size()));
+        qInfo("gravações: %lld, recusadas: %d, incertas: %lld", qlonglong(salvos.size()), recusados,
+              qlonglong(incertos.size()));
+    }
+
+    // A structure change cancelled on a cluster: every node runs it at the same point of the
+    // cluster's history, and it cannot be stopped once it runs. Cancelar waits for its end and
+    // the user is told the change was made; every node has it, with every value whole.
+    void alteracaoCanceladaNoCluster()
+    {
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE IF EXISTS Longa")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Longa (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "Nome VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Longa (Nome, Codigo) SELECT CONCAT('nome ', seq), seq "
+                           "FROM seq_1_to_300000")));
+        Estrutura antes;
+        VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Longa")));
+        const AlteracaoPedida pedida{
+            QStringLiteral("Longa"),
+            QStringLiteral("Longa"),
+            antes,
+            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
+             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro}},
+            {}};
+        // Looks without waiting for the node to apply the change first.
+        Connection olhando(cluster.configuracao(1));
+        VERIFICA_BD(olhando.execute(QStringLiteral("SET SESSION wsrep_sync_wait = 0")));
+        EsperaComAcao cancelada;
+        cancelada.comandoEsperando = [&] {
+            return olhando.select(
+                       QStringLiteral("SELECT COUNT(*) FROM information_schema."
+                                      "PROCESSLIST WHERE INFO LIKE "
+                                      "'%ALTER TABLE%CHANGE COLUMN%' AND ID <> CONNECTION_ID()"),
+                       {})[0][0] != QByteArray("0");
+        };
+        cancelada.acao = [](const std::function<void()>& cancelar) { cancelar(); };
+        AlteracaoFeita feita = AlteracaoFeita::Normalmente;
+        VERIFICA_BD(feita = AlterarTabela(console, pedida, &cancelada));
+        QVERIFY(!cancelada.acao);  // cancelled while it ran
+        QCOMPARE(feita, AlteracaoFeita::ApesarDoCancelamento);
+        for (int no = 1; no <= ClusterDescartavel::kNos; ++no) {
+            Connection conferencia(cluster.configuracao(no));
+            QCOMPARE(*conferencia.select(
+                         QStringLiteral("SELECT GROUP_CONCAT(COLUMN_NAME, ' ', DATA_TYPE ORDER BY "
+                                        "ORDINAL_POSITION) FROM information_schema.COLUMNS WHERE "
+                                        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'Longa'"),
+                         {})[0][0],
+                     QByteArray("index bigint,Nome varchar,Codigo int"));
+            // The cluster numbers keys in steps of its size: the code is checked by the name.
+            QCOMPARE(*conferencia.select(QStringLiteral("SELECT SUM(Nome = CONCAT('nome ', "
+                                                        "Codigo)) FROM Longa"),
+                                         {})[0][0],
+                     QByteArray("300000"));
+        }
     }
 
     // Node 1, first of the host list, is killed during a stream of saves, one of them held

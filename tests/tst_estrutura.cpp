@@ -488,6 +488,67 @@ private Q_SLOTS:
                  BoundRow({QByteArray("300000"), QByteArray("300000"), QByteArray("300000")}));
     }
 
+    // The server stops answering (a hung machine) while it converts the table, and nobody is
+    // there to press Cancelar: the change does not wait for ever, but ends saying that its
+    // outcome is not known. Once the server answers again, the table is as it was or as asked,
+    // with every value whole.
+    void servidorParadoDuranteAlteracao()
+    {
+        ServidorDescartavel servidor;
+        QString erro;
+        QVERIFY2(servidor.iniciar(erro), qPrintable(erro));
+        Connection olhando(servidor.configuracao());
+        VERIFICA_BD(olhando.execute(QStringLiteral(
+            "CREATE TABLE tabelora.Grande (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome "
+            "VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
+        VERIFICA_BD(olhando.execute(
+            QStringLiteral("INSERT INTO tabelora.Grande (Nome, Codigo) SELECT CONCAT('nome ', "
+                           "seq), seq FROM seq_1_to_300000")));
+        Estrutura antes;
+        VERIFICA_BD(antes = LerEstrutura(olhando, QStringLiteral("Grande")));
+        const AlteracaoPedida pedida{
+            QStringLiteral("Grande"),
+            QStringLiteral("Grande"),
+            antes,
+            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
+             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro}},
+            {}};
+        const auto alteracoes = [&] {
+            return olhando
+                .select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                       "WHERE INFO LIKE '%ALTER TABLE%CHANGE COLUMN%' AND ID <> "
+                                       "CONNECTION_ID()"),
+                        {})[0][0]
+                ->toInt();
+        };
+        QString aviso;
+        std::thread alteracao([&] {
+            try {
+                Connection propria(servidor.configuracao());
+                AlterarTabela(propria, pedida, nullptr);
+            } catch (const DbError& falha) {
+                aviso = falha.userText();
+            }
+        });
+        QVERIFY(aguardar([&] { return alteracoes() > 0; }));
+        servidor.suspender();
+        alteracao.join();
+        servidor.retomar();
+        QVERIFY2(aviso.contains(QStringLiteral("não foi possível saber")), qPrintable(aviso));
+
+        QVERIFY(aguardar([&] { return alteracoes() == 0; }));
+        VERIFICA_BD(RestaurarAlteracaoInterrompida(olhando, QStringLiteral("Grande")));
+        QStringList estrutura;
+        VERIFICA_BD(estrutura = colunas(olhando, QStringLiteral("Grande")));
+        const QStringList velha = {"index bigint(20)", "Nome varchar(255)", "Codigo varchar(255)"};
+        const QStringList nova = {"index bigint(20)", "Nome varchar(255)", "Codigo int(11)"};
+        QVERIFY2(estrutura == velha || estrutura == nova, qPrintable(estrutura.join(u',')));
+        QCOMPARE(*olhando.select(QStringLiteral("SELECT SUM(Codigo = `index`) FROM "
+                                                "tabelora.Grande"),
+                                 {})[0][0],
+                 QByteArray("300000"));
+    }
+
     // A copy with its records, one without, and one cancelled halfway that leaves no table.
     void duplicar()
     {
@@ -556,6 +617,51 @@ private Q_SLOTS:
         VERIFICA_BD(outro.execute(QStringLiteral("ROLLBACK")));
         QVERIFY(falhou);
         QVERIFY(!console.tableNames().contains(QStringLiteral("Metade")));
+    }
+
+    // A structure change cancelled while the server converts the table: the server ends it,
+    // the table is as it was, its fields have their names back, and the user is told so.
+    void alteracaoCancelada()
+    {
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Longa (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "Nome VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Longa (Nome, Codigo) SELECT CONCAT('nome ', seq), seq "
+                           "FROM seq_1_to_300000")));
+        Estrutura antes;
+        VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Longa")));
+        const AlteracaoPedida pedida{
+            QStringLiteral("Longa"),
+            QStringLiteral("Longa"),
+            antes,
+            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
+             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro}},
+            {}};
+        EsperaComAcao cancelada;
+        cancelada.comandoEsperando = [&] {
+            return console.select(
+                       QStringLiteral("SELECT COUNT(*) FROM information_schema."
+                                      "PROCESSLIST WHERE INFO LIKE "
+                                      "'%ALTER TABLE%CHANGE COLUMN%' AND ID <> CONNECTION_ID()"),
+                       {})[0][0] != QByteArray("0");
+        };
+        cancelada.acao = [](const std::function<void()>& cancelar) { cancelar(); };
+        QString aviso;
+        try {
+            Connection conexao(configuracaoDeTeste());
+            AlterarTabela(conexao, pedida, &cancelada);
+        } catch (const DbError& erro) {
+            aviso = erro.userText();
+        }
+        QVERIFY(!cancelada.acao);  // cancelled while it ran
+        QCOMPARE(aviso,
+                 QStringLiteral("A alteração do cadastro Longa foi cancelada. Nada foi alterado."));
+        QCOMPARE(colunas(console, QStringLiteral("Longa")),
+                 (QStringList{"index bigint(20)", "Nome varchar(255)", "Codigo varchar(255)"}));
+        QCOMPARE(
+            *console.select(QStringLiteral("SELECT SUM(Codigo = `index`) FROM Longa"), {})[0][0],
+            QByteArray("300000"));
     }
 
 private:

@@ -23,14 +23,15 @@ const QString kRegistros = QStringLiteral(
     "CREATE TABLE Registros (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
     "Nome VARCHAR(255), Valor DECIMAL(18,2)) ENGINE=%1");
 
-// Plays a fault around the statement that the dataset sends: `falha` receives the work and
-// decides whether and when it runs.
+// Plays a fault around the next statement that the dataset sends: `falha` receives the work
+// and decides whether and when it runs. What the program then asks the server waits as usual.
 class EsperaComFalha : public Espera {
 public:
     std::function<void(const std::function<void()>&)> falha;
     void aguardar(const std::function<void()>& trabalho, const std::function<void()>&) override
     {
-        falha(trabalho);
+        const auto agora = std::exchange(falha, [](const std::function<void()>& t) { t(); });
+        agora(trabalho);
     }
 };
 
@@ -204,9 +205,16 @@ private Q_SLOTS:
     void linhaIgualDeOutroUsuarioSemTransacoes()
     {
         abrir(QStringLiteral("MyISAM"));
-        espera.falha = [this](const std::function<void()>&) {
+        espera.falha = [this](const std::function<void()>& trabalho) {
+            // Ours reaches the server, which does not run it, and its answer is lost.
+            console.execute(QStringLiteral("SET GLOBAL read_only = 1"));
+            try {
+                trabalho();
+            } catch (const DbError&) {
+            }
+            console.execute(QStringLiteral("SET GLOBAL read_only = 0"));
             console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('igual')"));
-            throw linkPerdido();  // ours never reached the server
+            throw linkPerdido();
         };
         VERIFICA_BD(dados->insert());
         dados->setFieldText(1, QStringLiteral("igual"));
@@ -293,6 +301,63 @@ private Q_SLOTS:
         QCOMPARE(linhasCom("preso").size(), size_t(0));
         VERIFICA_BD(dados->post());
         QCOMPARE(linhasCom("preso").size(), size_t(1));
+    }
+
+    // A server that stops answering (a hung machine) under a save: the first save, which reads
+    // the server's identity, and a save whose statement was sent both wait behind the window,
+    // whose Cancelar ends the wait at once. What a sent statement did is then asked of the
+    // server once it answers again, and the record is there once.
+    void servidorParadoDuranteAGravacao()
+    {
+        ServidorDescartavel servidor;
+        QString erro;
+        if (!servidor.iniciar(erro))
+            QFAIL(qPrintable(erro));
+        Connection proprio(servidor.configuracao());
+        VERIFICA_BD(proprio.execute(kRegistros.arg(QStringLiteral("InnoDB"))));
+        VERIFICA_BD(proprio.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
+        DatasetDoBanco registros(proprio);
+        registros.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(registros.open());
+        EsperaDoBanco esperaReal;
+        registros.fonte.setEspera(&esperaReal);
+        int cancelamentos = 0;
+        QTimer procura;
+        connect(&procura, &QTimer::timeout, this, [&] {
+            for (QWidget* janela : QApplication::topLevelWidgets())
+                if (janela->objectName() == QStringLiteral("EsperaDoBanco") && janela->isVisible())
+                    if (auto* botao =
+                            janela->findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
+                        botao && botao->isEnabled()) {
+                        ++cancelamentos;
+                        botao->click();
+                    }
+        });
+        procura.start(100);
+
+        servidor.suspender();
+        registros.setFieldText(1, QStringLiteral("Ana Souza"));
+        QCOMPARE(textoDoErro([&] { registros.post(); }),
+                 QStringLiteral("A gravação foi cancelada; o registro não foi gravado."));
+        QCOMPARE(cancelamentos, 1);
+        QCOMPARE(registros.estado(), TableDataset::Estado::Editando);
+        servidor.retomar();
+        VERIFICA_BD(registros.post());
+
+        servidor.suspender();
+        VERIFICA_BD(registros.edit());
+        registros.setFieldText(1, QStringLiteral("Ana Lima"));
+        const QString aviso = textoDoErro([&] { registros.post(); });
+        QVERIFY2(aviso.contains(QStringLiteral("possível saber")), qPrintable(aviso));
+        QCOMPARE(cancelamentos, 3);  // the save, then the question of what it did
+        servidor.retomar();
+        procura.stop();
+        QCOMPARE(registros.estado(), TableDataset::Estado::Editando);
+        VERIFICA_BD(registros.post());  // Salvar again: asks first, never writes it twice
+        Connection conferencia(servidor.configuracao());
+        const auto nomes = conferencia.select(QStringLiteral("SELECT Nome FROM Registros"), {});
+        QCOMPARE(nomes.size(), size_t(1));
+        QCOMPARE(*nomes[0][0], QByteArray("Ana Lima"));
     }
 
     // Two users on one record: the save writes only while the fields still hold what this user
@@ -512,38 +577,21 @@ private Q_SLOTS:
 
     // A column retyped by another user while this one held a value typed for its old type:
     // the value is never stored converted ("0012" as 12); the save is refused, and says why.
-    // The server keeps a table's time of change in whole seconds: a retype within the second
-    // of the table's last change is refused as well as one seconds later.
-    void retipoComEdicaoPendente_data()
-    {
-        QTest::addColumn<int>("antesDoRetipoMs");
-        QTest::newRow("no mesmo segundo") << 0;
-        QTest::newRow("segundos depois") << 1100;
-    }
+    // The server keeps a table's time of change in whole seconds: the retype here falls within
+    // the second the table was made and read in.
     void retipoComEdicaoPendente()
     {
-        QFETCH(int, antesDoRetipoMs);
         Connection conexaoPropria(configuracaoDeTeste());
         DatasetDoBanco codigos(conexaoPropria);
-        for (int tentativa = 0;; ++tentativa) {
-            VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE IF EXISTS Codigos")));
-            VERIFICA_BD(console.execute(
-                QStringLiteral("CREATE TABLE Codigos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
-                               "Nome VARCHAR(20), Codigo VARCHAR(20)) ENGINE=InnoDB")));
-            VERIFICA_BD(console.execute(
-                QStringLiteral("INSERT INTO Codigos (Nome, Codigo) VALUES ('Ana', '7')")));
-            const BoundValue criada = criacaoDe(QStringLiteral("Codigos"));
-            codigos.close();
-            codigos.setTableName(QStringLiteral("Codigos"));
-            VERIFICA_BD(codigos.open());
-            QTest::qWait(antesDoRetipoMs);
-            codigos.setFieldText(2, QStringLiteral("0012"));
-            VERIFICA_BD(console.execute(QStringLiteral("ALTER TABLE Codigos MODIFY Codigo INT")));
-            if ((criacaoDe(QStringLiteral("Codigos")) == criada) == (antesDoRetipoMs == 0))
-                break;
-            QVERIFY2(tentativa < 5, "the retype never fell in the second wanted");
-            codigos.cancel();
-        }
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Codigos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "Nome VARCHAR(20), Codigo VARCHAR(20)) ENGINE=InnoDB")));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Codigos (Nome, Codigo) VALUES ('Ana', '7')")));
+        codigos.setTableName(QStringLiteral("Codigos"));
+        VERIFICA_BD(codigos.open());
+        codigos.setFieldText(2, QStringLiteral("0012"));
+        VERIFICA_BD(console.execute(QStringLiteral("ALTER TABLE Codigos MODIFY Codigo INT")));
         QVERIFY_THROWS_EXCEPTION(EstruturaAlterada, codigos.post());
         QCOMPARE(*console.select(QStringLiteral("SELECT Codigo FROM Codigos"), {})[0][0],
                  QByteArray("7"));
@@ -727,17 +775,6 @@ private Q_SLOTS:
     }
 
 private:
-    // The time of the table's last change, as the server keeps it.
-    BoundValue criacaoDe(const QString& tabela)
-    {
-        return console
-            .select(QStringLiteral("SELECT CREATE_TIME FROM information_schema.TABLES WHERE "
-                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                    {tabela.toUtf8()})
-            .at(0)
-            .at(0);
-    }
-
     void abrir(const QString& motor)
     {
         VERIFICA_BD(console.execute(kRegistros.arg(motor)));

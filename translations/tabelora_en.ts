@@ -144,55 +144,56 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="51"/>
+        <location filename="../src/data/connection.cpp" line="52"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="84"/>
+        <location filename="../src/data/connection.cpp" line="85"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="103"/>
-        <location filename="../src/data/connection.cpp" line="113"/>
+        <location filename="../src/data/connection.cpp" line="104"/>
+        <location filename="../src/data/connection.cpp" line="111"/>
+        <location filename="../src/data/connection.cpp" line="122"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="129"/>
+        <location filename="../src/data/connection.cpp" line="138"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="155"/>
+        <location filename="../src/data/connection.cpp" line="164"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="181"/>
-        <location filename="../src/data/connection.cpp" line="208"/>
-        <location filename="../src/data/connection.cpp" line="217"/>
+        <location filename="../src/data/connection.cpp" line="214"/>
+        <location filename="../src/data/connection.cpp" line="241"/>
+        <location filename="../src/data/connection.cpp" line="250"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="192"/>
+        <location filename="../src/data/connection.cpp" line="225"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="195"/>
+        <location filename="../src/data/connection.cpp" line="228"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="243"/>
+        <location filename="../src/data/connection.cpp" line="276"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="343"/>
+        <location filename="../src/data/connection.cpp" line="376"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -347,62 +348,62 @@
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="242"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="263"/>
         <source>A alteração do cadastro %1 foi cancelada. Nada foi alterado.</source>
         <translation>The change to the register %1 was canceled. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="247"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="276"/>
         <source>Não foi possível alterar o cadastro %1. Nada foi alterado.</source>
         <translation>Could not change the register %1. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="123"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="120"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário enquanto você o editava. Nada foi alterado: abra o Editar de novo.</source>
         <translation>The structure of the register %1 was changed by another user while you were editing it. Nothing was changed: open Edit again.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="114"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="265"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. Nada foi alterado.</source>
         <translation>The link to the database broke while the register %1 was being changed. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="138"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="136"/>
         <source>O nome do campo %1 é longo demais para que ele seja alterado ou excluído com segurança. Dê a ele um nome mais curto primeiro. Nada foi alterado.</source>
         <translation>The name of the field %1 is too long for it to be changed or deleted safely. Give it a shorter name first. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="161"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="160"/>
         <source>Enquanto a alteração era confirmada, outro usuário gravou no campo %1 valores que não se convertem para o novo tipo. Nada foi alterado: peça a alteração de novo para vê-los.</source>
         <translation>While the change was being confirmed, another user saved values in the field %1 that cannot be converted to the new type. Nothing was changed: request the change again to see them.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="171"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="170"/>
         <source>Enquanto a alteração era confirmada, outro usuário preencheu o campo %1, que seria excluído: ele tem agora %2 valores preenchidos, e não %3. Nada foi alterado: peça a alteração de novo para confirmar a perda.</source>
         <translation>While the change was being confirmed, another user filled in the field %1, which was to be deleted: it now has %2 filled-in values, not %3. Nothing was changed: ask for the change again to confirm the loss.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="233"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="227"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1, e não foi possível saber se ela foi feita: o servidor a aplica inteira ou nada dela. Confira o cadastro antes de alterá-lo de novo (se um campo aparecer entre ~, o Editar do cadastro lhe devolve o nome).</source>
         <translation>The link to the database broke while the register %1 was being changed, and it could not be learnt whether the change was made: the server applies all of it or none of it. Check the register before changing it again (if a field shows between ~, Edit on the register gives it its name back).</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="244"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="272"/>
         <source>O cadastro %1 está em uso por outro usuário (uma gravação ou uma importação em andamento). Nada foi alterado: tente de novo em instantes.</source>
         <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="224"/>
+        <location filename="../src/data/estrutura.cpp" line="205"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="198"/>
+        <location filename="../src/data/estrutura.cpp" line="220"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="200"/>
+        <location filename="../src/data/estrutura.cpp" line="222"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -457,60 +458,74 @@
     </message>
 </context>
 <context>
+    <name>GestaoDeCadastros</name>
+    <message>
+        <location filename="../src/data/gestaodecadastros.cpp" line="17"/>
+        <source>Cancelado. Nada foi alterado.</source>
+        <translation>Cancelled. Nothing was changed.</translation>
+    </message>
+</context>
+<context>
     <name>GravacaoDeRegistros</name>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="34"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="35"/>
         <source>O campo %1 está sendo alterado por outro usuário e não pode ser gravado agora. Feche e abra o cadastro daqui a instantes.</source>
         <translation>The field %1 is being changed by another user and cannot be saved now. Close and open the register again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="102"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="124"/>
         <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
         <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="112"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="134"/>
         <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
         <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="172"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="194"/>
         <source>O banco de dados não gravou o registro. Atualize o cadastro e tente de novo.</source>
         <translation>The database did not save the record. Refresh the register and try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="178"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="200"/>
         <source>A estrutura do cadastro muda sem parar; o registro não foi gravado. Tente de novo.</source>
         <translation>The structure of the register keeps changing; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="278"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="273"/>
+        <source>O cadastro está ocupado por outro usuário (uma alteração da sua estrutura, uma importação ou uma gravação do mesmo registro), e nada foi feito. Tente de novo em instantes.</source>
+        <translation>The register is busy with another user&apos;s work (a change of its structure, an import or a save of the same record), and nothing was done. Try again in a moment.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="309"/>
         <source>Este registro foi excluído por outro usuário.</source>
         <translation>This record was deleted by another user.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="298"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="318"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="91"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="329"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="349"/>
         <source>A gravação foi cancelada; o registro continua em edição.</source>
         <translation>Saving was canceled; the record is still being edited.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="315"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="346"/>
         <source>Outro usuário alterou este registro enquanto você o editava.</source>
         <translation>Another user changed this record while you were editing it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="406"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="439"/>
         <source>Outro usuário alterou este registro depois que você o leu.</source>
         <translation>Another user changed this record after you read it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="410"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="443"/>
         <source>O registro não foi excluído.</source>
         <translation>The record was not deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="412"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="445"/>
         <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
         <translation>Another user changed this record several times; it was not deleted.</translation>
     </message>
@@ -518,53 +533,53 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="128"/>
+        <location filename="../src/data/gravador.cpp" line="144"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="129"/>
+        <location filename="../src/data/gravador.cpp" line="145"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/encerramento.cpp" line="36"/>
+        <location filename="../src/data/encerramento.cpp" line="40"/>
         <source>O servidor não encerrou o comando interrompido.</source>
         <translation>The server did not end the interrupted command.</translation>
     </message>
     <message>
-        <location filename="../src/data/encerramento.cpp" line="128"/>
+        <location filename="../src/data/encerramento.cpp" line="134"/>
         <source>O servidor que recebeu a gravação não pôde ser consultado.</source>
         <translation>The server that received the save could not be queried.</translation>
     </message>
     <message>
-        <location filename="../src/data/encerramento.cpp" line="52"/>
-        <location filename="../src/data/encerramento.cpp" line="71"/>
+        <location filename="../src/data/encerramento.cpp" line="56"/>
+        <location filename="../src/data/encerramento.cpp" line="75"/>
         <source>O servidor que recebeu a gravação não responde.</source>
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="221"/>
+        <location filename="../src/data/gravador.cpp" line="250"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="228"/>
+        <location filename="../src/data/gravador.cpp" line="257"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="231"/>
+        <location filename="../src/data/gravador.cpp" line="260"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="234"/>
+        <location filename="../src/data/gravador.cpp" line="263"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="237"/>
+        <location filename="../src/data/gravador.cpp" line="266"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
     </message>
@@ -620,47 +635,47 @@
 <context>
     <name>Inicio</name>
     <message>
-        <location filename="../src/app/inicio.cpp" line="56"/>
+        <location filename="../src/app/inicio.cpp" line="57"/>
         <source>Preparando o banco de dados…</source>
         <translation>Preparing the database…</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="86"/>
+        <location filename="../src/app/inicio.cpp" line="87"/>
         <source>Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de configurações %1 (seção [banco]).</source>
         <translation>Create the tabelora database on it, or specify another server in the settings file %1 ([banco] section).</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="89"/>
+        <location filename="../src/app/inicio.cpp" line="90"/>
         <source>Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 (seção [banco]).</source>
         <translation>Specify the user, the password or another server in the settings file %1 ([banco] section).</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="93"/>
+        <location filename="../src/app/inicio.cpp" line="94"/>
         <source>O servidor de banco de dados local respondeu, mas recusou a conexão: %1</source>
         <translation>The local database server responded but refused the connection: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="165"/>
+        <location filename="../src/app/inicio.cpp" line="167"/>
         <source>Erro de banco de dados no programa %1.</source>
         <translation>Database error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="169"/>
+        <location filename="../src/app/inicio.cpp" line="171"/>
         <source>Últimas linhas do registro do servidor:</source>
         <translation>Last lines of the server log:</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="173"/>
+        <location filename="../src/app/inicio.cpp" line="175"/>
         <source>Erro no programa %1.</source>
         <translation>Error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="181"/>
+        <location filename="../src/app/inicio.cpp" line="183"/>
         <source>Atenção! O software já está em execução!</source>
         <translation>Attention! The software is already running!</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="182"/>
+        <location filename="../src/app/inicio.cpp" line="184"/>
         <source>Atenção</source>
         <translation>Attention</translation>
     </message>
@@ -669,6 +684,7 @@
     <name>LeituraDaTabela</name>
     <message>
         <location filename="../src/data/leituradatabela.cpp" line="87"/>
+        <location filename="../src/data/leituradatabela.cpp" line="96"/>
         <source>A estrutura do cadastro mudou durante a leitura.</source>
         <translation>The register structure changed while it was being read.</translation>
     </message>
@@ -841,7 +857,7 @@
 <context>
     <name>TDmDados</name>
     <message>
-        <location filename="../src/data/tdmdados.cpp" line="27"/>
+        <location filename="../src/data/tdmdados.cpp" line="28"/>
         <source>Há uma gravação cujo resultado ainda não se sabe neste servidor. Abra o cadastro e use Atualizar para conferi-la antes de trocar de servidor.</source>
         <translation>There is a save whose result is not yet known on this server. Open the register and use Refresh to check it before switching servers.</translation>
     </message>
@@ -954,12 +970,12 @@
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="734"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="737"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="735"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
@@ -990,7 +1006,7 @@
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="252"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
@@ -1001,8 +1017,8 @@
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="271"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="708"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="720"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="706"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
@@ -1012,152 +1028,152 @@
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="743"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="744"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
         <location filename="../src/records/tfrmcadastros.cpp" line="749"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="442"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="441"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="558"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="557"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="588"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="587"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="591"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="590"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="595"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="594"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="598"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="602"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="633"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="632"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="708"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="720"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="706"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="824"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="822"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="826"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="824"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="839"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="837"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="845"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="843"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="848"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="846"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="851"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="849"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="857"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="857"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="890"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="888"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="899"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="897"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="937"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="935"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="970"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="968"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1430,89 +1446,94 @@
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="404"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="403"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="410"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="409"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="417"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="416"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="418"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="417"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="423"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="422"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="439"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="438"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="461"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="460"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="469"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="468"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="470"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="469"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="526"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="522"/>
         <source>1 valor não se converte</source>
         <translation>1 value cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="527"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="523"/>
         <source>%1 valores não se convertem</source>
         <translation>%1 values cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="530"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="526"/>
         <source>O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses valores ou escolha outro tipo. Nada foi alterado.</source>
         <translation>Field %1 cannot be changed to type %2: %3 without loss (%4). Fix these values or choose another type. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="551"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="542"/>
         <source>O campo %1 tem %2 valores preenchidos, que serão perdidos. Confirma?</source>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="567"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="558"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="576"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="567"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="584"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="576"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="594"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="587"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="588"/>
+        <source>A alteração já não podia ser interrompida quando foi cancelada: ela foi concluída, e o cadastro está alterado.</source>
+        <translation>The change could no longer be stopped when it was cancelled: it was completed, and the register is changed.</translation>
     </message>
 </context>
 <context>
@@ -1742,7 +1763,7 @@
 <context>
     <name>TabelaAberta</name>
     <message>
-        <location filename="../src/data/tabelaaberta.cpp" line="8"/>
+        <location filename="../src/data/tabelaaberta.cpp" line="9"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra o cadastro de novo.</source>
         <translation>The structure of register %1 was changed by another user. Close and open the register again.</translation>
     </message>
@@ -1758,7 +1779,12 @@
 <context>
     <name>TableDataset</name>
     <message>
-        <location filename="../src/data/tabelanobanco.cpp" line="40"/>
+        <location filename="../src/data/tabelanobanco.cpp" line="21"/>
+        <source>A leitura do cadastro foi cancelada.</source>
+        <translation>Reading the register was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tabelanobanco.cpp" line="58"/>
         <location filename="../src/data/tabledataset.cpp" line="81"/>
         <source>O cadastro não está aberto.</source>
         <translation>The register is not open.</translation>

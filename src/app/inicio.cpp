@@ -5,6 +5,7 @@
 #include "cofredesenhas.h"
 #include "dberror.h"
 #include "dialogodeconflito.h"
+#include "espera.h"
 #include "esperadobanco.h"
 #include "instanceguard.h"
 #include "tabeloraapplication.h"
@@ -34,7 +35,7 @@ QString comPontoSeFaltar(const QString& texto)
 struct ObjetosDaExecucao {
     std::unique_ptr<TFrmPrincipal> principal;
     std::unique_ptr<BancoParticular> banco;  // ends after the connection to it
-    EsperaDoBanco espera;                    // where a save held on the server is waited for
+    EsperaDoBanco espera;                    // where the server is waited for
     std::unique_ptr<TDmDados> dados;
     std::unique_ptr<TFrmImpressao> impressao;
 
@@ -101,13 +102,12 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
 {
     objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora, mensagens);
     FrmPrincipal = objetos.principal.get();
-    objetos.dados = abrirDados(configuracao, objetos.banco);
+    objetos.dados = abrirDados(configuracao, objetos.banco, &objetos.espera);
     DmDados = objetos.dados.get();
-    DmDados->Tabela.setEspera(&objetos.espera);
     DmDados->Tabela.setResolvedorDeConflito(DialogoDeConflito::resolvedor());
     objetos.principal->setDados(DmDados);
     objetos.principal->setTrocaDeServidor([&objetos](const Configuracao& nova) {
-        objetos.dados->trocarServidor(servidorDosDados(nova, objetos.banco));
+        objetos.dados->trocarServidor(servidorDosDados(nova, objetos.banco, &objetos.espera));
     });
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());
@@ -139,18 +139,21 @@ auto noServidorDosDados(const Configuracao& configuracao, std::unique_ptr<BancoP
 }  // namespace
 
 std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
-                                     std::unique_ptr<BancoParticular>& banco)
+                                     std::unique_ptr<BancoParticular>& banco, Espera* espera)
 {
-    return noServidorDosDados(configuracao, banco, [](const ConnectionSettings& servidor) {
-        return std::make_unique<TDmDados>(servidor);
+    return noServidorDosDados(configuracao, banco, [espera](const ConnectionSettings& servidor) {
+        return std::make_unique<TDmDados>(servidor, espera);
     });
 }
 
 ConnectionSettings servidorDosDados(const Configuracao& configuracao,
-                                    std::unique_ptr<BancoParticular>& banco)
+                                    std::unique_ptr<BancoParticular>& banco, Espera* espera)
 {
-    return noServidorDosDados(configuracao, banco, [](const ConnectionSettings& servidor) {
-        Connection(servidor).open();
+    return noServidorDosDados(configuracao, banco, [espera](const ConnectionSettings& servidor) {
+        Connection teste(servidor);
+        std::atomic<bool> cancelado = false;
+        aguardarNoBanco(
+            espera, teste, [&] { teste.open(); }, cancelado);
         return servidor;
     });
 }

@@ -7,18 +7,22 @@
 
 class BancoParticular;
 class TabeloraApplication;
+class Espera;
 class TDmDados;
 
 // The data module on the configured server. When no server is configured and the default one is
 // absent (no socket, connection refused), the user's private server is started (into `banco`)
 // and used instead; a default server that is there but refuses gives an error that names the
 // reason and the settings file. Raises PastaEmUso when another copy holds the private data.
+// Reaching the server waits behind `espera`.
 std::unique_ptr<TDmDados> abrirDados(const Configuracao& configuracao,
-                                     std::unique_ptr<BancoParticular>& banco);
+                                     std::unique_ptr<BancoParticular>& banco,
+                                     Espera* espera = nullptr);
 // The same choice, as the settings to connect with (the server is reached once to choose); a
 // private server already started in `banco` is used again.
 ConnectionSettings servidorDosDados(const Configuracao& configuracao,
-                                    std::unique_ptr<BancoParticular>& banco);
+                                    std::unique_ptr<BancoParticular>& banco,
+                                    Espera* espera = nullptr);
 
 // The text of the last-chance box of a failed start: the kind of error and the executable on
 // the first line, the error's own message (with a full stop) on the next, and the last lines of

@@ -396,7 +396,6 @@ void TFrmNovo::criar()
         if (!linhaVazia(linha))
             novos.append({NormalizarNome(nome(linha)), *tipo(linha)});
     try {
-        const CursorOcupado ocupado;
         cadastros_.criar(cadastro, novos);
     } catch (const DbError& erro) {
         mensagens_.dialogo(
@@ -512,11 +511,8 @@ QString tipoEmPortugues(TipoDeCampo tipo)
 bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
 {
     for (const Retipo& retipo : retiposDe(antes_, depois)) {
-        std::optional<ValoresSemConversao> sem;
-        {
-            const CursorOcupado ocupado;
-            sem = cadastros_.conferirConversao(original_, retipo.campo, retipo.para);
-        }
+        const std::optional<ValoresSemConversao> sem =
+            cadastros_.conferirConversao(original_, retipo.campo, retipo.para);
         if (!sem)
             continue;
         QStringList exemplos;
@@ -540,11 +536,7 @@ bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
 bool TFrmNovo::confirmarPerdas(const QList<CampoEditado>& depois, QHash<QString, qint64>& aceitas)
 {
     for (const CampoExistente& campo : excluidosDe(antes_, depois)) {
-        qint64 preenchidos = 0;
-        {
-            const CursorOcupado ocupado;
-            preenchidos = cadastros_.contarPreenchidos(original_, campo.nome);
-        }
+        const qint64 preenchidos = cadastros_.contarPreenchidos(original_, campo.nome);
         if (preenchidos > 0 &&
             mensagens_.dialogo(this,
                                tr("O campo %1 tem %2 valores preenchidos, que serão perdidos. "
@@ -579,9 +571,10 @@ void TFrmNovo::alterar()
     if (recusarConversoes(depois) || !confirmarPerdas(depois, pedida.perdasAceitas) ||
         !confirmarNovoNome(novoNome))
         return;
+    AlteracaoFeita feita = AlteracaoFeita::Normalmente;
     try {
         EsperaDoBanco espera(tr("Alterando o cadastro…"));
-        cadastros_.alterar(pedida, &espera);
+        feita = cadastros_.alterar(pedida, &espera);
         alterado_ = novoNome;
     } catch (const DbError& erro) {
         atualizarListaPrincipal_();
@@ -590,6 +583,10 @@ void TFrmNovo::alterar()
         return;
     }
     atualizarListaPrincipal_();
-    mensagens_.mensagem(this, tr("Cadastro alterado com sucesso!"));
+    mensagens_.mensagem(this, feita == AlteracaoFeita::Normalmente
+                                  ? tr("Cadastro alterado com sucesso!")
+                                  : tr("A alteração já não podia ser interrompida quando foi "
+                                       "cancelada: ela foi concluída, e o cadastro está "
+                                       "alterado."));
     oferecerAbrir(novoNome);
 }

@@ -19,10 +19,6 @@ struct Textos {
     Q_DECLARE_TR_FUNCTIONS(Estrutura)
 };
 
-// A change that waits this long for another user's statement on the table gives up, instead of
-// holding every later statement on the table behind it.
-constexpr int kEsperaPelaTabelaS = 5;
-
 // The change stopped with nothing changed, for a reason the user is told as it is.
 class AlteracaoRecusada : public DbError {
 public:
@@ -74,16 +70,17 @@ public:
 
     void executar()
     {
-        link_.execute(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(kEsperaPelaTabelaS));
         restaurar(link_, pedida_.cadastro);
         if (!mesmaEstrutura(LerEstrutura(link_, pedida_.cadastro), pedida_.antes))
             throw AlteracaoRecusada(textoDeOutraEstrutura());
         congelar();
         try {
             conferir();
-            link_.execute(comandoAlterarTabela(pedida_.cadastro, pedida_.novoNome,
-                                               comNomesEmAlteracao(pedida_.antes),
-                                               comOriginaisEmAlteracao(pedida_.depois)));
+            const QString comando = comandoAlterarTabela(pedida_.cadastro, pedida_.novoNome,
+                                                         comNomesEmAlteracao(pedida_.antes),
+                                                         comOriginaisEmAlteracao(pedida_.depois));
+            if (!comando.isEmpty())  // a type the designer cannot change asked as it was
+                link_.execute(comando);
         } catch (const DbError& erro) {
             if (erro.connectionLost())
                 throw;  // what the server did is asked on another link
@@ -92,32 +89,36 @@ public:
         }
     }
 
-    // After the link was lost: what the server holds. Returns normally when the change is
-    // there; raises DbError otherwise, having given the columns their names back.
-    void conferirDepoisDaQueda(Connection& outra, const DbError& queda)
+    const QString& cadastro() const { return pedida_.cadastro; }
+
+    // After the link was lost, on `outra`: whether the change is there. When it is not, the
+    // columns get their names back.
+    bool conferirDepoisDaQueda(Connection& outra)
     {
         const QString onde =
             pedida_.novoNome != pedida_.cadastro &&
                     outra.tableNames().contains(pedida_.novoNome, Qt::CaseInsensitive)
                 ? pedida_.novoNome
                 : pedida_.cadastro;
-        const Estrutura agora = LerEstrutura(outra, onde);
-        QStringList nomes;
-        for (const CampoExistente& campo : agora.campos)
-            nomes.append(campo.nome);
-        QStringList pedidos;
-        for (const CampoEditado& campo : pedida_.depois)
-            pedidos.append(campo.nome);
-        if (onde == pedida_.novoNome && nomes == pedidos)
-            return;
+        if (onde == pedida_.novoNome && comoPedida(LerEstrutura(outra, onde)))
+            return true;
         restaurar(outra, onde);
-        throw AlteracaoRecusada(Textos::tr("A ligação com o banco de dados caiu durante a "
-                                           "alteração do cadastro %1. Nada foi alterado.")
-                                    .arg(pedida_.cadastro),
-                                queda.serverMessage(), queda.serverCode(), queda.statement());
+        return false;
     }
 
 private:
+    // Every field named and typed as the change asked: a retype keeps the name.
+    bool comoPedida(const Estrutura& agora) const
+    {
+        if (agora.campos.size() != pedida_.depois.size())
+            return false;
+        for (qsizetype i = 0; i < agora.campos.size(); ++i)
+            if (agora.campos[i].nome != pedida_.depois[i].nome ||
+                agora.campos[i].tipo != pedida_.depois[i].tipo)
+                return false;
+        return true;
+    }
+
     QString textoDeOutraEstrutura() const
     {
         return Textos::tr(
@@ -203,47 +204,75 @@ private:
     QStringList congelados_;  // retyped and dropped
 };
 
+// After the change's link was lost or its wait cancelled: whether the server made the change,
+// asked once the statement is surely over, behind the waiting window. Returns true when it is
+// there; false when it is not (its columns have their names back); raises DbError when that
+// cannot be known. On a cluster the change cannot be stopped once it runs: it ends on every node,
+// and this waits for it.
+bool conferirDepoisDaQueda(Connection& conexao, Espera* espera, Alteracao& alteracao,
+                           const OrigemDoComando& origem, const DbError& queda)
+{
+    bool feita = false;
+    std::atomic<bool> desistiu = false;
+    try {
+        LigacaoPropria outra(conexao);
+        outra.aguardar(
+            espera,
+            [&] {
+                encerrarNaOrigem(outra.conexao(), origem);
+                feita = alteracao.conferirDepoisDaQueda(outra.conexao());
+            },
+            desistiu);
+        return feita;
+    } catch (const DbError&) {
+        // Not known: said below.
+    }
+    throw DbError(
+        Textos::tr("A ligação com o banco de dados caiu durante a alteração do cadastro %1, e não "
+                   "foi possível saber se ela foi feita: o servidor a aplica inteira ou nada "
+                   "dela. Confira o cadastro antes de alterá-lo de novo (se um campo aparecer "
+                   "entre ~, o Editar do cadastro lhe devolve o nome).")
+            .arg(alteracao.cadastro()),
+        queda.serverMessage(), queda.serverCode(), queda.statement());
+}
+
 }  // namespace
 
-void AlterarTabela(Connection& conexao, const AlteracaoPedida& pedida, Espera* espera)
+AlteracaoFeita AlterarTabela(Connection& conexao, const AlteracaoPedida& pedida, Espera* espera)
 {
     LigacaoPropria propria(conexao, LigacaoPropria::Leitura::SemLimite);
     Connection& link = propria.conexao();
-    const OrigemDoComando origem = OrigemDoComando::daLigacao(link, Servidor::ler(link));
-    link.pinLink(true);  // a link opened again would not be the one a cancel ends
     Alteracao alteracao(link, pedida);
+    OrigemDoComando origem;
     std::atomic<bool> cancelado = false;
     try {
         propria.aguardar(
-            espera, [&] { alteracao.executar(); }, cancelado);
+            espera,
+            [&] {
+                origem = OrigemDoComando::daLigacao(link, Servidor::ler(link));
+                link.pinLink(true);  // a link opened again would not be the one a cancel ends
+                alteracao.executar();
+            },
+            cancelado);
+        return AlteracaoFeita::Normalmente;
     } catch (const AlteracaoRecusada&) {
         throw;
     } catch (const DbError& erro) {
-        if (erro.connectionLost() && !cancelado) {
-            // The server applies the change wholly or not at all; what it did is asked once the
-            // statement is surely over.
-            try {
-                LigacaoPropria outra(conexao);
-                encerrarNaOrigem(outra.conexao(), origem);
-                alteracao.conferirDepoisDaQueda(outra.conexao(), erro);
-                return;
-            } catch (const AlteracaoRecusada&) {
-                throw;
-            } catch (const DbError&) {
-                // Not known: said below.
-            }
+        if (erro.connectionLost() || cancelado) {
+            // Done before the cancel or the fall reached it, or beyond the reach of a cancel.
+            if (conferirDepoisDaQueda(conexao, espera, alteracao, origem, erro))
+                return cancelado ? AlteracaoFeita::ApesarDoCancelamento
+                                 : AlteracaoFeita::Normalmente;
             throw DbError(
-                Textos::tr("A ligação com o banco de dados caiu durante a alteração do cadastro "
-                           "%1, e não foi possível saber se ela foi feita: o servidor a aplica "
-                           "inteira ou nada dela. Confira o cadastro antes de alterá-lo de novo "
-                           "(se um campo aparecer entre ~, o Editar do cadastro lhe devolve o "
-                           "nome).")
+                (cancelado ? Textos::tr("A alteração do cadastro %1 foi cancelada. Nada foi "
+                                        "alterado.")
+                           : Textos::tr("A ligação com o banco de dados caiu durante a "
+                                        "alteração do cadastro %1. Nada foi alterado."))
                     .arg(pedida.cadastro),
                 erro.serverMessage(), erro.serverCode(), erro.statement());
         }
         const QString texto =
-            cancelado ? Textos::tr("A alteração do cadastro %1 foi cancelada. Nada foi alterado.")
-            : travaEsgotada(erro)
+            travaEsgotada(erro)
                 ? Textos::tr(
                       "O cadastro %1 está em uso por outro usuário (uma gravação ou uma "
                       "importação em andamento). Nada foi alterado: tente de novo em "

@@ -26,7 +26,10 @@ struct AlteracaoPedida {
 // saved since the checks the user saw, and that would not convert, or a count of values to be
 // lost that grew, leaves the table as it was and raises DbError that says so; as do a failure,
 // columns changed by another client, and the user's Cancelar.
-void AlterarTabela(Connection& conexao, const AlteracaoPedida& pedida, Espera* espera);
+// On a cluster a change that began runs on every node and cannot be stopped: the user's
+// Cancelar then waits for its end, and the change is made all the same.
+enum class AlteracaoFeita { Normalmente, ApesarDoCancelamento };
+AlteracaoFeita AlterarTabela(Connection& conexao, const AlteracaoPedida& pedida, Espera* espera);
 
 // Gives the columns of a change that was interrupted (the program or the link gone in the
 // middle) their names back; their values were never touched.

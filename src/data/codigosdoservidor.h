@@ -20,6 +20,9 @@ constexpr unsigned kBancoDesconhecido = 1049;
 constexpr unsigned kTabelaDesconhecida = 1051;  // DROP TABLE of a table that is not there
 constexpr unsigned kColunaDesconhecida = 1054;
 constexpr unsigned kFioDesconhecido = 1094;  // KILL of a thread that is gone
+// KILL refused: another user's thread, or on a cluster a structure change that every node runs
+// at the same point and that only ends whole.
+constexpr unsigned kEncerramentoNegado = 1095;
 constexpr unsigned kRegistroGrandeDemais = 1118;
 constexpr unsigned kTabelaInexistente = 1146;
 constexpr unsigned kVariavelDesconhecida = 1193;

@@ -5,6 +5,7 @@
 
 #include <mysql.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <QCoreApplication>
 #include <algorithm>
 #include <memory>
@@ -89,8 +90,8 @@ void Connection::open()
     std::optional<DbError> lastError;
     for (size_t i = 0; i < addresses.size(); ++i) {
         try {
-            handle_ = connectTo(addresses[i]);
-            currentHost_ = entries.isEmpty() ? QString() : entries[qsizetype(i)].trimmed();
+            definirLigacao(connectTo(addresses[i]),
+                           entries.isEmpty() ? QString() : entries[qsizetype(i)].trimmed());
             break;
         } catch (const DbError& error) {
             lastError = error;
@@ -101,12 +102,22 @@ void Connection::open()
     ++links_;
     if (mysql_autocommit(handle_, 1) != 0)
         fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."), {});
+    // A statement waits this long for a table that another link holds whole (a structure change
+    // copying it, say) and then fails, instead of holding the user, and every statement queued
+    // behind it on that table, for as long as the other link likes.
+    const QByteArray espera = "SET SESSION lock_wait_timeout = 5";
+    if (mysql_real_query(handle_, espera.constData(), static_cast<unsigned long>(espera.size())) !=
+        0)
+        fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
+             QString::fromLatin1(espera));
     // On a node of a cluster, a read waits until the node has applied every write that the
     // cluster committed before it. Otherwise a record saved through another node, by another
     // user or by this one before the link moved to this node, may not be there yet: a save's
     // check of what the server holds would go wrong, and a lost write be taken for unsaved.
     // Outside a cluster the setting does nothing; a server built without one does not know it.
-    const QByteArray causal = "SET SESSION wsrep_sync_wait = 1";
+    const QByteArray causal = settings_.leituraCausal
+                                  ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
+                                  : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0");
     if (mysql_real_query(handle_, causal.constData(), static_cast<unsigned long>(causal.size())) !=
             0 &&
         mysql_errno(handle_) != codigo::kVariavelDesconhecida)
@@ -163,8 +174,32 @@ MYSQL* Connection::connectTo(const HostAddress& address)
 void Connection::close() noexcept
 {
     esquecerPreparados();  // they belong to the link, and go before it
+    definirLigacao(nullptr, currentHost_);
+}
+
+void Connection::definirLigacao(MYSQL* handle, QString host) noexcept
+{
+    const std::lock_guard travada(ligacao_);
+    if (handle_ && handle_ != handle)
+        mysql_close(handle_);
+    handle_ = handle;
+    currentHost_ = std::move(host);
+    fio_ = handle ? mysql_thread_id(handle) : 0;
+}
+
+void Connection::interromper() noexcept
+{
+    const std::lock_guard travada(ligacao_);
     if (handle_)
-        mysql_close(std::exchange(handle_, nullptr));
+        ::shutdown(mysql_get_socket(handle_), SHUT_RDWR);
+}
+
+std::optional<Connection::DestinoDoFio> Connection::destinoDoFio() const
+{
+    const std::lock_guard travada(ligacao_);
+    if (!handle_)
+        return std::nullopt;
+    return DestinoDoFio{currentHostSettings(), fio_};
 }
 
 void Connection::reconfigure(ConnectionSettings settings)

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,19 @@ public:
 
     // The server thread of the open link (opened first when it is closed).
     unsigned long serverThreadId();
+
+    // Safe from any thread while another one waits on this connection:
+    // Breaks the open link at once, so that a call waiting on it ends with the link lost,
+    // whether or not the server answers. The server is not told; it ends the statement only
+    // once it notices, or is asked to (KILL, through `destinoDoFio`).
+    void interromper() noexcept;
+    // The server thread of the open link, with the settings that reach its server; nothing
+    // while no link is open.
+    struct DestinoDoFio {
+        ConnectionSettings configuracao;
+        unsigned long fio = 0;
+    };
+    std::optional<DestinoDoFio> destinoDoFio() const;
     const ConnectionSettings& settings() const { return settings_; }
     // Counts the links opened: a new number is a new link, perhaps to a restarted server.
     quint64 linkNumber() const { return links_; }
@@ -101,8 +115,14 @@ private:
     st_mysql_stmt* preparado(const QString& sql);
     void esquecerPreparados() noexcept;
 
+    // Sets the open link (none: closes it), under the lock that other threads take.
+    void definirLigacao(st_mysql* handle, QString host) noexcept;
+
     ConnectionSettings settings_;
     st_mysql* handle_ = nullptr;
+    // Held while the link is set or closed, and by the calls that other threads make.
+    mutable std::mutex ligacao_;
+    unsigned long fio_ = 0;  // the server thread of the open link
     // The statements prepared on the open link, the most recently used last.
     std::vector<std::pair<QString, st_mysql_stmt*>> preparados_;
     quint64 links_ = 0;

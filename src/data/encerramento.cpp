@@ -17,15 +17,19 @@ struct Textos {
 // record twice.
 void encerrarFio(Connection& conexao, unsigned long fio)
 {
+    bool negado = false;
     try {
         conexao.execute(QStringLiteral("KILL CONNECTION %1").arg(fio));
     } catch (const DbError& erro) {
-        if (erro.serverCode() != codigo::kFioDesconhecido)
+        negado = erro.serverCode() == codigo::kEncerramentoNegado;
+        if (erro.serverCode() != codigo::kFioDesconhecido && !negado)
             throw;
     }
     constexpr int kEsperaMs = 50;
     constexpr int kTentativas = 200;  // ten seconds
-    for (int i = 0; i < kTentativas; ++i) {
+    // A statement the server will not end is waited for until it ends by itself, as long as
+    // the user lets the wait go on.
+    for (int i = 0; negado || i < kTentativas; ++i) {
         if (conexao
                 .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID = ?"),
                         {QByteArray::number(qulonglong(fio))})
@@ -106,6 +110,8 @@ OrigemDoComando OrigemDoComando::daLigacao(Connection& conexao, const Servidor& 
 
 void encerrarNaOrigem(Connection& conexao, const OrigemDoComando& origem)
 {
+    if (origem.fio == 0)
+        return;  // no link was reached: nothing was sent
     const Servidor agora = Servidor::ler(conexao);
     if (agora.nome == origem.servidor.nome) {
         if (mesmaExecucao(agora, origem.servidor))

@@ -3,17 +3,66 @@
 #include "connection.h"
 #include "dberror.h"
 
-void aguardarComando(Espera* espera, const ConnectionSettings& configuracao, unsigned long fio,
-                     const std::function<void()>& trabalho, std::atomic<bool>& cancelado)
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The threads that ask servers to end a cancelled statement. A server that does not answer
+// holds one until its connect time-out, which no window waits for; the program, as it ends,
+// does, so that none is cut off inside the client library.
+class PedidosDeEncerramento {
+public:
+    ~PedidosDeEncerramento()
+    {
+        std::lock_guard trava(mutex_);
+        pedidos_.clear();  // joins each
+    }
+
+    void pedir(const Connection::DestinoDoFio& destino)
+    {
+        std::lock_guard trava(mutex_);
+        std::erase_if(pedidos_, [](const Pedido& pedido) { return pedido.feito->load(); });
+        auto feito = std::make_shared<std::atomic<bool>>(false);
+        pedidos_.push_back({feito, std::jthread([destino, feito] {
+                                try {
+                                    Connection outra(destino.configuracao);
+                                    outra.execute(QStringLiteral("KILL QUERY %1").arg(destino.fio));
+                                } catch (const DbError&) {
+                                    // The statement then ends when the server notices the
+                                    // broken link.
+                                }
+                                *feito = true;
+                            })});
+    }
+
+private:
+    struct Pedido {
+        std::shared_ptr<std::atomic<bool>> feito;
+        std::jthread linha;
+    };
+    std::mutex mutex_;
+    std::vector<Pedido> pedidos_;
+};
+
+PedidosDeEncerramento& pedidosDeEncerramento()
 {
-    const auto cancelar = [&cancelado, fio, configuracao] {
+    static PedidosDeEncerramento pedidos;
+    return pedidos;
+}
+
+}  // namespace
+
+void aguardarNoBanco(Espera* espera, Connection& conexao, const std::function<void()>& trabalho,
+                     std::atomic<bool>& cancelado)
+{
+    const auto cancelar = [&cancelado, &conexao] {
         cancelado = true;
-        try {
-            Connection outra(configuracao);
-            outra.execute(QStringLiteral("KILL QUERY %1").arg(fio));
-        } catch (const DbError&) {
-            // The statement then ends with the link's read time-out, or when the link breaks.
-        }
+        if (const auto destino = conexao.destinoDoFio())
+            pedidosDeEncerramento().pedir(*destino);
+        conexao.interromper();
     };
     if (espera)
         espera->aguardar(trabalho, cancelar);

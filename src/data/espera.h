@@ -1,27 +1,28 @@
 #pragma once
 
+#include <QString>
 #include <atomic>
 #include <functional>
 
-struct ConnectionSettings;
+class Connection;
 
-// Waits for a statement that may be held on the server (behind another user's lock, say), so
-// that the window that asked for it stays painted and can offer to cancel it. Without one, the
-// statement runs on the caller's thread until it ends.
+// Waits for work that may be held on the server (behind another user's lock, say, or by a
+// server that no longer answers), so that the window that asked for it stays painted and can
+// offer to cancel it. Without one, the work runs on the caller's thread until it ends.
 class Espera {
 public:
     virtual ~Espera() = default;
 
     // Runs `trabalho`, which blocks on the server, and returns once it has ended, throwing what
-    // it threw. Meanwhile `cancelar` may be called, from the waiting thread, to have the server
-    // end the statement.
+    // it threw. Meanwhile `cancelar` may be called, from the waiting thread, to end it.
     virtual void aguardar(const std::function<void()>& trabalho,
                           const std::function<void()>& cancelar) = 0;
 };
 
-// Runs `trabalho`, statements on the link whose server thread is `fio`, through `espera`
-// (directly without one). Cancelling sets `cancelado` and asks the server, on a link of its own,
-// to end the statement running on that thread. `configuracao` must reach that link's server
-// (Connection::currentHostSettings): on another node of a cluster the id is another connection.
-void aguardarComando(Espera* espera, const ConnectionSettings& configuracao, unsigned long fio,
-                     const std::function<void()>& trabalho, std::atomic<bool>& cancelado);
+// Runs `trabalho`, statements on `conexao`, through `espera` (directly without one).
+// Cancelling sets `cancelado`, asks the server, from a thread of its own, to end the statement
+// running on the link, and breaks the link at once, so that the wait ends even when the server
+// does not answer: what the statement did is then for the work to learn, by the rules of a lost
+// answer. Nothing of it reaches the network from the waiting thread.
+void aguardarNoBanco(Espera* espera, Connection& conexao, const std::function<void()>& trabalho,
+                     std::atomic<bool>& cancelado);

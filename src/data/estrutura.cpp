@@ -186,46 +186,72 @@ QList<CampoExistente> excluidosDe(const Estrutura& antes, const QList<CampoEdita
     return excluidos;
 }
 
+namespace {
+
+// Drops the copy that a failed or cancelled Duplicar left, behind the waiting window: the server
+// may hold it until the copy's transaction has let go.
+void excluirCopia(LigacaoPropria& propria, Espera* espera, const QString& copia)
+{
+    try {
+        std::atomic<bool> desistiu = false;
+        propria.aguardar(
+            espera,
+            [&] {
+                propria.conexao().execute(QStringLiteral("DROP TABLE IF EXISTS ") +
+                                          TabelaDoCadastro(copia));
+            },
+            desistiu);
+    } catch (const DbError& aoDesfazer) {
+        throw DbError(Textos::tr("A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de "
+                                 "duplicar de novo.")
+                          .arg(copia),
+                      aoDesfazer.serverMessage(), aoDesfazer.serverCode(), aoDesfazer.statement());
+    }
+}
+
+}  // namespace
+
 void DuplicarTabela(Connection& conexao, const QString& origem, const QString& copia,
                     bool comRegistros, Espera* espera)
 {
     LigacaoPropria propria(conexao, LigacaoPropria::Leitura::SemLimite);
-    propria.conexao().execute(QStringLiteral("CREATE TABLE %1 LIKE %2")
-                                  .arg(TabelaDoCadastro(copia), TabelaDoCadastro(origem)));
-    if (!comRegistros)
-        return;
     const QString cancelada =
         Textos::tr("A cópia do cadastro %1 foi cancelada. Nada foi criado.").arg(origem);
     const QString falhou =
         Textos::tr("Não foi possível duplicar o cadastro %1. Nada foi criado.").arg(origem);
+    QStringList colunas;
+    bool criada = false;
+    std::atomic<bool> cancelado = false;
     try {
-        // By name: a column that another user renamed meanwhile fails the copy, never lands
-        // in another column.
-        const Estrutura estrutura = LerEstrutura(propria.conexao(), copia);
-        QStringList colunas{estrutura.chave};
-        for (const CampoExistente& campo : estrutura.campos)
-            colunas.append(campo.nome);
+        propria.aguardar(
+            espera,
+            [&] {
+                propria.conexao().execute(
+                    QStringLiteral("CREATE TABLE %1 LIKE %2")
+                        .arg(TabelaDoCadastro(copia), TabelaDoCadastro(origem)));
+                criada = true;
+                // By name: a column that another user renamed meanwhile fails the copy, never
+                // lands in another column.
+                const Estrutura estrutura = LerEstrutura(propria.conexao(), copia);
+                colunas.append(estrutura.chave);
+                for (const CampoExistente& campo : estrutura.campos)
+                    colunas.append(campo.nome);
+            },
+            cancelado);
+    } catch (const DbError& erro) {
+        if (!criada && !cancelado && !erro.connectionLost())
+            throw;                             // refused by the server: nothing was created
+        excluirCopia(propria, espera, copia);  // made, or perhaps made before the link broke
+        throw DbError(cancelado ? cancelada : falhou, erro.serverMessage(), erro.serverCode(),
+                      erro.statement());
+    }
+    if (!comRegistros)
+        return;
+    try {
         GravacaoEmLote(conexao, espera, {falhou, {}, cancelada, falhou, falhou})
             .copiar(origem, copia, colunas);
     } catch (const DbError& erro) {
-        // The removal of a failed copy waits behind the waiting window too: the server may hold
-        // it until the copy's transaction has let go.
-        try {
-            std::atomic<bool> desistiu = false;
-            propria.aguardar(
-                espera,
-                [&] {
-                    propria.conexao().execute(QStringLiteral("DROP TABLE IF EXISTS ") +
-                                              TabelaDoCadastro(copia));
-                },
-                desistiu);
-        } catch (const DbError& aoDesfazer) {
-            throw DbError(
-                Textos::tr("A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de "
-                           "duplicar de novo.")
-                    .arg(copia),
-                aoDesfazer.serverMessage(), aoDesfazer.serverCode(), aoDesfazer.statement());
-        }
+        excluirCopia(propria, espera, copia);
         throw DbError(erro.userText() == cancelada ? cancelada : falhou, erro.serverMessage(),
                       erro.serverCode(), erro.statement());
     }

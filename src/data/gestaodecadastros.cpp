@@ -1,43 +1,76 @@
 #include "gestaodecadastros.h"
 
 #include "connection.h"
+#include "dberror.h"
+#include "espera.h"
+
+#include <QCoreApplication>
+
+void GestaoDeCadastros::noServidor(const std::function<void()>& passo)
+{
+    std::atomic<bool> cancelado = false;
+    try {
+        aguardarNoBanco(espera_, conexao_, passo, cancelado);
+    } catch (const DbError& erro) {
+        if (!cancelado)
+            throw;
+        throw DbError(
+            QCoreApplication::translate("GestaoDeCadastros", "Cancelado. Nada foi alterado."),
+            erro.serverMessage(), 0, erro.statement());
+    }
+}
+
+void GestaoDeCadastros::conectar()
+{
+    noServidor([&] { conexao_.open(); });
+}
 
 QStringList GestaoDeCadastros::nomes()
 {
-    return conexao_.tableNames();
+    QStringList nomes;
+    noServidor([&] { nomes = conexao_.tableNames(); });
+    return nomes;
 }
 
 void GestaoDeCadastros::criar(const QString& cadastro, const QList<CampoNovo>& campos)
 {
-    CriarTabela(conexao_, cadastro, campos);
+    noServidor([&] { CriarTabela(conexao_, cadastro, campos); });
 }
 
 void GestaoDeCadastros::excluir(const QString& cadastro)
 {
-    ExcluirTabela(conexao_, cadastro);
+    noServidor([&] { ExcluirTabela(conexao_, cadastro); });
 }
 
 Estrutura GestaoDeCadastros::estrutura(const QString& cadastro)
 {
-    RestaurarAlteracaoInterrompida(conexao_, cadastro);
-    return LerEstrutura(conexao_, cadastro);
+    Estrutura estrutura;
+    noServidor([&] {
+        RestaurarAlteracaoInterrompida(conexao_, cadastro);
+        estrutura = LerEstrutura(conexao_, cadastro);
+    });
+    return estrutura;
 }
 
 std::optional<ValoresSemConversao> GestaoDeCadastros::conferirConversao(const QString& cadastro,
                                                                         const CampoExistente& campo,
                                                                         TipoDeCampo para)
 {
-    return ::conferirConversao(conexao_, cadastro, campo, para);
+    std::optional<ValoresSemConversao> sem;
+    noServidor([&] { sem = ::conferirConversao(conexao_, cadastro, campo, para); });
+    return sem;
 }
 
 qint64 GestaoDeCadastros::contarPreenchidos(const QString& cadastro, const QString& coluna)
 {
-    return ::contarPreenchidos(conexao_, cadastro, coluna);
+    qint64 preenchidos = 0;
+    noServidor([&] { preenchidos = ::contarPreenchidos(conexao_, cadastro, coluna); });
+    return preenchidos;
 }
 
-void GestaoDeCadastros::alterar(const AlteracaoPedida& pedida, Espera* espera)
+AlteracaoFeita GestaoDeCadastros::alterar(const AlteracaoPedida& pedida, Espera* espera)
 {
-    AlterarTabela(conexao_, pedida, espera);
+    return AlterarTabela(conexao_, pedida, espera);
 }
 
 void GestaoDeCadastros::duplicar(const QString& origem, const QString& copia, bool comRegistros,

@@ -5,6 +5,7 @@
 #include "estrutura.h"
 
 #include <QStringList>
+#include <functional>
 
 class Connection;
 class Espera;
@@ -16,6 +17,13 @@ class GestaoDeCadastros {
 public:
     explicit GestaoDeCadastros(Connection& conexao) : conexao_(conexao) {}
 
+    // Where every question to the server is waited for; the long work of `alterar` and
+    // `duplicar` waits behind the one it is given.
+    void setEspera(Espera* espera) { espera_ = espera; }
+
+    // Opens the link to the server, when it is not open, behind the wait: a server that does
+    // not answer holds it until the connect time-out.
+    void conectar();
     // The cadastros there are now, whoever made them.
     QStringList nomes();
     void criar(const QString& cadastro, const QList<CampoNovo>& campos);
@@ -28,9 +36,13 @@ public:
                                                          const CampoExistente& campo,
                                                          TipoDeCampo para);
     qint64 contarPreenchidos(const QString& cadastro, const QString& coluna);
-    void alterar(const AlteracaoPedida& pedida, Espera* espera);
+    AlteracaoFeita alterar(const AlteracaoPedida& pedida, Espera* espera);
     void duplicar(const QString& origem, const QString& copia, bool comRegistros, Espera* espera);
 
 private:
+    // Runs `passo` behind the wait; the user's Cancelar ends it with nothing changed.
+    void noServidor(const std::function<void()>& passo);
+
     Connection& conexao_;
+    Espera* espera_ = nullptr;
 };

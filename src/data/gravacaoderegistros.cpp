@@ -1,6 +1,7 @@
 #include "gravacaoderegistros.h"
 
 #include "codigosdoservidor.h"
+#include "espera.h"
 #include "identificador.h"
 #include "leituradatabela.h"
 #include "nomes.h"
@@ -79,6 +80,27 @@ QStringList nomesDe(const std::vector<Campo>& campos, const ValoresEscritos& val
 
 GravacaoDeRegistros::GravacaoDeRegistros(Connection& conexao) : conexao_(conexao) {}
 
+void GravacaoDeRegistros::noServidor(const std::function<void()>& passo)
+{
+    std::atomic<bool> cancelado = false;
+    try {
+        aguardarNoBanco(espera_, conexao_, passo, cancelado);
+    } catch (const DbError& erro) {
+        if (!cancelado)
+            throw;
+        throw DbError(tr("A gravação foi cancelada; o registro continua em edição."),
+                      erro.serverMessage(), 0, erro.statement());
+    }
+}
+
+std::optional<IdentidadeDaTabela> GravacaoDeRegistros::novaIdentidade(
+    TabelaAberta& tabela, const IdentidadeDaTabela& enviada, const QStringList& usadas)
+{
+    std::optional<IdentidadeDaTabela> nova;
+    noServidor([&] { nova = tabela.novaIdentidade(conexao_, enviada, usadas); });
+    return nova;
+}
+
 FonteDeRegistros::Desfecho GravacaoDeRegistros::gravar(TabelaAberta& tabela,
                                                        RegistroEmGravacao& registro)
 {
@@ -87,7 +109,7 @@ FonteDeRegistros::Desfecho GravacaoDeRegistros::gravar(TabelaAberta& tabela,
         inserir(tabela, registro);
         return FonteDeRegistros::Desfecho::Gravado;
     }
-    IdentidadeDaTabela identidade = tabela.identidadeParaEscrever(conexao_);
+    IdentidadeDaTabela identidade = tabela.identidade();
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
         switch (alterarUmaVez(tabela, registro, identidade)) {
             case Rodada::DeNovo:
@@ -157,7 +179,7 @@ void GravacaoDeRegistros::inserir(TabelaAberta& tabela, RegistroEmGravacao& regi
                 {campos[size_t(campo)].nome, std::nullopt, Comparacao::Texto, true});
     }
     const QStringList usadas = nomesDe(campos, valores, chave);
-    IdentidadeDaTabela identidade = tabela.identidadeParaEscrever(conexao_);
+    IdentidadeDaTabela identidade = tabela.identidade();
     Gravacao feita;
     for (int rodada = 0; rodada < kRodadas && feita.linhas == 0; ++rodada) {
         escrita.parametros = valoresDoComando;
@@ -166,7 +188,7 @@ void GravacaoDeRegistros::inserir(TabelaAberta& tabela, RegistroEmGravacao& regi
         feita = enviar(tabela, escrita, registro, valores);
         if (feita.linhas > 0)
             break;
-        const auto nova = tabela.novaIdentidade(conexao_, identidade, usadas);
+        const auto nova = novaIdentidade(tabela, identidade, usadas);
         if (!nova)
             throw DbError(
                 tr("O banco de dados não gravou o registro. Atualize o cadastro e "
@@ -229,7 +251,7 @@ GravacaoDeRegistros::Rodada GravacaoDeRegistros::alterarUmaVez(TabelaAberta& tab
         registro.edicao.limpar();
         return Rodada::Gravado;
     }
-    if (const auto nova = tabela.novaIdentidade(conexao_, identidade, usadas)) {
+    if (const auto nova = novaIdentidade(tabela, identidade, usadas)) {
         identidade = *nova;  // changed in other columns: sent again under its new identity
         return Rodada::DeNovo;
     }
@@ -245,8 +267,13 @@ Gravacao GravacaoDeRegistros::enviar(TabelaAberta& tabela, const Escrita& escrit
     } catch (const DbError& erro) {
         if (gravador_.temPendente())
             pendente_ = Pendente{registro.linha, escrita.tipo, valores, *registro.campos};
-        if (colunaOuTabelaSumiu(erro))
-            tabela.exigirMesma(conexao_);
+        if (colunaOuTabelaSumiu(erro) || travaEsgotada(erro))
+            noServidor([&] { tabela.exigirMesma(conexao_); });
+        if (travaEsgotada(erro))
+            throw DbError(tr("O cadastro está ocupado por outro usuário (uma alteração da sua "
+                             "estrutura, uma importação ou uma gravação do mesmo registro), e "
+                             "nada foi feito. Tente de novo em instantes."),
+                          erro.serverMessage(), erro.serverCode(), erro.statement());
         throw;
     }
 }
@@ -255,8 +282,12 @@ BoundRow GravacaoDeRegistros::linhaNoServidor(TabelaAberta& tabela,
                                               const std::vector<Campo>& campos,
                                               const QByteArray& chave)
 {
-    tabela.exigirMesma(conexao_);
-    return lerLinhaPelaChave(conexao_, tabela.nome(), campos, chave);
+    BoundRow linha;
+    noServidor([&] {
+        tabela.exigirMesma(conexao_);
+        linha = lerLinhaPelaChave(conexao_, tabela.nome(), campos, chave);
+    });
+    return linha;
 }
 
 Decisao GravacaoDeRegistros::perguntar(const Conflito& conflito, const QString& texto)
@@ -353,7 +384,9 @@ void GravacaoDeRegistros::relerDepoisDeGravar(const TabelaAberta& tabela,
 {
     registro.releu = true;
     try {
-        BoundRow lida = lerLinhaPelaChave(conexao_, tabela.nome(), *registro.campos, chave);
+        BoundRow lida;
+        noServidor(
+            [&] { lida = lerLinhaPelaChave(conexao_, tabela.nome(), *registro.campos, chave); });
         if (lida.size() == registro.guardado.size()) {
             registro.guardado = std::move(lida);
             return;
@@ -373,7 +406,7 @@ void GravacaoDeRegistros::excluir(TabelaAberta& tabela, RegistroEmGravacao& regi
     Escrita escrita = novaEscrita(tabela, campos, Escrita::Tipo::Exclusao, {});
     const QByteArray valorDaChave = registro.guardado[size_t(chave)].value_or(QByteArray());
     const QStringList usadas = nomesDe(campos, {}, chave);
-    IdentidadeDaTabela identidade = tabela.identidadeParaEscrever(conexao_);
+    IdentidadeDaTabela identidade = tabela.identidade();
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
         std::vector<BoundValue> parametros;
         const QString onde = condicaoDaLinha(tabela, identidade, usadas, campos, registro.guardado,
@@ -384,7 +417,7 @@ void GravacaoDeRegistros::excluir(TabelaAberta& tabela, RegistroEmGravacao& regi
         escrita.chave = valorDaChave;
         if (enviar(tabela, escrita, registro, {}).linhas > 0)
             return;
-        if (const auto nova = tabela.novaIdentidade(conexao_, identidade, usadas)) {
+        if (const auto nova = novaIdentidade(tabela, identidade, usadas)) {
             identidade = *nova;  // changed in other columns: sent again under its new identity
             continue;
         }
@@ -433,7 +466,10 @@ std::optional<PendenteResolvido> GravacaoDeRegistros::resolverPendente(TabelaAbe
     if (!tabela)
         return resolvido;
     try {
-        BoundRow lida = lerLinhaPelaChave(conexao_, tabela->nome(), pendente->campos, feita->chave);
+        BoundRow lida;
+        noServidor([&] {
+            lida = lerLinhaPelaChave(conexao_, tabela->nome(), pendente->campos, feita->chave);
+        });
         if (lida.size() == pendente->campos.size())
             resolvido.relida = std::move(lida);
     } catch (const DbError&) {

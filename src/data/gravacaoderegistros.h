@@ -3,14 +3,14 @@
 #include "conflito.h"
 #include "fontederegistros.h"
 #include "gravador.h"
+#include "tabelaaberta.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <optional>
 
 class Connection;
 class Espera;
-class TabelaAberta;
-struct IdentidadeDaTabela;
 
 // Writes one record of an open table: an INSERT of the fields that have values, an UPDATE of
 // the fields changed, a DELETE, each found by the key column and, but for the INSERT, applied
@@ -23,8 +23,12 @@ class GravacaoDeRegistros {
 public:
     explicit GravacaoDeRegistros(Connection& conexao);
 
-    // Where a write held on the server is waited for (and may be cancelled).
-    void setEspera(Espera* espera) { gravador_.setEspera(espera); }
+    // Where every statement and question to the server is waited for (and may be cancelled).
+    void setEspera(Espera* espera)
+    {
+        espera_ = espera;
+        gravador_.setEspera(espera);
+    }
     // Who is asked when another user changed or deleted the record being saved or deleted;
     // without one, ConflitoDeEdicao is raised and nothing is written.
     void setResolvedorDeConflito(ResolvedorDeConflito resolvedor)
@@ -54,6 +58,13 @@ private:
     // What a round of saving a changed record came to.
     enum class Rodada { DeNovo, Gravado, Descartado };
 
+    // Runs `passo`, questions to the server about the record being written, behind the wait;
+    // the user's Cancelar leaves the record in edition.
+    void noServidor(const std::function<void()>& passo);
+    // The identity to send a write under again, as TabelaAberta::novaIdentidade.
+    std::optional<IdentidadeDaTabela> novaIdentidade(TabelaAberta& tabela,
+                                                     const IdentidadeDaTabela& enviada,
+                                                     const QStringList& usadas);
     void inserir(TabelaAberta& tabela, RegistroEmGravacao& registro);
     // `identidade`: the table's identity the change is sent under, renewed when the table
     // changed only in columns the change does not name.
@@ -81,6 +92,7 @@ private:
                              const QByteArray& chave, const ValoresEscritos& escritos);
 
     Connection& conexao_;
+    Espera* espera_ = nullptr;
     Gravador gravador_{conexao_};
     std::optional<Pendente> pendente_;
     ResolvedorDeConflito resolvedor_;

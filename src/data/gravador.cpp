@@ -1,5 +1,6 @@
 #include "gravador.h"
 
+#include "codigosdoservidor.h"
 #include "espera.h"
 #include "identificador.h"
 #include "tabelaaberta.h"
@@ -41,81 +42,97 @@ const Servidor& Gravador::servidorAtual()
     return servidor_;
 }
 
-Gravador::Pendencia Gravador::prepararEnvio(const Escrita& escrita)
+Gravador::Pendencia Gravador::novaPendencia(const Escrita& escrita) const
 {
     Pendencia pendencia;
     pendencia.escrita = escrita;
     pendencia.chave = escrita.chave.value_or(QByteArray());
     pendencia.emTransacao = escrita.tipo == Escrita::Tipo::Inclusao && escrita.transacional;
-    // The server is read on the link that runs the write, so that a KILL after a lost answer
-    // can tell this server run from a later one, and this server from a cluster's other nodes.
-    const Servidor& servidor = servidorAtual();
-    if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave && !escrita.transacional)
-        // Without transactions, a lost INSERT may have landed: its row would lie above the
-        // highest key that the table holds now.
-        pendencia.maiorChaveAntes = conexao_
-                                        .select(QStringLiteral("SELECT MAX(%1) FROM %2")
-                                                    .arg(quoteIdentifier(escrita.colunaChave),
-                                                         quoteIdentifier(escrita.tabela)),
-                                                {})
-                                        .front()
-                                        .front();
-    if (pendencia.emTransacao)
-        conexao_.execute(QStringLiteral("START TRANSACTION"));
-    pendencia.origem = OrigemDoComando::daLigacao(conexao_, servidor);  // of the link just used
-    if (conexao_.linkNumber() != linkDoServidor_) {
-        // The link was opened again meanwhile: its server run is read again. A transaction
-        // started on the old link died with it, and is started anew.
-        conexao_.close();
-        return prepararEnvio(escrita);
-    }
     return pendencia;
 }
 
-void Gravador::enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint64& linhas)
+void Gravador::prepararEnvio(Pendencia& pendencia)
 {
     const Escrita& escrita = pendencia.escrita;
-    const auto trabalho = [&] {
-        linhas = conexao_.execute(escrita.comando, escrita.parametros);
-        if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave)
-            pendencia.chave = QByteArray::number(conexao_.lastInsertId());  // before COMMIT
-        pendencia.respondido = true;
+    pendencia.origem = {};
+    pendencia.respondido = false;
+    for (;;) {
+        // The server is read on the link that runs the write, so that a KILL after a lost
+        // answer can tell this server run from a later one, and this server from a cluster's
+        // other nodes.
+        servidorAtual();
+        if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave && !escrita.transacional)
+            // Without transactions, a lost INSERT may have landed: its row would lie above the
+            // highest key that the table holds now.
+            pendencia.maiorChaveAntes = conexao_
+                                            .select(QStringLiteral("SELECT MAX(%1) FROM %2")
+                                                        .arg(quoteIdentifier(escrita.colunaChave),
+                                                             quoteIdentifier(escrita.tabela)),
+                                                    {})
+                                            .front()
+                                            .front();
         if (pendencia.emTransacao)
-            conexao_.execute(QStringLiteral("COMMIT"));
-    };
-    aguardarComando(espera_, conexao_.currentHostSettings(), pendencia.origem.fio, trabalho,
-                    cancelado);
+            conexao_.execute(QStringLiteral("START TRANSACTION"));
+        if (conexao_.linkNumber() == linkDoServidor_)
+            break;
+        // The link was opened again meanwhile: its server run is read again. A transaction
+        // started on the old link died with it, and is started anew.
+        conexao_.close();
+    }
+    pendencia.origem = OrigemDoComando::daLigacao(conexao_, servidorAtual());
+}
+
+void Gravador::executar(Pendencia& pendencia, quint64& linhas)
+{
+    const Escrita& escrita = pendencia.escrita;
+    linhas = conexao_.execute(escrita.comando, escrita.parametros);
+    if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave)
+        pendencia.chave = QByteArray::number(conexao_.lastInsertId());  // before COMMIT
+    pendencia.respondido = true;
+    if (pendencia.emTransacao)
+        conexao_.execute(QStringLiteral("COMMIT"));
+}
+
+void Gravador::enviar(Pendencia& pendencia, const std::atomic<bool>& cancelado, quint64& linhas)
+{
+    for (int vez = 0;; ++vez) {
+        try {
+            prepararEnvio(pendencia);
+            executar(pendencia, linhas);
+            return;
+        } catch (const DbError& erro) {
+            // A link found dead before the server ran anything is opened again, once.
+            const bool deNovo = vez == 0 && erro.connectionLost() && erro.notExecuted() &&
+                                !pendencia.emTransacao && !cancelado;
+            if (!deNovo) {
+                if (!erro.connectionLost() && !cancelado)
+                    desfazer(pendencia);
+                throw;
+            }
+            conexao_.close();
+        }
+    }
 }
 
 Gravacao Gravador::gravar(const Escrita& escrita)
 {
     if (pendente_)  // the caller resolves it first; nothing else may be sent meanwhile
         throw DbError(textoIncerto(*pendente_, true));
-    Pendencia pendencia = prepararEnvio(escrita);
+    Pendencia pendencia = novaPendencia(escrita);
     quint64 linhas = 0;
     std::atomic<bool> cancelado = false;
     try {
-        try {
-            enviar(pendencia, cancelado, linhas);
-        } catch (const DbError& erro) {
-            // A link found dead before the server ran anything is opened again, once.
-            if (!erro.connectionLost() || !erro.notExecuted() || pendencia.emTransacao || cancelado)
-                throw;
-            conexao_.close();
-            pendencia = prepararEnvio(escrita);
-            enviar(pendencia, cancelado, linhas);
-        }
+        aguardarNoBanco(
+            espera_, conexao_, [&] { enviar(pendencia, cancelado, linhas); }, cancelado);
         return {linhas, pendencia.chave};
     } catch (const DbError& erro) {
-        if (!erro.connectionLost() && !cancelado) {
-            desfazer(pendencia);
-            throw;
-        }
+        if (!erro.connectionLost() && !cancelado && nadaFicou(erro))
+            throw;  // the server refused it; what it began was undone
         // Closing the link rolls back what it had not committed; the server is then asked.
         conexao_.close();
         Desfecho desfecho = Desfecho::Incerto;
         try {
-            desfecho = desfechoDe(pendencia);
+            desfecho = perguntarDesfecho(pendencia);
         } catch (const DbError&) {
             desfecho = Desfecho::Incerto;
         }
@@ -124,6 +141,8 @@ Gravacao Gravador::gravar(const Escrita& escrita)
         // A cluster ends a cancelled statement with a deadlock's code, which would read as
         // another user's change crossing this one, to be taken in and sent again: a cancel
         // carries no server code.
+        if (desfecho == Desfecho::NaoGravou && !erro.connectionLost() && !cancelado)
+            throw;  // as the server refused it
         if (desfecho == Desfecho::NaoGravou)
             throw DbError(cancelado ? tr("A gravação foi cancelada; o registro não foi gravado.")
                                     : tr("A conexão com o banco de dados foi perdida; o registro "
@@ -134,6 +153,26 @@ Gravacao Gravador::gravar(const Escrita& escrita)
         throw DbError(textoIncerto(*pendente_, false), erro.serverMessage(), erro.serverCode(),
                       erro.statement());
     }
+}
+
+bool Gravador::nadaFicou(const DbError& erro)
+{
+    // Refused before it ran, or refusals that keep nothing of the statement. Any other failure
+    // of a statement under way (its connection killed, say, which may end it with an error of
+    // its own cleanup) may have left its row in a table without transactions: the table read
+    // with them may have lost them since.
+    return erro.notExecuted() || escritaCruzada(erro) || travaEsgotada(erro);
+}
+
+Gravador::Desfecho Gravador::perguntarDesfecho(Pendencia& pendencia)
+{
+    Desfecho desfecho = Desfecho::Incerto;
+    std::atomic<bool> desistiu = false;
+    aguardarNoBanco(
+        espera_, conexao_, [&] { desfecho = desfechoDe(pendencia); }, desistiu);
+    if (desistiu)
+        return Desfecho::Incerto;
+    return desfecho;
 }
 
 void Gravador::desfazer(const Pendencia& pendencia)
@@ -153,7 +192,7 @@ std::optional<Gravacao> Gravador::resolverPendente()
         return std::nullopt;
     Desfecho desfecho = Desfecho::Incerto;
     try {
-        desfecho = desfechoDe(*pendente_);
+        desfecho = perguntarDesfecho(*pendente_);
     } catch (const DbError& erro) {
         throw DbError(textoIncerto(*pendente_, true), erro.serverMessage(), erro.serverCode(),
                       erro.statement());
@@ -168,6 +207,8 @@ std::optional<Gravacao> Gravador::resolverPendente()
 
 Gravador::Desfecho Gravador::desfechoDe(Pendencia& pendencia)
 {
+    if (pendencia.origem.fio == 0)
+        return Desfecho::NaoGravou;  // the link was never reached: nothing was sent
     encerrarNaOrigem(conexao_, pendencia.origem);
     // Uncommitted work dies with its connection: without the statement's answer there was no
     // COMMIT. The engine is asked now: another user may have changed it since the table was

@@ -93,10 +93,19 @@ private:
         bool ambiguo = false;  // another row holds the same values
     };
 
+    Pendencia novaPendencia(const Escrita& escrita) const;
     // What the write needs to know first, on the link it will run on.
-    Pendencia prepararEnvio(const Escrita& escrita);
-    void enviar(Pendencia& pendencia, std::atomic<bool>& cancelado, quint64& linhas);
+    void prepararEnvio(Pendencia& pendencia);
+    void executar(Pendencia& pendencia, quint64& linhas);
+    // On the waiting thread: the write, prepared and sent; a failure the server answered is
+    // undone.
+    void enviar(Pendencia& pendencia, const std::atomic<bool>& cancelado, quint64& linhas);
     void desfazer(const Pendencia& pendencia);
+    // What became of a write whose answer was lost, asked behind the wait (Incerto when the
+    // user gave up waiting).
+    // Whether a failed statement surely left nothing on the server.
+    static bool nadaFicou(const DbError& erro);
+    Desfecho perguntarDesfecho(Pendencia& pendencia);
     Desfecho desfechoDe(Pendencia& pendencia);
     Desfecho conferirValores(Pendencia& pendencia);
     const Servidor& servidorAtual();

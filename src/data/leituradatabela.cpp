@@ -89,8 +89,12 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
         conexao.close();  // ends the transaction, and a result not read to its end
         throw;
     }
-    TabelaAberta lida(nome, std::move(colunas), std::move(identidade),
-                      TabelaAberta::motorTransacional(motor));
+    // Read within the second of the table's last change: firm once the second is over.
+    const std::optional<IdentidadeDaTabela> firme =
+        TabelaAberta::firmar(conexao, nome, identidade, colunas);
+    if (!firme)
+        throw DbError(Textos::tr("A estrutura do cadastro mudou durante a leitura."));
+    TabelaAberta lida(nome, std::move(colunas), *firme, TabelaAberta::motorTransacional(motor));
     if (anterior)
         anterior->exigirIgual(lida);
     return {{std::move(campos), std::move(dados)}, std::move(lida)};

@@ -16,7 +16,9 @@ class LigacaoPropria {
 public:
     enum class Leitura {
         ComLimite,
-        // No read limit ends a long statement on the client while the server carries on.
+        // No read limit ends a long statement on the client while the server carries on;
+        // instead, while it runs, the server is asked every few seconds, on a link of its own,
+        // whether it still answers, and a server that does not is taken for a lost link.
         SemLimite,
     };
 
@@ -31,6 +33,11 @@ public:
 
 private:
     static ConnectionSettings configuracao(Connection& principal, Leitura leitura);
+    // Runs `trabalho` while asking the server, every few seconds, whether it answers; breaks
+    // this link when it does not.
+    void vigiando(const std::function<void()>& trabalho);
 
     Connection conexao_;
+    Leitura leitura_;
+    ConnectionSettings comLimite_;  // the settings of the watch's link
 };

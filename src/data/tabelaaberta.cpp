@@ -3,6 +3,7 @@
 #include "connection.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 EstruturaAlterada::EstruturaAlterada(const QString& tabela)
     : DbError(QCoreApplication::translate("TabelaAberta",
@@ -25,19 +26,6 @@ void TabelaAberta::alterada()
 {
     alterada_ = true;
     throw EstruturaAlterada(nome_);
-}
-
-IdentidadeDaTabela TabelaAberta::identidadeParaEscrever(Connection& conexao)
-{
-    if (!identidade_.firme) {
-        // Past its second and with the columns as read, no change can have come since the
-        // read that the time would not tell.
-        const auto agora = identidadeNoServidor(conexao, nome_);
-        if (agora && agora->firme && agora->criacao == identidade_.criacao &&
-            colunasNoServidor(conexao, nome_) == colunas_)
-            identidade_.firme = true;
-    }
-    return identidade_;
 }
 
 QString TabelaAberta::condicaoDeIdentidade(const IdentidadeDaTabela& identidade,
@@ -154,6 +142,27 @@ std::optional<IdentidadeDaTabela> TabelaAberta::identidadeNoServidor(Connection&
     if (linhas.empty())
         return std::nullopt;
     return IdentidadeDaTabela{linhas[0][0], linhas[0][1] == BoundValue("1")};
+}
+
+std::optional<IdentidadeDaTabela> TabelaAberta::firmar(Connection& conexao, const QString& tabela,
+                                                       const IdentidadeDaTabela& lida,
+                                                       const ColunasDaTabela& colunas)
+{
+    if (lida.firme || !lida.criacao)
+        return lida;
+    constexpr int kEsperaMs = 100;
+    constexpr int kVezes = 12;  // past the second, whatever part of it is left
+    for (int vez = 0; vez < kVezes; ++vez) {
+        QThread::msleep(kEsperaMs);
+        const auto agora = identidadeNoServidor(conexao, tabela);
+        if (!agora || agora->criacao != lida.criacao)
+            return std::nullopt;
+        if (agora->firme)
+            return colunasNoServidor(conexao, tabela) == colunas
+                       ? std::optional<IdentidadeDaTabela>(agora)
+                       : std::nullopt;
+    }
+    return lida;  // the server's clock stands still: the columns are checked on every write
 }
 
 bool TabelaAberta::transacionalNoServidor(Connection& conexao, const QString& tabela)

@@ -48,9 +48,8 @@ public:
     // The table's engine has transactions (as its records were read).
     bool transacional() const { return transacional_; }
 
-    // The identity to send a write under: the one read, made firm (asking the server) once its
-    // second has passed with the columns unchanged.
-    IdentidadeDaTabela identidadeParaEscrever(Connection& conexao);
+    // The identity as read, which a write is sent under.
+    const IdentidadeDaTabela& identidade() const { return identidade_; }
     // A condition, for the WHERE of a statement on the table, true only while the table has
     // `identidade` and its columns `usadas` are as they were read: evaluated by the statement
     // itself, with the table held for it, so that no change can come between it and the write.
@@ -80,6 +79,13 @@ public:
     // The identity of a table as it stands; nothing when the table does not exist.
     static std::optional<IdentidadeDaTabela> identidadeNoServidor(Connection& conexao,
                                                                   const QString& tabela);
+    // `lida`, read with the columns `colunas`, made firm: once the server's clock has left its
+    // second, asked again with the columns, no change can have come between that the identity
+    // would not tell. Waits up to about a second; nothing when the table changed meanwhile. An
+    // engine that keeps no time gives an identity that never gets firm.
+    static std::optional<IdentidadeDaTabela> firmar(Connection& conexao, const QString& tabela,
+                                                    const IdentidadeDaTabela& lida,
+                                                    const ColunasDaTabela& colunas);
     // Whether the table's engine, as it stands, has transactions.
     static bool transacionalNoServidor(Connection& conexao, const QString& tabela);
     static bool motorTransacional(const QByteArray& motor);

@@ -1,16 +1,34 @@
 #include "tabelanobanco.h"
 
 #include "connection.h"
-#include "leituradatabela.h"
+#include "espera.h"
 
 #include <QCoreApplication>
 
 TabelaNoBanco::TabelaNoBanco(Connection& conexao) : conexao_(conexao) {}
 
+LeituraDaTabela TabelaNoBanco::lerAguardando(const QString& tabela, TabelaAberta* anterior)
+{
+    std::optional<LeituraDaTabela> lida;
+    std::atomic<bool> cancelado = false;
+    try {
+        aguardarNoBanco(
+            espera_, conexao_, [&] { lida.emplace(lerTabela(conexao_, tabela, anterior)); },
+            cancelado);
+    } catch (const DbError& erro) {
+        if (!cancelado)
+            throw;
+        throw DbError(
+            QCoreApplication::translate("TableDataset", "A leitura do cadastro foi cancelada."),
+            erro.serverMessage(), 0, erro.statement());
+    }
+    return std::move(*lida);
+}
+
 TabelaLida TabelaNoBanco::ler(const QString& tabela)
 {
     fechar();
-    LeituraDaTabela lida = lerTabela(conexao_, tabela);
+    LeituraDaTabela lida = lerAguardando(tabela, nullptr);
     aberta_.emplace(std::move(lida.tabela));
     return std::move(lida.registros);
 }
@@ -19,7 +37,7 @@ TabelaLida TabelaNoBanco::reler()
 {
     TabelaAberta& aberta = exigirAberta();
     aberta.exigirConhecida();
-    return std::move(lerTabela(conexao_, aberta.nome(), &aberta).registros);
+    return std::move(lerAguardando(aberta.nome(), &aberta).registros);
 }
 
 void TabelaNoBanco::fechar()

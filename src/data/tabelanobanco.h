@@ -2,6 +2,7 @@
 
 #include "fontederegistros.h"
 #include "gravacaoderegistros.h"
+#include "leituradatabela.h"
 #include "tabelaaberta.h"
 
 #include <optional>
@@ -15,7 +16,12 @@ class TabelaNoBanco : public FonteDeRegistros {
 public:
     explicit TabelaNoBanco(Connection& conexao);
 
-    void setEspera(Espera* espera) { gravacao_.setEspera(espera); }
+    // Where every statement is waited for: the table's reading as well as its writes.
+    void setEspera(Espera* espera)
+    {
+        espera_ = espera;
+        gravacao_.setEspera(espera);
+    }
     void setResolvedorDeConflito(ResolvedorDeConflito resolvedor)
     {
         gravacao_.setResolvedorDeConflito(std::move(resolvedor));
@@ -33,8 +39,11 @@ public:
 
 private:
     TabelaAberta& exigirAberta();
+    // Reads the table behind the wait; the user's Cancelar leaves the records as they were.
+    LeituraDaTabela lerAguardando(const QString& tabela, TabelaAberta* anterior);
 
     Connection& conexao_;
+    Espera* espera_ = nullptr;
     GravacaoDeRegistros gravacao_{conexao_};
     std::optional<TabelaAberta> aberta_;
 };

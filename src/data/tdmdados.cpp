@@ -4,19 +4,20 @@
 
 TDmDados* DmDados = nullptr;
 
-TDmDados::TDmDados(const ConnectionSettings& settings, QObject* parent)
+TDmDados::TDmDados(const ConnectionSettings& settings, Espera* espera, QObject* parent)
     : QObject(parent), Conexao(settings)
 {
     setObjectName(QStringLiteral("DmDados"));
-    Conexao.open();
+    Tabela.setEspera(espera);
+    Cadastros.setEspera(espera);
+    Cadastros.conectar();
 }
 
 QStringList TDmDados::listarTabelas()
 {
     TblDados.close();
     Conexao.close();
-    Conexao.open();
-    return Conexao.tableNames();
+    return Cadastros.nomes();  // opened again first
 }
 
 void TDmDados::trocarServidor(const ConnectionSettings& settings)
@@ -30,7 +31,7 @@ void TDmDados::trocarServidor(const ConnectionSettings& settings)
     TblDados.close();
     Conexao.reconfigure(settings);
     try {
-        Conexao.open();
+        Cadastros.conectar();
     } catch (const DbError&) {
         Conexao.reconfigure(atual);  // nothing half on the new server
         throw;

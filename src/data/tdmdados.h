@@ -8,12 +8,16 @@
 
 #include <QObject>
 
+class Espera;
+
 // The program's one way to the database. Creating it opens the connection, so a server that
-// cannot be reached fails the program's start.
+// cannot be reached fails the program's start. Every question to the server waits behind
+// `espera`, the first one too.
 class TDmDados : public QObject {
     Q_OBJECT
 public:
-    explicit TDmDados(const ConnectionSettings& settings, QObject* parent = nullptr);
+    explicit TDmDados(const ConnectionSettings& settings, Espera* espera = nullptr,
+                      QObject* parent = nullptr);
 
     Connection Conexao;
     // The cadastros of the database, for the windows that manage them.

@@ -427,7 +427,6 @@ void TFrmCadastros::definirOrdemDoTab()
 
 void TFrmCadastros::FormCreate()
 {
-    const CursorOcupado ocupado;
     // Each opening reads the table anew and starts with no filter and no sort order.
     TblDados.close();
     TblDados.setTableName(CadastroAtual);
@@ -648,7 +647,6 @@ void TFrmCadastros::Image3Click()
 
 void TFrmCadastros::Image4Click()
 {
-    const CursorOcupado ocupado;
     TblDados.refresh();
 }
 

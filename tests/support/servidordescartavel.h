@@ -90,10 +90,16 @@ public:
             ::kill(pid_t(pid), SIGKILL);
     }
 
+    // Stops the server where it stands, as a machine that hangs would: links to it stay open and
+    // nothing answers on them, until `retomar`.
+    void suspender() { sinalizar(SIGSTOP); }
+    void retomar() { sinalizar(SIGCONT); }
+
     void parar()
     {
         if (!processo_)
             return;
+        retomar();               // a suspended server cannot shut down
         processo_->terminate();  // SIGTERM: a clean shutdown
         if (!processo_->waitForFinished(60000))
             derrubar();
@@ -129,6 +135,13 @@ public:
     QStringList rede = {QStringLiteral("--skip-networking")};
 
 private:
+    void sinalizar(int sinal)
+    {
+        const qint64 pid = pid_;
+        if (pid > 0)
+            ::kill(pid_t(pid), sinal);
+    }
+
     QString dados() const { return pasta_.filePath(QStringLiteral("dados")); }
 
     static QStringList comoRoot()
