@@ -79,6 +79,10 @@ private Q_SLOTS:
         QVERIFY(sodium_init() >= 0);
         QVERIFY(pasta.isValid());
         QDir::setCurrent(pasta.path());
+        // The downloads' folders go into a folder of this test's own: what other programs do in
+        // the system's temporary folder meanwhile cannot change what is counted there.
+        QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("tmp")));
+        qputenv("TMPDIR", pasta.filePath(QStringLiteral("tmp")).toUtf8());
         marca = pasta.filePath(QStringLiteral("instalador-rodou"));
         // The installer notes that it ran, and from where.
         instalador = "#!/bin/sh\necho rodou >> '" + marca.toUtf8() + "'\necho \"$0\" > '" +
@@ -393,7 +397,6 @@ private:
         Resultado r;
         TFrmAtualiza janela(editora, mensagens, versao, kCompilacao, verificador);
         janela.Timer1->setInterval(10);
-        janela.Timer2->setInterval(2000);
         janela.Timer3->setInterval(10);
         disconnect(janela.Timer3, nullptr, &janela, nullptr);
         connect(janela.Timer3, &QTimer::timeout, &janela, [&] {

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 // A small web server on the loopback for tests: serves fixed bodies by path, answers 404
 // otherwise, and notes every request with its time and headers.
@@ -13,7 +12,7 @@ public:
     struct Resposta {
         QByteArray corpo;
         int estado = 200;
-        bool semTamanho = false;  // no Content-Length: the end of the connection ends the body
+        bool semTamanho = false;  // no Content-Length: the body comes in chunks of unknown sum
     };
     struct Pedido {
         QString caminho;
@@ -59,18 +58,26 @@ private:
         pedidos.append({caminho, relogio.elapsed(), recebido});
         parciais.remove(cliente);
         const Resposta resposta = rotas.value(caminho, Resposta{"nada aqui", 404, false});
-        QByteArray cabecalho = "HTTP/1.0 " + QByteArray::number(resposta.estado) +
-                               (resposta.estado == 200 ? " OK" : " Erro") + "\r\n";
-        if (!resposta.semTamanho)
-            cabecalho += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
-        cliente->write(cabecalho + "\r\n" + resposta.corpo);
+        QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(resposta.estado) +
+                               (resposta.estado == 200 ? " OK" : " Erro") +
+                               "\r\nConnection: close\r\n";
+        QByteArray corpo = resposta.corpo;
+        if (resposta.semTamanho) {
+            cabecalho += "Transfer-Encoding: chunked\r\n";
+            corpo =
+                (corpo.isEmpty() ? QByteArray()
+                                 : QByteArray::number(corpo.size(), 16) + "\r\n" + corpo + "\r\n") +
+                "0\r\n\r\n";
+        } else {
+            cabecalho += "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n";
+        }
+        cliente->write(cabecalho + "\r\n" + corpo);
+        // The client closes the link once it has the whole answer. A link the server closed
+        // can reach a loaded client before it has seen its own request leave, and Qt then
+        // sends the request again, however long the server waited before closing.
         connect(cliente, &QTcpSocket::disconnected, cliente, &QObject::deleteLater);
-        // Closed a moment later: a link closed at once can reach a loaded client before it has
-        // seen its own request leave, and Qt then sends the request again.
-        QTimer::singleShot(kAntesDeFechar, cliente, [cliente] { cliente->disconnectFromHost(); });
     }
 
-    static constexpr int kAntesDeFechar = 100;  // ms
     QTcpServer servidor;
     QHash<QTcpSocket*, QByteArray> parciais;
 };
