@@ -119,6 +119,32 @@ private Q_SLOTS:
         QVERIFY2(!texto.contains(QStringLiteral("SELECT")), qPrintable(texto));
     }
 
+    // A long statement (an import's) goes to the log cut after its first characters, with its
+    // length; one of the limit's length goes whole.
+    void comandoLongoCortadoNoRegistro_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<bool>("cortado");
+        QTest::newRow("no limite") << int(kCaracteresNoRegistro) << false;
+        QTest::newRow("um caractere a mais") << int(kCaracteresNoRegistro) + 1 << true;
+        QTest::newRow("30 mil caracteres") << 30000 << true;
+    }
+    void comandoLongoCortadoNoRegistro()
+    {
+        QFETCH(int, tamanho);
+        QFETCH(bool, cortado);
+        QString comando = QStringLiteral("SELECT sem_tal_coluna FROM sem_tal_tabela WHERE c = '");
+        comando += QString(tamanho - comando.size() - 1, QLatin1Char('x')) + QLatin1Char('\'');
+        const QString registrado =
+            cortado ? comando.left(kCaracteresNoRegistro) +
+                          QStringLiteral("… (%1 caracteres no total)").arg(tamanho)
+                    : comando;
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("Comando que falhou (1146): ") + registrado));
+        executarGuardado([&] { Connection(configuracaoDeTeste()).execute(comando); });
+        QTRY_COMPARE(mensagens.caixas.size(), 1);
+    }
+
     void erroDeTimerEDeChamadaEnfileirada()
     {
         bool seguiu = false;

@@ -10,10 +10,21 @@ QString comPontoFinal(const QString& texto)
     return texto;
 }
 
+QString comandoParaORegistro(const QString& comando)
+{
+    if (comando.size() <= kCaracteresNoRegistro)
+        return comando;
+    // Never half of a character that takes two.
+    const qsizetype corte =
+        kCaracteresNoRegistro - (comando[kCaracteresNoRegistro - 1].isHighSurrogate() ? 1 : 0);
+    return comando.left(corte) + QStringLiteral("… (%1 caracteres no total)").arg(comando.size());
+}
+
 void registrarComando(const DbError& erro)
 {
     if (!erro.statement().isEmpty())
-        qWarning("Comando que falhou (%u): %s", erro.serverCode(), qPrintable(erro.statement()));
+        qWarning("Comando que falhou (%u): %s", erro.serverCode(),
+                 qPrintable(comandoParaORegistro(erro.statement())));
 }
 
 QString textoParaOUsuario(const std::exception& erro)

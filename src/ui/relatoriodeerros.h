@@ -13,6 +13,11 @@ class Mensagens;
 // but not after a full stop, a closing parenthesis, an exclamation mark or a blank).
 QString comPontoFinal(const QString& texto);
 
+// A statement as the log keeps it: one longer than kCaracteresNoRegistro characters (an
+// import's, thousands of values long) is cut there, and its whole length noted.
+inline constexpr qsizetype kCaracteresNoRegistro = 2000;
+QString comandoParaORegistro(const QString& comando);
+
 // Writes the statement that failed to the program's log (the error output); windows never show it.
 void registrarComando(const DbError& erro);
 
