@@ -217,7 +217,10 @@ private Q_SLOTS:
         };
         EsperaComAcao espera;
         espera.comandoEsperando = preso;
+        bool feito = false;
         espera.acao = [&](const std::function<void()>& cancelarNoServidor) {
+            if (std::exchange(feito, true))
+                return;  // what the program then asks is waited for as usual
             if (cancelar) {
                 cancelarNoServidor();
                 aguardar([&] { return !preso(); });
@@ -399,10 +402,14 @@ private Q_SLOTS:
                                       "'%ALTER TABLE%CHANGE COLUMN%' AND ID <> CONNECTION_ID()"),
                        {})[0][0] != QByteArray("0");
         };
-        cancelada.acao = [](const std::function<void()>& cancelar) { cancelar(); };
+        bool cancelou = false;
+        cancelada.acao = [&](const std::function<void()>& cancelar) {
+            if (!std::exchange(cancelou, true))
+                cancelar();  // the question of what it left is waited for alone
+        };
         AlteracaoFeita feita = AlteracaoFeita::Normalmente;
         VERIFICA_BD(feita = AlterarTabela(console, pedida, &cancelada));
-        QVERIFY(!cancelada.acao);  // cancelled while it ran
+        QVERIFY(cancelou);  // while it ran
         QCOMPARE(feita, AlteracaoFeita::ApesarDoCancelamento);
         for (int no = 1; no <= ClusterDescartavel::kNos; ++no) {
             Connection conferencia(cluster.configuracao(no));

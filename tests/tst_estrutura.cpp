@@ -74,6 +74,33 @@ const QStringList kColunasAntes = {
 const QStringList kRegistrosAntes = {"1|Ana|1234.50|10|nota livre|-", "2|Bia|2.00|20.50|-|-",
                                      "3|12|-|-|-|-"};
 
+// The cadastro every test starts from, holding kRegistrosAntes.
+void criarFichas(Connection& conexao)
+{
+    conexao.execute(QStringLiteral(
+        "CREATE TABLE Fichas (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, Nome "
+        "VARCHAR(255), Valor DECIMAL(18,2), Codigo VARCHAR(255), Obs TEXT, Dia DATE) "
+        "ENGINE=InnoDB AUTO_INCREMENT=50"));
+    conexao.execute(QStringLiteral(
+        "INSERT INTO Fichas (`index`, Nome, Valor, Codigo, Obs) VALUES (1, 'Ana', 1234.50, "
+        "'10', 'nota livre'), (2, 'Bia', 2.00, '20.50', NULL), (3, '12', NULL, NULL, NULL)"));
+}
+
+// Another user's new record in a copy, not yet committed: the copy waits when it comes to the
+// same key.
+void segurarCopia(Connection& outro, int chave)
+{
+    outro.execute(QStringLiteral("START TRANSACTION"));
+    outro.execute(QStringLiteral("INSERT INTO Metade (`index`) VALUES (%1)").arg(chave));
+}
+
+bool esperaPorTrava(Connection& conexao)
+{
+    return conexao.select(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                         "WHERE trx_state = 'LOCK WAIT'"),
+                          {})[0][0] != QByteArray("0");
+}
+
 }  // namespace
 
 class TesteEstrutura : public QObject {
@@ -85,14 +112,7 @@ private Q_SLOTS:
         mensagens = {};
         CadastroAtual.clear();
         VERIFICA_BD(esvaziarBanco(console));
-        VERIFICA_BD(console.execute(QStringLiteral(
-            "CREATE TABLE Fichas (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, Nome "
-            "VARCHAR(255), Valor DECIMAL(18,2), Codigo VARCHAR(255), Obs TEXT, Dia DATE) "
-            "ENGINE=InnoDB AUTO_INCREMENT=50")));
-        VERIFICA_BD(console.execute(QStringLiteral(
-            "INSERT INTO Fichas (`index`, Nome, Valor, Codigo, Obs) VALUES (1, 'Ana', 1234.50, "
-            "'10', 'nota livre'), (2, 'Bia', 2.00, '20.50', NULL), (3, '12', NULL, NULL, "
-            "NULL)")));
+        VERIFICA_BD(criarFichas(console));
         VERIFICA_BD(dados = std::make_unique<TDmDados>(configuracaoDeTeste()));
     }
 
@@ -585,12 +605,10 @@ private Q_SLOTS:
 
         // The copy waits behind another user's lock and is cancelled: no table is left.
         Connection outro(configuracaoDeTeste());
-        VERIFICA_BD(outro.execute(QStringLiteral("START TRANSACTION")));
-        VERIFICA_BD(outro.execute(QStringLiteral("SELECT * FROM Fichas FOR UPDATE")));
-        VERIFICA_BD(
-            outro.execute(QStringLiteral("UPDATE Fichas SET Nome = 'Ana' WHERE `index` = 1")));
         // Cancelar once the copy waits on the server.
         EsperaComAcao cancelada;
+        cancelada.quando = [&] { return console.tableNames().contains(QStringLiteral("Metade")); };
+        cancelada.antes = [&] { segurarCopia(outro, 1); };
         bool cancelou = false;  // the removal of the half copy that follows is waited for alone
         cancelada.comandoEsperando = [&] {
             return cancelou ||
@@ -602,6 +620,8 @@ private Q_SLOTS:
         cancelada.acao = [&](const std::function<void()>& cancelar) {
             if (!std::exchange(cancelou, true))
                 cancelar();
+            else  // the removal waits for the other user's transaction on the copy
+                outro.execute(QStringLiteral("ROLLBACK"));
         };
         bool falhou = false;
         try {
@@ -614,7 +634,6 @@ private Q_SLOTS:
             QCOMPARE(erro.userText(),
                      QStringLiteral("A cópia do cadastro Fichas foi cancelada. Nada foi criado."));
         }
-        VERIFICA_BD(outro.execute(QStringLiteral("ROLLBACK")));
         QVERIFY(falhou);
         QVERIFY(!console.tableNames().contains(QStringLiteral("Metade")));
     }
@@ -646,7 +665,11 @@ private Q_SLOTS:
                                       "'%ALTER TABLE%CHANGE COLUMN%' AND ID <> CONNECTION_ID()"),
                        {})[0][0] != QByteArray("0");
         };
-        cancelada.acao = [](const std::function<void()>& cancelar) { cancelar(); };
+        bool cancelou = false;
+        cancelada.acao = [&](const std::function<void()>& cancelar) {
+            if (!std::exchange(cancelou, true))
+                cancelar();  // the question of what it left is waited for alone
+        };
         QString aviso;
         try {
             Connection conexao(configuracaoDeTeste());
@@ -654,7 +677,7 @@ private Q_SLOTS:
         } catch (const DbError& erro) {
             aviso = erro.userText();
         }
-        QVERIFY(!cancelada.acao);  // cancelled while it ran
+        QVERIFY(cancelou);  // while it ran
         QCOMPARE(aviso,
                  QStringLiteral("A alteração do cadastro Longa foi cancelada. Nada foi alterado."));
         QCOMPARE(colunas(console, QStringLiteral("Longa")),
@@ -662,6 +685,54 @@ private Q_SLOTS:
         QCOMPARE(
             *console.select(QStringLiteral("SELECT SUM(Codigo = `index`) FROM Longa"), {})[0][0],
             QByteArray("300000"));
+    }
+
+    // A copy with its records reads them as committed when it starts, holding none: another
+    // user's save of a record already copied goes through at once, and the copy holds every
+    // record once, as it was. Where the binary log records statements, which cannot record
+    // such a copy, it is made as before, holding what it read until its end.
+    void duplicarSemPrenderOsRegistros_data()
+    {
+        QTest::addColumn<bool>("logDeComandos");
+        QTest::newRow("sem log binário") << false;
+        QTest::newRow("log binário de comandos") << true;
+    }
+    void duplicarSemPrenderOsRegistros()
+    {
+        QFETCH(bool, logDeComandos);
+        ServidorDescartavel proprio;
+        ConnectionSettings banco = configuracaoDeTeste();
+        if (logDeComandos) {
+            proprio.opcoes = {QStringLiteral("--log-bin"),
+                              QStringLiteral("--binlog-format=STATEMENT"),
+                              QStringLiteral("--server-id=1")};
+            QString erro;
+            QVERIFY2(proprio.iniciar(erro), qPrintable(erro));
+            banco = proprio.configuracao();
+            Connection preparo(banco);
+            VERIFICA_BD(criarFichas(preparo));
+        }
+        Connection conexao(banco), outro(banco), quemSalva(banco);
+        VERIFICA_BD(quemSalva.execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")));
+        // The copy is held once it has copied the first record; meanwhile another user saves it.
+        EsperaComAcao espera;
+        espera.quando = [&] { return conexao.tableNames().contains(QStringLiteral("Metade")); };
+        espera.antes = [&] { segurarCopia(outro, 2); };
+        espera.comandoEsperando = [&] { return esperaPorTrava(conexao); };
+        QString aoSalvar;
+        espera.acao = [&](const std::function<void()>&) {
+            if (!esperaPorTrava(conexao))
+                return;  // the copy the binary log refused, ended before it wrote anything
+            aoSalvar = textoDoErro([&] {
+                quemSalva.execute(
+                    QStringLiteral("UPDATE Fichas SET Nome = 'Ana Maria' WHERE `index` = 1"));
+            });
+            outro.execute(QStringLiteral("ROLLBACK"));
+        };
+        VERIFICA_BD(DuplicarTabela(conexao, QStringLiteral("Fichas"), QStringLiteral("Metade"),
+                                   true, &espera));
+        QVERIFY2(aoSalvar.isEmpty() != logDeComandos, qPrintable(aoSalvar));
+        QCOMPARE(registros(conexao, QStringLiteral("Metade")), kRegistrosAntes);
     }
 
 private:

@@ -29,6 +29,7 @@ constexpr unsigned kVariavelDesconhecida = 1193;
 constexpr unsigned kTravaEsgotada =
     1205;  // a lock (of a row, or of a table's structure) waited for too long
 constexpr unsigned kConflitoDeCertificacao = 1213;  // a deadlock, or a cluster's crossed write
+constexpr unsigned kLogBinarioDeComandos = 1665;    // a binary log of statements cannot record it
 constexpr unsigned kConexaoEncerrada = 1927;        // the server killed the connection
 
 }  // namespace codigo
@@ -58,6 +59,13 @@ inline bool escritaCruzada(const DbError& erro)
 inline bool travaEsgotada(const DbError& erro)
 {
     return erro.serverCode() == codigo::kTravaEsgotada;
+}
+
+// The binary log records statements, and cannot record this write (one that reads rows as
+// committed): the server refused it before it wrote anything.
+inline bool logBinarioDeComandos(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kLogBinarioDeComandos;
 }
 
 // A row of the table would pass the server's limit on a row's size.

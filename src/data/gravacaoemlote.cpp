@@ -1,5 +1,6 @@
 #include "gravacaoemlote.h"
 
+#include "codigosdoservidor.h"
 #include "dberror.h"
 #include "encerramento.h"
 #include "identificador.h"
@@ -42,7 +43,8 @@ GravacaoEmLote::GravacaoEmLote(Connection& conexao, Espera* espera, Textos texto
 }
 
 void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
-                                 const std::function<bool(Connection&)>& gravada)
+                                 const std::function<bool(Connection&)>& gravada,
+                                 Isolamento isolamento)
 {
     Connection& conexao = ligacao_.conexao();
     ligacao_.aguardar(
@@ -50,6 +52,9 @@ void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
         [&] {
             const OrigemDoComando origem =
                 OrigemDoComando::daLigacao(conexao, Servidor::ler(conexao));
+            // For the next transaction only; on a link made again in between, the session's.
+            if (isolamento == Isolamento::LeituraConfirmada)
+                conexao.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
             conexao.execute(QStringLiteral("START TRANSACTION"));
             // Every statement on this link, or none: a link the server closed is not replaced,
             // since a new one would commit each statement on its own.
@@ -192,16 +197,26 @@ void GravacaoEmLote::copiar(const QString& origem, const QString& copia, const Q
     for (const QString& coluna : colunas)
         nomes.append(quoteIdentifier(coluna));
     const QString lista = nomes.join(QStringLiteral(", "));
-    emTransacao(
-        [&](Connection& conexao) {
-            conexao.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
-                                .arg(quoteIdentifier(copia), lista, quoteIdentifier(origem)));
-        },
-        [&](Connection& conexao) {
-            return !conexao
-                        .select(
-                            QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteIdentifier(copia)),
+    const auto copiarLinhas = [&](Connection& conexao) {
+        conexao.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                            .arg(quoteIdentifier(copia), lista, quoteIdentifier(origem)));
+    };
+    const auto gravada = [&](Connection& conexao) {
+        return !conexao
+                    .select(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteIdentifier(copia)),
                             {})
-                        .empty();
-        });
+                    .empty();
+    };
+    try {
+        // Repeatable reads would hold every row read until the COMMIT, and other users' saves
+        // of them would wait as long; one statement read as committed still reads one
+        // snapshot of the table.
+        emTransacao(copiarLinhas, gravada, Isolamento::LeituraConfirmada);
+    } catch (const DbError& erro) {
+        if (!logBinarioDeComandos(erro) || cancelado_)
+            throw;
+        // A binary log of statements cannot record such a copy, and nothing of it was written:
+        // it is made holding the rows it reads.
+        emTransacao(copiarLinhas, gravada);
+    }
 }

@@ -54,17 +54,23 @@ public:
                 const Linhas& linhas, const std::function<void(int feitas)>& progresso,
                 const std::function<void(Connection&)>& exigirEstrutura = {});
     // Copies every row of `origem` into `copia`, column by column of `colunas`: a column that
-    // another user renamed meanwhile fails the copy, never lands in another.
+    // another user renamed meanwhile fails the copy, never lands in another. The rows are read
+    // as committed when the copy starts, without holding them: other users' saves go on.
     void copiar(const QString& origem, const QString& copia, const QStringList& colunas);
 
     // The user cancelled (an error raised then carries `textos.cancelado`).
     bool cancelado() const { return cancelado_; }
 
 private:
+    // How the transaction reads rows: as the session does (the server's default, repeatable
+    // reads that hold what they read), or as committed, without holding them.
+    enum class Isolamento { DaSessao, LeituraConfirmada };
+
     // Runs `passos` in one transaction; `gravada` asks, once a COMMIT's answer was lost,
     // whether its rows are there.
     void emTransacao(const std::function<void(Connection&)>& passos,
-                     const std::function<bool(Connection&)>& gravada);
+                     const std::function<bool(Connection&)>& gravada,
+                     Isolamento isolamento = Isolamento::DaSessao);
     // What the user is told of a failure that left nothing written.
     QString textoDaFalha(const DbError& erro) const;
 

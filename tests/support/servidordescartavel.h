@@ -64,7 +64,7 @@ public:
                          QStringList{QStringLiteral("--no-defaults")} + comoRoot() +
                              QStringList{QStringLiteral("--datadir=") + dados(),
                                          QStringLiteral("--socket=") + socket()} +
-                             rede +
+                             rede + opcoes +
                              QStringList{QStringLiteral("--character-set-server=utf8mb4"),
                                          QStringLiteral("--collation-server=utf8mb4_"
                                                         "unicode_ci"),
@@ -133,6 +133,8 @@ public:
 
     // The socket alone, unless a test opens a loopback port (and perhaps TLS) before starting.
     QStringList rede = {QStringLiteral("--skip-networking")};
+    // Any other setting a test's server needs (a binary log, say), given before starting.
+    QStringList opcoes;
 
 private:
     void sinalizar(int sinal)
