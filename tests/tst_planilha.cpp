@@ -120,6 +120,16 @@ private Q_SLOTS:
             << "\t" << QList<QStringList>{{"Nome", "Preço"}, {"Ana", "1"}};
         QTest::newRow("Windows-1252") << QByteArray("Nome;Pre\xE7o\nJos\xE9;\x80 5\n") << ";"
                                       << QList<QStringList>{{"Nome", "Preço"}, {"José", "€ 5"}};
+        // Only the bytes that are not UTF-8 are read as Windows-1252: the other lines stay right.
+        QTest::newRow("UTF-8 com bytes soltos de Windows-1252")
+            << QByteArray(
+                   "Nome;Obs\nJo\xC3\xA3o;caf\xE9 \xF0\x9F\x98\x80\n"
+                   "Concei\xC3\xA7\xC3\xA3o;\x93ok\x94\n")
+            << ";"
+            << QList<QStringList>{{"Nome", "Obs"}, {"João", "café 😀"}, {"Conceição", "“ok”"}};
+        QTest::newRow("UTF-8 longo demais, substituto e cortado no fim")
+            << QByteArray("Nome\n\xC0\xAF|\xED\xA0\x80|S\xC3\xA3o Jo\xC3") << ";"
+            << QList<QStringList>{{"Nome"}, {"À¯|í\u00A0€|São JoÃ"}};
     }
     void leituraDoArquivo()
     {

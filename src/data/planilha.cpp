@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <array>
+#include <cstring>
 
 namespace planilha {
 
@@ -16,15 +17,45 @@ constexpr std::array<char16_t, 32> kDe80a9F = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QString doWindows1252(const QByteArray& bytes)
+// The size of the valid UTF-8 sequence of two to four bytes that starts at `p`; 0 when none
+// does: a stray byte, a sequence cut short, an overlong form, a surrogate or a code past
+// U+10FFFF.
+int sequenciaUtf8(const uchar* p, const uchar* fim)
 {
-    QString texto(bytes.size(), Qt::Uninitialized);
-    QChar* destino = texto.data();
-    for (const char c : bytes) {
-        const auto b = uchar(c);
-        *destino++ = QChar(b >= 0x80 && b < 0xA0 ? kDe80a9F[b - 0x80] : char16_t(b));
+    const uchar primeiro = *p;
+    int tamanho = 0;
+    uchar menor = 0x80, maior = 0xBF;  // what the second byte may be
+    if (primeiro >= 0xC2 && primeiro <= 0xDF) {
+        tamanho = 2;
+    } else if (primeiro >= 0xE0 && primeiro <= 0xEF) {
+        tamanho = 3;
+        menor = primeiro == 0xE0 ? 0xA0 : 0x80;
+        maior = primeiro == 0xED ? 0x9F : 0xBF;
+    } else if (primeiro >= 0xF0 && primeiro <= 0xF4) {
+        tamanho = 4;
+        menor = primeiro == 0xF0 ? 0x90 : 0x80;
+        maior = primeiro == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
     }
-    return texto;
+    if (fim - p < tamanho || p[1] < menor || p[1] > maior)
+        return 0;
+    for (int i = 2; i < tamanho; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return tamanho;
+}
+
+void acrescentarWindows1252(QByteArray& utf8, uchar byte)
+{
+    const char16_t c = byte >= 0x80 && byte < 0xA0 ? kDe80a9F[byte - 0x80] : char16_t(byte);
+    if (c >= 0x800) {
+        utf8 += char(0xE0 | c >> 12);
+        utf8 += char(0x80 | (c >> 6 & 0x3F));
+    } else {
+        utf8 += char(0xC0 | c >> 6);
+    }
+    utf8 += char(0x80 | (c & 0x3F));
 }
 
 bool precisaDeAspas(QStringView texto, QChar separador)
@@ -74,15 +105,55 @@ QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado)
     return texto.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString decodificar(const QByteArray& bytes)
+QByteArray emUtf8(const QByteArray& bytes)
 {
     // "Unicode text" as spreadsheet programs save it: UTF-16 with its mark.
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16).decode(bytes);
-    const QByteArray semMarca = bytes.startsWith(kBom) ? bytes.mid(3) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(semMarca);
-    return utf8.hasError() ? doWindows1252(semMarca) : texto;
+        return QString(QStringDecoder(QStringDecoder::Utf16).decode(bytes)).toUtf8();
+    const auto* inicio = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const fim = inicio + bytes.size();
+    const uchar* p = inicio;
+    // Made only once a byte is not UTF-8: a UTF-8 file is given back without a copy.
+    QByteArray convertido;
+    const uchar* copiadoAte = inicio;
+    while (p < fim) {
+        // Eight plain ASCII characters at a time, as most of a file is.
+        if (fim - p >= 8) {
+            quint64 oito;
+            std::memcpy(&oito, p, 8);
+            if ((oito & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        if (const int tamanho = sequenciaUtf8(p, fim)) {
+            p += tamanho;
+            continue;
+        }
+        if (convertido.isNull())
+            convertido.reserve(bytes.size() + 16);
+        convertido.append(reinterpret_cast<const char*>(copiadoAte), p - copiadoAte);
+        acrescentarWindows1252(convertido, *p++);
+        copiadoAte = p;
+    }
+    if (convertido.isNull())
+        return bytes;
+    convertido.append(reinterpret_cast<const char*>(copiadoAte), fim - copiadoAte);
+    return convertido;
+}
+
+QByteArrayView semMarca(QByteArrayView utf8)
+{
+    return utf8.startsWith(kBom) ? utf8.sliced(3) : utf8;
+}
+
+QString decodificar(const QByteArray& bytes)
+{
+    return QString::fromUtf8(semMarca(emUtf8(bytes)));
 }
 
 std::vector<Corte> cortes(QStringView texto, QChar separador, int partes)

@@ -3,6 +3,7 @@
 #include "campo.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,8 +24,14 @@ void acrescentarCampo(QByteArray& linha, QStringView texto, char separador = ';'
 // no grouping, dates dd/MM/yyyy, times hh:mm:ss; empty for no value.
 QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado);
 
-// A file's bytes as text: UTF-16 when it starts with its mark; UTF-8 (the mark dropped) when
-// they are valid UTF-8; Windows-1252 otherwise.
+// A file's bytes as UTF-8: the same bytes when they are UTF-8 already (a mark at the start
+// kept: see semMarca); UTF-16 when it starts with its mark; a byte that is not part of a valid
+// UTF-8 sequence read as Windows-1252 on its own, so that one stray byte leaves the rest of the
+// file as written.
+QByteArray emUtf8(const QByteArray& bytes);
+// UTF-8 text after its mark, when it starts with one.
+QByteArrayView semMarca(QByteArrayView utf8);
+// A file's bytes as text, read as emUtf8 reads them, the mark dropped.
 QString decodificar(const QByteArray& bytes);
 // The separator of a file's first line, outside quotes: the most frequent of ";", "," and tab,
 // ";" when none is there or on a tie.
