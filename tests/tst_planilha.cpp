@@ -372,6 +372,51 @@ private Q_SLOTS:
         QVERIFY(!linhas[1][1]);
     }
 
+    // A quote that nothing closes would take the rest of the file into one field: the line is
+    // refused naming the line where the quote opened, however far into a large file it is.
+    void aspasQueNaoSeFecham_data()
+    {
+        QTest::addColumn<QByteArray>("arquivo");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<int>("validas");
+        QTest::addColumn<QStringList>("recusas");
+        QTest::newRow("no começo de um campo")
+            << QByteArray("Nome;Idade\nAna;1\nBia;\"2\nCaio;3\n") << 2 << 1
+            << QStringList{"3 a linha 3 abre aspas que não se fecham."};
+        QTest::newRow("depois de aspas fechadas em duas linhas")
+            << QByteArray("Nome;Idade\n\"Ana\nMaria\";\"1\nBia;2\n") << 1 << 0
+            << QStringList{"2 a linha 3 abre aspas que não se fecham."};
+        QTest::newRow("só as aspas") << QByteArray("Nome;Idade\nAna;1\n\"\n") << 2 << 1
+                                     << QStringList{"3 a linha 3 abre aspas que não se fecham."};
+        QByteArray grande = "Nome;Idade\n";
+        for (int i = 0; i < 300000; ++i)
+            grande += "Fulano;" + QByteArray::number(i % 90) + "\n";
+        grande += "Beltrano;\"7\nSicrano;8\n";
+        QTest::newRow("no fim de um arquivo grande")
+            << grande << 300001 << 300000
+            << QStringList{"300002 a linha 300002 abre aspas que não se fecham."};
+    }
+    void aspasQueNaoSeFecham()
+    {
+        QFETCH(QByteArray, arquivo);
+        QFETCH(int, linhas);
+        QFETCH(int, validas);
+        QFETCH(QStringList, recusas);
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        QCOMPARE(importacao.linhas(), linhas);
+        QCOMPARE(importacao.linhasValidas(), validas);
+        QStringList vistas;
+        for (const Importacao::Recusa& r : importacao.recusas())
+            vistas.append(QStringLiteral("%1 %2").arg(r.linha).arg(r.motivo));
+        QCOMPARE(vistas, recusas);
+    }
+
     // What the check of the file took as a field's type is what the server stores: a column
     // retyped by another user after the check fails the import, whether the retype comes
     // before its rows are sent or while they are ("0012" would be stored as 12, "12.7" as 13);

@@ -65,11 +65,21 @@ bool Importacao::linhaVazia(const QStringList& campos) const
                        [](const QString& c) { return c.trimmed().isEmpty(); });
 }
 
-void Importacao::lerLinha(const QStringList& campos, int numero, Linha& linha,
-                          std::vector<Recusa>* recusas) const
+void Importacao::lerLinha(const QStringList& campos, int numero, std::optional<int> aspasSemFecho,
+                          Linha& linha, std::vector<Recusa>* recusas) const
 {
     linha.valores.clear();
     linha.valida = true;
+    if (aspasSemFecho) {
+        linha.valida = false;
+        if (recusas)
+            recusas->push_back(
+                {numero,
+                 {},
+                 {},
+                 tr("a linha %1 abre aspas que não se fecham.").arg(*aspasSemFecho)});
+        return;
+    }
     if (campos.size() != qsizetype(colunas_.size())) {
         linha.valida = false;
         if (recusas)
@@ -109,6 +119,8 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
     const std::vector<planilha::Corte> pedacos = planilha::cortes(
         texto, separador_, int(partesPara(size_t(texto.size()), kCaracteresPorFio)));
     std::vector<Parte> partes(pedacos.size());
+    // The lines are counted from the one after the header, which is the file's line 1.
+    const auto noArquivo = [](int linhaDoTexto) { return linhaDoTexto + 1; };
     lido = inicio_;
     emParalelo(partes.size(), [&](size_t p) {
         const qsizetype fim = p + 1 < pedacos.size() ? pedacos[p + 1].posicao : texto.size();
@@ -120,14 +132,16 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
         int numero = 0;
         qsizetype contado = 0;
         while (!cancelado && leitor.proxima(campos, numero)) {
-            if (linhaVazia(campos))
+            const std::optional<int> aspasSemFecho = leitor.aspasSemFecho();
+            if (linhaVazia(campos) && !aspasSemFecho)
                 continue;
             ++parte.linhas;
-            // Line numbers of the file: the header is line 1.
-            lerLinha(campos, numero + 1, linha, &parte.recusas);
+            lerLinha(campos, noArquivo(numero),
+                     aspasSemFecho ? std::optional(noArquivo(*aspasSemFecho)) : std::nullopt, linha,
+                     &parte.recusas);
             parte.recusadas += linha.valida ? 0 : 1;
             if (linha.valida)
-                parte.origens.push_back(numero + 1);
+                parte.origens.push_back(noArquivo(numero));
             if (linha.valida)
                 for (const auto& valor : linha.valores) {
                     parte.tamanhos.push_back(valor ? int32_t(valor->size()) : -1);

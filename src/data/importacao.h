@@ -74,8 +74,9 @@ private:
         bool valida = true;
     };
     // Reads a line of the file into `linha`; adds its refusals to `recusas` when given.
-    void lerLinha(const QStringList& campos, int numero, Linha& linha,
-                  std::vector<Recusa>* recusas) const;
+    // `aspasSemFecho`: the file's line where the line opened a quote that nothing closes.
+    void lerLinha(const QStringList& campos, int numero, std::optional<int> aspasSemFecho,
+                  Linha& linha, std::vector<Recusa>* recusas) const;
     bool linhaVazia(const QStringList& campos) const;
     void contarIncluidas();
 

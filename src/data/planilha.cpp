@@ -224,6 +224,7 @@ QChar separadorProvavel(QStringView texto)
 bool Leitor::proxima(QStringList& campos, int& linhaNoArquivo)
 {
     campos.clear();
+    aspasSemFecho_.reset();
     if (pos_ >= texto_.size())
         return false;
     linhaNoArquivo = linha_;
@@ -255,6 +256,18 @@ QString Leitor::lerEntreAspas()
     QString campo;
     ++pos_;  // the opening quote
     const qsizetype fim = texto_.size();
+    // Sought before anything is kept: a quote never closed would make the rest of the text
+    // one field, as large as the file.
+    qsizetype fecho = pos_;
+    while ((fecho = texto_.indexOf(u'"', fecho)) >= 0 && fecho + 1 < fim &&
+           texto_[fecho + 1] == u'"')
+        fecho += 2;
+    if (fecho < 0) {
+        aspasSemFecho_ = linha_;
+        linha_ += int(texto_.sliced(pos_).count(u'\n'));
+        pos_ = fim;
+        return campo;
+    }
     while (pos_ < fim) {
         const QChar c = texto_[pos_++];
         if (c == u'"') {

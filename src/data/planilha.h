@@ -61,15 +61,19 @@ public:
     bool proxima(QStringList& campos, int& linhaNoArquivo);
     // How far the text has been read, from 0 to its size.
     qsizetype posicao() const { return pos_; }
+    // The text line where the last line read opened a quote that nothing closes: that field
+    // would run to the end of the text, and is read as empty.
+    std::optional<int> aspasSemFecho() const { return aspasSemFecho_; }
 
 private:
-    // A quoted field, from its opening quote to just after its closing one.
+    // A quoted field, from its opening quote to just after its closing one (or to the end).
     QString lerEntreAspas();
 
     QStringView texto_;
     QChar separador_;
     qsizetype pos_ = 0;
     int linha_;
+    std::optional<int> aspasSemFecho_;
 };
 
 // How a file writes numbers: the Brazilian way ("1.234,56"), or, in files separated by commas,
