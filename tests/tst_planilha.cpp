@@ -4,6 +4,7 @@
 #include "importacao.h"
 #include "importar.h"
 #include "ligacaocortavel.h"
+#include "linhasguardadas.h"
 #include "mensagensroteirizadas.h"
 #include "planilha.h"
 #include "servidordescartavel.h"
@@ -136,7 +137,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, separador);
         QFETCH(QList<QStringList>, linhas);
-        const QString texto = planilha::decodificar(bytes);
+        const QByteArray utf8 = planilha::emUtf8(bytes);
+        const QByteArrayView texto = planilha::semMarca(utf8);
         QCOMPARE(planilha::separadorProvavel(texto), separador.front());
         planilha::Leitor leitor(texto, separador.front());
         QList<QStringList> lidas;
@@ -267,6 +269,46 @@ private Q_SLOTS:
             vistas.append(r.linha);
         QCOMPARE(vistas, esperadas);
         QCOMPARE(importacao.recusas().front().texto, QStringLiteral("abc"));
+    }
+
+    // The valid lines of a file's pieces, joined in order, give back every value as it was kept,
+    // NULL apart from empty, sizes of one byte and more, and each line's origin, across the
+    // blocks a piece of many lines fills.
+    void linhasGuardadasEmPartes()
+    {
+        using Valores = std::vector<std::optional<QByteArray>>;
+        std::vector<Valores> linhas = {
+            {QByteArray("Ana"), std::nullopt},
+            {QByteArray(""), QByteArray(300, 'x')},
+            {QByteArray(126, 'a'), QByteArray(127, 'b')},
+            {std::nullopt, QByteArray("Conceição 😀")},
+        };
+        QList<int> origens = {2, 5, 6, 9};
+        LinhasGuardadas juntas(2), segunda(2), vazia(2), terceira(2), muitas(2);
+        juntas.acrescentar(linhas[0], 2);
+        segunda.acrescentar(linhas[1], 5);
+        segunda.acrescentar(linhas[2], 6);
+        terceira.acrescentar(linhas[3], 9);
+        for (int i = 0; i < 20000; ++i) {
+            linhas.push_back({QByteArray::number(i), QByteArray(i % 200, 'z')});
+            origens.append(100 + i);
+            muitas.acrescentar(linhas.back(), origens.back());
+        }
+        for (LinhasGuardadas* parte : {&segunda, &vazia, &terceira, &muitas})
+            juntas.juntar(std::move(*parte));
+        QCOMPARE(juntas.quantas(), int(linhas.size()));
+        LinhasGuardadas::Leitura leitura(juntas);
+        QList<int> vistas;
+        for (size_t l = 0; l < linhas.size(); ++l) {
+            for (const std::optional<QByteArray>& esperado : linhas[l]) {
+                const std::optional<QByteArrayView> lido = leitura.proximo();
+                QCOMPARE(lido.has_value(), esperado.has_value());
+                if (lido)
+                    QCOMPARE(lido->toByteArray(), *esperado);
+            }
+            vistas.append(juntas.origem(int(l)));
+        }
+        QCOMPARE(vistas, origens);
     }
 
     // Awkward values go out to a file and come back into an empty copy exactly as they were.

@@ -114,7 +114,7 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
     QStringList nomes;
     for (const QString& coluna : colunas)
         nomes.append(quoteIdentifier(coluna));
-    const int porLinha = linhas.colunas;
+    const int porLinha = linhas.colunas();
     const int porComando = std::max(1, std::min(kLinhasPorComando, kValoresPorComando / porLinha));
     const auto comandoDe = [&](int quantas) {
         const QString umaLinha = QLatin1Char('(') +
@@ -132,8 +132,7 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
         const std::unique_ptr<Connection::Preparado> cheio =
             total >= porComando ? conexao.prepare(comandoDe(porComando)) : nullptr;
         std::vector<BoundValue> valores;
-        qsizetype posicao = 0;
-        size_t proximo = 0;
+        LinhasGuardadas::Leitura leitura(linhas);
         if (exigirEstrutura)
             exigirEstrutura(conexao);
         while (gravadas < total) {
@@ -144,15 +143,13 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
             qsizetype bytes = 0;
             while (gravadas + nesta < total && nesta < porComando && bytes < kBytesPorComando) {
                 for (int v = 0; v < porLinha; ++v) {
-                    const int32_t tamanho = linhas.tamanhos[proximo++];
-                    if (tamanho < 0) {
+                    const std::optional<QByteArrayView> valor = leitura.proximo();
+                    if (!valor) {
                         valores.emplace_back();
                         continue;
                     }
-                    valores.emplace_back(
-                        QByteArray::fromRawData(linhas.bytes.constData() + posicao, tamanho));
-                    posicao += tamanho;
-                    bytes += tamanho;
+                    valores.emplace_back(QByteArray::fromRawData(valor->data(), valor->size()));
+                    bytes += valor->size();
                 }
                 ++nesta;
             }
@@ -166,8 +163,8 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                 if (exigirEstrutura && !erro.connectionLost() && !cancelado_)
                     exigirEstrutura(conexao);
                 const std::optional<int> linha = linhaDaRecusa(erro);
-                if (linha && *linha < nesta && size_t(gravadas + *linha) < linhas.origens.size())
-                    origemRecusada_ = linhas.origens[size_t(gravadas + *linha)];
+                if (linha && *linha < nesta)
+                    origemRecusada_ = linhas.origem(gravadas + *linha);
                 throw;
             }
             if (!primeiraChave)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ligacaopropria.h"
+#include "linhasguardadas.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,16 +21,7 @@ class Espera;
 // there.
 class GravacaoEmLote {
 public:
-    // The values of many rows of the same columns, one after another in the server's text
-    // form: their bytes and each one's size (-1: NULL).
-    struct Linhas {
-        int colunas = 0;
-        QByteArray bytes;
-        std::vector<int32_t> tamanhos;
-        // Where each row came from (a file's line), to name the one the server refuses.
-        std::vector<int> origens;
-        int quantas() const { return colunas > 0 ? int(tamanhos.size()) / colunas : 0; }
-    };
+    using Linhas = LinhasGuardadas;
 
     // What the user is told, in the words of the work being done.
     struct Textos {

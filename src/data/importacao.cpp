@@ -13,18 +13,19 @@ constexpr qsizetype kCaracteresPorFio = qsizetype(1) << 20;
 
 }  // namespace
 
-Importacao::Importacao(const QByteArray& arquivo, std::vector<Campo> campos, QString colunaChave)
-    : texto_(planilha::decodificar(arquivo)),
-      separador_(planilha::separadorProvavel(texto_)),
+Importacao::Importacao(QByteArray arquivo, std::vector<Campo> campos, QString colunaChave)
+    : texto_(planilha::emUtf8(arquivo)),
+      separador_(planilha::separadorProvavel(planilha::semMarca(texto_))),
       numeros_(planilha::numerosDoSeparador(separador_)),
       campos_(std::move(campos)),
       colunaChave_(std::move(colunaChave))
 {
-    planilha::Leitor leitor(texto_, separador_);
+    const QByteArrayView semMarca = planilha::semMarca(texto_);
+    planilha::Leitor leitor(semMarca, separador_);
     QStringList cabecalho;
     int linha = 0;
     leitor.proxima(cabecalho, linha);
-    inicio_ = leitor.posicao();
+    inicio_ = texto_.size() - semMarca.size() + leitor.posicao();
     std::vector<bool> usado(campos_.size());
     for (const QString& nome : std::as_const(cabecalho)) {
         Coluna coluna{nome.trimmed(), -1, false};
@@ -109,23 +110,22 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
     // order.
     struct Parte {
         std::vector<Recusa> recusas;
-        QByteArray guardados;
-        std::vector<int32_t> tamanhos;
-        std::vector<int> origens;
+        GravacaoEmLote::Linhas validas;
         int linhas = 0;
         int recusadas = 0;
     };
-    const QStringView texto = QStringView(texto_).mid(inicio_);
+    const QByteArrayView texto = QByteArrayView(texto_).sliced(inicio_);
     const std::vector<planilha::Corte> pedacos = planilha::cortes(
         texto, separador_, int(partesPara(size_t(texto.size()), kCaracteresPorFio)));
-    std::vector<Parte> partes(pedacos.size());
+    std::vector<Parte> partes(pedacos.size(),
+                              Parte{{}, GravacaoEmLote::Linhas(int(incluidas_.size()))});
     // The lines are counted from the one after the header, which is the file's line 1.
     const auto noArquivo = [](int linhaDoTexto) { return linhaDoTexto + 1; };
     lido = inicio_;
     emParalelo(partes.size(), [&](size_t p) {
         const qsizetype fim = p + 1 < pedacos.size() ? pedacos[p + 1].posicao : texto.size();
-        planilha::Leitor leitor(texto.mid(pedacos[p].posicao, fim - pedacos[p].posicao), separador_,
-                                pedacos[p].linha);
+        planilha::Leitor leitor(texto.sliced(pedacos[p].posicao, fim - pedacos[p].posicao),
+                                separador_, pedacos[p].linha);
         Parte& parte = partes[p];
         QStringList campos;
         Linha linha;
@@ -141,13 +141,7 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
                      &parte.recusas);
             parte.recusadas += linha.valida ? 0 : 1;
             if (linha.valida)
-                parte.origens.push_back(noArquivo(numero));
-            if (linha.valida)
-                for (const auto& valor : linha.valores) {
-                    parte.tamanhos.push_back(valor ? int32_t(valor->size()) : -1);
-                    if (valor)
-                        parte.guardados += *valor;
-                }
+                parte.validas.acrescentar(linha.valores, noArquivo(numero));
             if (parte.linhas % 1024 == 0) {
                 lido += leitor.posicao() - contado;
                 contado = leitor.posicao();
@@ -157,15 +151,12 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
     });
 
     recusas_.clear();
-    validas_ = {int(incluidas_.size()), {}, {}, {}};
+    validas_ = GravacaoEmLote::Linhas(int(incluidas_.size()));
     linhas_ = 0;
     linhasRecusadas_ = 0;
     for (Parte& parte : partes) {
         recusas_.insert(recusas_.end(), parte.recusas.begin(), parte.recusas.end());
-        validas_.bytes += parte.guardados;
-        validas_.tamanhos.insert(validas_.tamanhos.end(), parte.tamanhos.begin(),
-                                 parte.tamanhos.end());
-        validas_.origens.insert(validas_.origens.end(), parte.origens.begin(), parte.origens.end());
+        validas_.juntar(std::move(parte.validas));
         linhas_ += parte.linhas;
         linhasRecusadas_ += parte.recusadas;
     }
@@ -175,7 +166,7 @@ void Importacao::conferir(std::atomic<qint64>& lido, const std::atomic<bool>& ca
 std::vector<Importacao::LinhaDaPrevia> Importacao::primeirasLinhas(int quantas) const
 {
     std::vector<LinhaDaPrevia> primeiras;
-    planilha::Leitor leitor(QStringView(texto_).mid(inicio_), separador_);
+    planilha::Leitor leitor(QByteArrayView(texto_).sliced(inicio_), separador_);
     QStringList campos;
     int numero = 0;
     const std::vector<int>& indices = incluidas_;

@@ -31,13 +31,14 @@ public:
     };
 
     // `campos`: the table's fields; the key column is never written, so a new key is given.
-    Importacao(const QByteArray& arquivo, std::vector<Campo> campos, QString colunaChave);
+    // A UTF-8 file is read where it is, without a copy.
+    Importacao(QByteArray arquivo, std::vector<Campo> campos, QString colunaChave);
 
     QChar separador() const { return separador_; }
     const std::vector<Coluna>& colunas() const { return colunas_; }
     // Leaves a column out, or takes it again (only one that has a field); check again after.
     void incluir(int coluna, bool incluida);
-    // The file's size in characters, the measure of the progress of `conferir` and of writing.
+    // The file's size in UTF-8, the measure of the progress of `conferir` and of writing.
     qsizetype tamanho() const { return texto_.size(); }
 
     // Reads every line, noting each value the fields refuse and keeping the valid lines' values
@@ -80,7 +81,7 @@ private:
     bool linhaVazia(const QStringList& campos) const;
     void contarIncluidas();
 
-    QString texto_;
+    QByteArray texto_;      // in UTF-8
     qsizetype inicio_ = 0;  // where the lines after the header start
     QChar separador_;
     planilha::Numeros numeros_;

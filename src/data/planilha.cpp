@@ -151,38 +151,34 @@ QByteArrayView semMarca(QByteArrayView utf8)
     return utf8.startsWith(kBom) ? utf8.sliced(3) : utf8;
 }
 
-QString decodificar(const QByteArray& bytes)
-{
-    return QString::fromUtf8(semMarca(emUtf8(bytes)));
-}
-
-std::vector<Corte> cortes(QStringView texto, QChar separador, int partes)
+std::vector<Corte> cortes(QByteArrayView texto, QChar separador, int partes)
 {
     // The quotes are followed as the reader follows them: one opens a field only at its start.
+    const char porCampo = char(separador.unicode());
     std::vector<Corte> achados{{0, 1}};
     int linha = 1;
     bool entreAspas = false;
     bool inicioDoCampo = true;
     for (qsizetype i = 0; i < texto.size() && int(achados.size()) < partes; ++i) {
-        const QChar c = texto[i];
+        const char c = texto[i];
         if (entreAspas) {
-            if (c == u'"') {
-                if (i + 1 < texto.size() && texto[i + 1] == u'"')
+            if (c == '"') {
+                if (i + 1 < texto.size() && texto[i + 1] == '"')
                     ++i;
                 else
                     entreAspas = false;
-            } else if (c == u'\n') {
+            } else if (c == '\n') {
                 ++linha;
             }
             continue;
         }
-        if (c == u'"' && inicioDoCampo) {
+        if (c == '"' && inicioDoCampo) {
             entreAspas = true;
             inicioDoCampo = false;
-        } else if (c == separador) {
+        } else if (c == porCampo) {
             inicioDoCampo = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n')
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
                 ++i;
             ++linha;
             inicioDoCampo = true;
@@ -196,22 +192,22 @@ std::vector<Corte> cortes(QStringView texto, QChar separador, int partes)
     return achados;
 }
 
-QChar separadorProvavel(QStringView texto)
+QChar separadorProvavel(QByteArrayView texto)
 {
     int ponto = 0, virgula = 0, tab = 0;
     bool entreAspas = false;
-    for (const QChar c : texto) {
-        if (c == u'"')
+    for (const char c : texto) {
+        if (c == '"')
             entreAspas = !entreAspas;
         else if (entreAspas)
             continue;
-        else if (c == u'\n' || c == u'\r')
+        else if (c == '\n' || c == '\r')
             break;
-        else if (c == u';')
+        else if (c == ';')
             ++ponto;
-        else if (c == u',')
+        else if (c == ',')
             ++virgula;
-        else if (c == u'\t')
+        else if (c == '\t')
             ++tab;
     }
     if (virgula > ponto && virgula >= tab)
@@ -230,21 +226,22 @@ bool Leitor::proxima(QStringList& campos, int& linhaNoArquivo)
     linhaNoArquivo = linha_;
     const qsizetype fim = texto_.size();
     for (;;) {
-        QString campo = pos_ < fim && texto_[pos_] == u'"' ? lerEntreAspas() : QString();
+        QString campo = pos_ < fim && texto_[pos_] == '"' ? lerEntreAspas() : QString();
         // A plain field, or what follows a closing quote (kept, as spreadsheets do), runs to
         // the separator or the line end and is taken whole.
         const qsizetype inicio = pos_;
-        while (pos_ < fim && texto_[pos_] != separador_ && texto_[pos_] != u'\n' &&
-               texto_[pos_] != u'\r')
+        while (pos_ < fim && texto_[pos_] != separador_ && texto_[pos_] != '\n' &&
+               texto_[pos_] != '\r')
             ++pos_;
-        campo += texto_.mid(inicio, pos_ - inicio);
+        if (pos_ > inicio)
+            campo += QString::fromUtf8(texto_.sliced(inicio, pos_ - inicio));
         campos.append(std::move(campo));
         if (pos_ >= fim)
             return true;
-        const QChar c = texto_[pos_++];
+        const char c = texto_[pos_++];
         if (c == separador_)
             continue;
-        if (c == u'\r' && pos_ < fim && texto_[pos_] == u'\n')
+        if (c == '\r' && pos_ < fim && texto_[pos_] == '\n')
             ++pos_;
         ++linha_;
         return true;
@@ -253,35 +250,28 @@ bool Leitor::proxima(QStringList& campos, int& linhaNoArquivo)
 
 QString Leitor::lerEntreAspas()
 {
-    QString campo;
     ++pos_;  // the opening quote
     const qsizetype fim = texto_.size();
     // Sought before anything is kept: a quote never closed would make the rest of the text
     // one field, as large as the file.
     qsizetype fecho = pos_;
-    while ((fecho = texto_.indexOf(u'"', fecho)) >= 0 && fecho + 1 < fim &&
-           texto_[fecho + 1] == u'"')
+    while ((fecho = texto_.indexOf('"', fecho)) >= 0 && fecho + 1 < fim && texto_[fecho + 1] == '"')
         fecho += 2;
     if (fecho < 0) {
         aspasSemFecho_ = linha_;
-        linha_ += int(texto_.sliced(pos_).count(u'\n'));
+        linha_ += int(texto_.sliced(pos_).count('\n'));
         pos_ = fim;
-        return campo;
+        return {};
     }
-    while (pos_ < fim) {
-        const QChar c = texto_[pos_++];
-        if (c == u'"') {
-            if (pos_ < fim && texto_[pos_] == u'"') {
-                campo += c;
-                ++pos_;
-                continue;
-            }
-            break;
-        }
-        if (c == u'\n')
-            ++linha_;
-        campo += c;
-    }
+    const QByteArrayView dentro = texto_.sliced(pos_, fecho - pos_);
+    pos_ = fecho + 1;
+    linha_ += int(dentro.count('\n'));
+    // A quote inside is doubled: the text between two is taken with one of them.
+    QString campo;
+    qsizetype de = 0;
+    for (qsizetype aspas; (aspas = dentro.indexOf('"', de)) >= 0; de = aspas + 2)
+        campo += QString::fromUtf8(dentro.sliced(de, aspas + 1 - de));
+    campo += QString::fromUtf8(dentro.sliced(de));
     return campo;
 }
 
@@ -345,7 +335,8 @@ TipoDeCampo PalpiteDeTipo::tipo() const
 
 std::vector<CampoProposto> camposPropostos(const QByteArray& arquivo, int linhasExaminadas)
 {
-    const QString texto = decodificar(arquivo);
+    const QByteArray utf8 = emUtf8(arquivo);
+    const QByteArrayView texto = semMarca(utf8);
     const QChar separador = separadorProvavel(texto);
     Leitor leitor(texto, separador);
     QStringList cabecalho, campos;

@@ -31,27 +31,25 @@ QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado);
 QByteArray emUtf8(const QByteArray& bytes);
 // UTF-8 text after its mark, when it starts with one.
 QByteArrayView semMarca(QByteArrayView utf8);
-// A file's bytes as text, read as emUtf8 reads them, the mark dropped.
-QString decodificar(const QByteArray& bytes);
-// The separator of a file's first line, outside quotes: the most frequent of ";", "," and tab,
-// ";" when none is there or on a tie.
-QChar separadorProvavel(QStringView texto);
+// The separator of a file's first line (in UTF-8), outside quotes: the most frequent of ";",
+// "," and tab, ";" when none is there or on a tie.
+QChar separadorProvavel(QByteArrayView texto);
 
-// Where a text may be read in up to `partes` pieces of about equal size, each starting a line
-// (never inside a quoted field): the first piece's start, then each next one's, with the text
-// line it starts on (counting from 1).
+// Where a text (in UTF-8) may be read in up to `partes` pieces of about equal size, each
+// starting a line (never inside a quoted field): the first piece's start, then each next one's,
+// with the text line it starts on (counting from 1).
 struct Corte {
     qsizetype posicao;
     int linha;
 };
-std::vector<Corte> cortes(QStringView texto, QChar separador, int partes);
+std::vector<Corte> cortes(QByteArrayView texto, QChar separador, int partes);
 
-// Reads the lines of a file one after another.
+// Reads the lines of a file, in UTF-8, one after another: only the fields read become texts.
 class Leitor {
 public:
     // `primeiraLinha`: the text line `texto` starts on.
-    Leitor(QStringView texto, QChar separador, int primeiraLinha = 1)
-        : texto_(texto), separador_(separador), linha_(primeiraLinha)
+    Leitor(QByteArrayView texto, QChar separador, int primeiraLinha = 1)
+        : texto_(texto), separador_(char(separador.unicode())), linha_(primeiraLinha)
     {
     }
 
@@ -59,7 +57,7 @@ public:
     // the file may be many lines of text: `linhaNoArquivo` is the text line it starts on
     // (counting from 1).
     bool proxima(QStringList& campos, int& linhaNoArquivo);
-    // How far the text has been read, from 0 to its size.
+    // How far the text has been read, from 0 to its size in bytes.
     qsizetype posicao() const { return pos_; }
     // The text line where the last line read opened a quote that nothing closes: that field
     // would run to the end of the text, and is read as empty.
@@ -69,8 +67,8 @@ private:
     // A quoted field, from its opening quote to just after its closing one (or to the end).
     QString lerEntreAspas();
 
-    QStringView texto_;
-    QChar separador_;
+    QByteArrayView texto_;
+    char separador_;
     qsizetype pos_ = 0;
     int linha_;
     std::optional<int> aspasSemFecho_;

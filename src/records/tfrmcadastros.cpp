@@ -868,7 +868,7 @@ void TFrmCadastros::importarDe(const QString& arquivo)
         mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
-    const std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
+    std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
     if (!bytes)
         return;
     std::vector<Campo> campos;
@@ -878,7 +878,7 @@ void TFrmCadastros::importarDe(const QString& arquivo)
         if (TblDados.field(i).chave)
             chave = TblDados.field(i).nome;
     }
-    Importacao importacao(*bytes, std::move(campos), chave);
+    Importacao importacao(std::move(*bytes), std::move(campos), chave);
     TFrmImportar previa(importacao, arquivo, this);
     if (!previa.conferir() || previa.exec() != QDialog::Accepted)
         return;
