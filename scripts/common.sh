@@ -69,7 +69,10 @@ start_private_mariadb() {
             return 1
         }
     fi
+    # Temporary tables in a folder of its own: nothing else that cleans /tmp can pull them away.
+    mkdir -p "$datadir.tmp"
     setsid mariadbd --no-defaults $user --datadir="$datadir" --socket="$socket" --skip-networking \
+        --tmpdir="$datadir.tmp" \
         --pid-file="$datadir/mariadb.pid" --log-error="$log" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=256M ${MARIADB_EXTRA_ARGS:-} >>"$log" 2>&1 &

@@ -1,5 +1,6 @@
 #include "bancodeteste.h"
 #include "datasetdobanco.h"
+#include "esperacomacao.h"
 #include "exportacao.h"
 #include "importacao.h"
 #include "importar.h"
@@ -666,6 +667,8 @@ private Q_SLOTS:
         QTest::newRow("rede cai durante o COMMIT") << "antes" << caiu << 0;
         QTest::newRow("rede cai depois do COMMIT gravado") << "depois" << QString() << 3;
         QTest::newRow("conexão morta") << "morta" << caiu << 0;
+        QTest::newRow("cancelada")
+            << "cancelar" << QStringLiteral("A importação foi cancelada. Nada foi importado.") << 0;
     }
     void commitSemResposta()
     {
@@ -695,7 +698,9 @@ private Q_SLOTS:
                                             {}))
                        .empty())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (falha == u"antes") {
+            if (falha == u"cancelar") {
+                // the user's Cancelar, below
+            } else if (falha == u"antes") {
                 rede.cortar();
             } else if (falha == u"depois") {
                 rede.cortarNaProximaResposta();
@@ -704,8 +709,23 @@ private Q_SLOTS:
                 olhando.execute(QStringLiteral("KILL ") + QString::fromLatin1(*commit[0][0]));
             }
         });
-        const QString texto = textoDoErro(
-            [&] { importar(importacao, importadora, QStringLiteral("Pessoas"), nullptr, lido); });
+        EsperaComAcao cancelar;
+        bool cancelou = false;
+        cancelar.comandoEsperando = [&] {
+            return !Connection(configuracaoDeTeste())
+                        .select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST "
+                                               "WHERE INFO = 'COMMIT'"),
+                                {})
+                        .empty();
+        };
+        cancelar.acao = [&](const std::function<void()>& cancelarNoServidor) {
+            if (!std::exchange(cancelou, true))
+                cancelarNoServidor();
+        };
+        const QString texto = textoDoErro([&] {
+            importar(importacao, importadora, QStringLiteral("Pessoas"),
+                     falha == u"cancelar" ? &cancelar : nullptr, lido);
+        });
         corte.join();
         if (falha != u"depois")
             VERIFICA_BD(soltarBackup());  // a COMMIT still waiting would land now

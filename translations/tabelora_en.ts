@@ -156,44 +156,44 @@
     <message>
         <location filename="../src/data/connection.cpp" line="104"/>
         <location filename="../src/data/connection.cpp" line="111"/>
-        <location filename="../src/data/connection.cpp" line="122"/>
+        <location filename="../src/data/connection.cpp" line="124"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="138"/>
+        <location filename="../src/data/connection.cpp" line="140"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="164"/>
+        <location filename="../src/data/connection.cpp" line="166"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="214"/>
-        <location filename="../src/data/connection.cpp" line="241"/>
-        <location filename="../src/data/connection.cpp" line="250"/>
+        <location filename="../src/data/connection.cpp" line="216"/>
+        <location filename="../src/data/connection.cpp" line="243"/>
+        <location filename="../src/data/connection.cpp" line="252"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="225"/>
+        <location filename="../src/data/connection.cpp" line="227"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="228"/>
+        <location filename="../src/data/connection.cpp" line="230"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="276"/>
+        <location filename="../src/data/connection.cpp" line="278"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="376"/>
+        <location filename="../src/data/connection.cpp" line="378"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -348,47 +348,47 @@
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="263"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="267"/>
         <source>A alteração do cadastro %1 foi cancelada. Nada foi alterado.</source>
         <translation>The change to the register %1 was canceled. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="276"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="280"/>
         <source>Não foi possível alterar o cadastro %1. Nada foi alterado.</source>
         <translation>Could not change the register %1. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="120"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="124"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário enquanto você o editava. Nada foi alterado: abra o Editar de novo.</source>
         <translation>The structure of the register %1 was changed by another user while you were editing it. Nothing was changed: open Edit again.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="265"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="269"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. Nada foi alterado.</source>
         <translation>The link to the database broke while the register %1 was being changed. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="136"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="140"/>
         <source>O nome do campo %1 é longo demais para que ele seja alterado ou excluído com segurança. Dê a ele um nome mais curto primeiro. Nada foi alterado.</source>
         <translation>The name of the field %1 is too long for it to be changed or deleted safely. Give it a shorter name first. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="160"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="164"/>
         <source>Enquanto a alteração era confirmada, outro usuário gravou no campo %1 valores que não se convertem para o novo tipo. Nada foi alterado: peça a alteração de novo para vê-los.</source>
         <translation>While the change was being confirmed, another user saved values in the field %1 that cannot be converted to the new type. Nothing was changed: request the change again to see them.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="170"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="174"/>
         <source>Enquanto a alteração era confirmada, outro usuário preencheu o campo %1, que seria excluído: ele tem agora %2 valores preenchidos, e não %3. Nada foi alterado: peça a alteração de novo para confirmar a perda.</source>
         <translation>While the change was being confirmed, another user filled in the field %1, which was to be deleted: it now has %2 filled-in values, not %3. Nothing was changed: ask for the change again to confirm the loss.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="227"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="231"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1, e não foi possível saber se ela foi feita: o servidor a aplica inteira ou nada dela. Confira o cadastro antes de alterá-lo de novo (se um campo aparecer entre ~, o Editar do cadastro lhe devolve o nome).</source>
         <translation>The link to the database broke while the register %1 was being changed, and it could not be learnt whether the change was made: the server applies all of it or none of it. Check the register before changing it again (if a field shows between ~, Edit on the register gives it its name back).</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="272"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="276"/>
         <source>O cadastro %1 está em uso por outro usuário (uma gravação ou uma importação em andamento). Nada foi alterado: tente de novo em instantes.</source>
         <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
     </message>
@@ -398,12 +398,12 @@
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="220"/>
+        <location filename="../src/data/estrutura.cpp" line="219"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="222"/>
+        <location filename="../src/data/estrutura.cpp" line="221"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -460,7 +460,7 @@
 <context>
     <name>GestaoDeCadastros</name>
     <message>
-        <location filename="../src/data/gestaodecadastros.cpp" line="17"/>
+        <location filename="../src/data/gestaodecadastros.cpp" line="18"/>
         <source>Cancelado. Nada foi alterado.</source>
         <translation>Cancelled. Nothing was changed.</translation>
     </message>
@@ -533,12 +533,12 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="144"/>
+        <location filename="../src/data/gravador.cpp" line="147"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="145"/>
+        <location filename="../src/data/gravador.cpp" line="148"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
@@ -559,27 +559,27 @@
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="250"/>
+        <location filename="../src/data/gravador.cpp" line="262"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="257"/>
+        <location filename="../src/data/gravador.cpp" line="269"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="260"/>
+        <location filename="../src/data/gravador.cpp" line="272"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="263"/>
+        <location filename="../src/data/gravador.cpp" line="275"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="266"/>
+        <location filename="../src/data/gravador.cpp" line="278"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
     </message>
@@ -587,7 +587,12 @@
 <context>
     <name>Importacao</name>
     <message>
-        <location filename="../src/data/importacao.cpp" line="79"/>
+        <location filename="../src/data/importacao.cpp" line="81"/>
+        <source>a linha %1 abre aspas que não se fecham.</source>
+        <translation>line %1 opens a quote that is never closed.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="90"/>
         <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
@@ -655,27 +660,27 @@
         <translation>The local database server responded but refused the connection: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="167"/>
+        <location filename="../src/app/inicio.cpp" line="168"/>
         <source>Erro de banco de dados no programa %1.</source>
         <translation>Database error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="171"/>
+        <location filename="../src/app/inicio.cpp" line="172"/>
         <source>Últimas linhas do registro do servidor:</source>
         <translation>Last lines of the server log:</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="175"/>
+        <location filename="../src/app/inicio.cpp" line="176"/>
         <source>Erro no programa %1.</source>
         <translation>Error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="183"/>
+        <location filename="../src/app/inicio.cpp" line="184"/>
         <source>Atenção! O software já está em execução!</source>
         <translation>Attention! The software is already running!</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="184"/>
+        <location filename="../src/app/inicio.cpp" line="185"/>
         <source>Atenção</source>
         <translation>Attention</translation>
     </message>
@@ -1779,7 +1784,7 @@
 <context>
     <name>TableDataset</name>
     <message>
-        <location filename="../src/data/tabelanobanco.cpp" line="21"/>
+        <location filename="../src/data/tabelanobanco.cpp" line="22"/>
         <source>A leitura do cadastro foi cancelada.</source>
         <translation>Reading the register was cancelled.</translation>
     </message>

@@ -37,6 +37,7 @@ std::optional<int> linhaDaRecusa(const DbError& erro)
 
 GravacaoEmLote::GravacaoEmLote(Connection& conexao, Espera* espera, Textos textos)
     : ligacao_(conexao, LigacaoPropria::Leitura::SemLimite),
+      todos_(conexao.settings()),
       espera_(espera),
       textos_(std::move(textos))
 {
@@ -82,8 +83,9 @@ void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
                 conexao.close();
                 bool estaLa = false;
                 try {
-                    encerrarNaOrigem(conexao, origem);
-                    estaLa = gravada(conexao);
+                    Connection perguntando(todos_);
+                    encerrarNaOrigem(perguntando, origem);
+                    estaLa = gravada(perguntando);
                 } catch (const DbError& aoPerguntar) {
                     throw comTexto(textos_.incerto, aoPerguntar);
                 }

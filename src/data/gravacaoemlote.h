@@ -67,6 +67,9 @@ private:
     QString textoDaFalha(const DbError& erro) const;
 
     LigacaoPropria ligacao_;
+    // The program's own settings, every node of a cluster among them: a lost COMMIT is asked
+    // of whichever answers, when its own node no longer does.
+    ConnectionSettings todos_;
     Espera* espera_;
     Textos textos_;
     std::atomic<bool> cancelado_ = false;

@@ -63,7 +63,8 @@ public:
         processo_->start(programa("mariadbd"),
                          QStringList{QStringLiteral("--no-defaults")} + comoRoot() +
                              QStringList{QStringLiteral("--datadir=") + dados(),
-                                         QStringLiteral("--socket=") + socket()} +
+                                         QStringLiteral("--socket=") + socket(),
+                                         QStringLiteral("--tmpdir=") + pasta_.path()} +
                              rede + opcoes +
                              QStringList{QStringLiteral("--character-set-server=utf8mb4"),
                                          QStringLiteral("--collation-server=utf8mb4_"
