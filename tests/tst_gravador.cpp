@@ -262,6 +262,29 @@ private Q_SLOTS:
         QVERIFY2(aviso.isEmpty() || dados->fonte.temPendente(), qPrintable(aviso));
     }
 
+    // Another link holds the whole table (as a structure change copying it does): a save waits
+    // a few seconds, not for as long as the other link likes, and is told that the cadastro is
+    // busy; nothing is written, the record stays in editing, and Salvar once the table is free
+    // saves it once.
+    void gravacaoAtrasDeTabelaPresa()
+    {
+        abrir(QStringLiteral("InnoDB"));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
+        VERIFICA_BD(dados->refresh());
+        Connection outro(configuracaoDeTeste());
+        VERIFICA_BD(outro.execute(QStringLiteral("LOCK TABLES Registros WRITE")));
+        dados->setFieldText(1, QStringLiteral("Ana Souza"));
+        const QString aviso = textoDoErro([&] { dados->post(); });
+        VERIFICA_BD(outro.execute(QStringLiteral("UNLOCK TABLES")));
+        QVERIFY2(aviso.startsWith(QStringLiteral("O cadastro está ocupado por outro usuário")),
+                 qPrintable(aviso));
+        QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
+        QCOMPARE(linhasCom("Ana").size(), size_t(1));
+        VERIFICA_BD(dados->post());
+        QCOMPARE(linhasCom("Ana Souza").size(), size_t(1));
+        QCOMPARE(linhasCom("Ana").size(), size_t(0));
+    }
+
     // A save held behind another user's lock shows the waiting window; its Cancelar ends the
     // statement on the server, and the record stays in editing, not written.
     void esperaPorTravaCancelada()
