@@ -6,6 +6,7 @@
 #include "esperacomacao.h"
 #include "ligacaocortavel.h"
 #include "mensagensroteirizadas.h"
+#include "tabelalonga.h"
 #include "tabledataset.h"
 
 #include <QRandomGenerator>
@@ -376,32 +377,13 @@ private Q_SLOTS:
     {
         Connection console(cluster.configuracao(1));
         VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE IF EXISTS Longa")));
-        VERIFICA_BD(console.execute(
-            QStringLiteral("CREATE TABLE Longa (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
-                           "Nome VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
-        VERIFICA_BD(console.execute(
-            QStringLiteral("INSERT INTO Longa (Nome, Codigo) SELECT CONCAT('nome ', seq), seq "
-                           "FROM seq_1_to_300000")));
-        Estrutura antes;
-        VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Longa")));
-        const AlteracaoPedida pedida{
-            QStringLiteral("Longa"),
-            QStringLiteral("Longa"),
-            antes,
-            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
-             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro}},
-            {}};
+        AlteracaoPedida pedida;
+        VERIFICA_BD(pedida = tabelaLonga(console, QStringLiteral("Longa")));
         // Looks without waiting for the node to apply the change first.
         Connection olhando(cluster.configuracao(1));
         VERIFICA_BD(olhando.execute(QStringLiteral("SET SESSION wsrep_sync_wait = 0")));
         EsperaComAcao cancelada;
-        cancelada.comandoEsperando = [&] {
-            return olhando.select(
-                       QStringLiteral("SELECT COUNT(*) FROM information_schema."
-                                      "PROCESSLIST WHERE INFO LIKE "
-                                      "'%ALTER TABLE%CHANGE COLUMN%' AND ID <> CONNECTION_ID()"),
-                       {})[0][0] != QByteArray("0");
-        };
+        cancelada.comandoEsperando = [&] { return alteracaoEmCurso(olhando); };
         bool cancelou = false;
         cancelada.acao = [&](const std::function<void()>& cancelar) {
             if (!std::exchange(cancelou, true))

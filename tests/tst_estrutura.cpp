@@ -7,6 +7,7 @@
 #include "estrutura.h"
 #include "mensagensroteirizadas.h"
 #include "servidordescartavel.h"
+#include "tabelalonga.h"
 #include "tdmdados.h"
 #include "tfrmnovo.h"
 
@@ -465,22 +466,9 @@ private Q_SLOTS:
         QString erro;
         QVERIFY2(servidor.iniciar(erro), qPrintable(erro));
         Connection conexao(servidor.configuracao());
-        VERIFICA_BD(conexao.execute(QStringLiteral(
-            "CREATE TABLE tabelora.Grande (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome "
-            "VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
-        VERIFICA_BD(conexao.execute(
-            QStringLiteral("INSERT INTO tabelora.Grande (Nome, Codigo) SELECT CONCAT('nome ', "
-                           "seq), seq FROM seq_1_to_300000")));
-        Estrutura antes;
-        VERIFICA_BD(antes = LerEstrutura(conexao, QStringLiteral("Grande")));
-        const AlteracaoPedida pedida{
-            QStringLiteral("Grande"),
-            QStringLiteral("Grande"),
-            antes,
-            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
-             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro},
-             {QString(), QStringLiteral("Nova"), TipoDeCampo::Texto}},
-            {}};
+        AlteracaoPedida pedida;
+        VERIFICA_BD(pedida = tabelaLonga(conexao, QStringLiteral("Grande")));
+        pedida.depois.append({QString(), QStringLiteral("Nova"), TipoDeCampo::Texto});
         std::thread alteracao([&] {
             try {
                 Connection propria(servidor.configuracao());
@@ -518,29 +506,8 @@ private Q_SLOTS:
         QString erro;
         QVERIFY2(servidor.iniciar(erro), qPrintable(erro));
         Connection olhando(servidor.configuracao());
-        VERIFICA_BD(olhando.execute(QStringLiteral(
-            "CREATE TABLE tabelora.Grande (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome "
-            "VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
-        VERIFICA_BD(olhando.execute(
-            QStringLiteral("INSERT INTO tabelora.Grande (Nome, Codigo) SELECT CONCAT('nome ', "
-                           "seq), seq FROM seq_1_to_300000")));
-        Estrutura antes;
-        VERIFICA_BD(antes = LerEstrutura(olhando, QStringLiteral("Grande")));
-        const AlteracaoPedida pedida{
-            QStringLiteral("Grande"),
-            QStringLiteral("Grande"),
-            antes,
-            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
-             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro}},
-            {}};
-        const auto alteracoes = [&] {
-            return olhando
-                .select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                       "WHERE INFO LIKE '%ALTER TABLE%CHANGE COLUMN%' AND ID <> "
-                                       "CONNECTION_ID()"),
-                        {})[0][0]
-                ->toInt();
-        };
+        AlteracaoPedida pedida;
+        VERIFICA_BD(pedida = tabelaLonga(olhando, QStringLiteral("Grande")));
         QString aviso;
         std::thread alteracao([&] {
             try {
@@ -550,13 +517,13 @@ private Q_SLOTS:
                 aviso = falha.userText();
             }
         });
-        QVERIFY(aguardar([&] { return alteracoes() > 0; }));
+        QVERIFY(aguardar([&] { return alteracaoEmCurso(olhando); }));
         servidor.suspender();
         alteracao.join();
         servidor.retomar();
         QVERIFY2(aviso.contains(QStringLiteral("não foi possível saber")), qPrintable(aviso));
 
-        QVERIFY(aguardar([&] { return alteracoes() == 0; }));
+        QVERIFY(aguardar([&] { return !alteracaoEmCurso(olhando); }));
         VERIFICA_BD(RestaurarAlteracaoInterrompida(olhando, QStringLiteral("Grande")));
         QStringList estrutura;
         VERIFICA_BD(estrutura = colunas(olhando, QStringLiteral("Grande")));
@@ -642,29 +609,10 @@ private Q_SLOTS:
     // the table is as it was, its fields have their names back, and the user is told so.
     void alteracaoCancelada()
     {
-        VERIFICA_BD(console.execute(
-            QStringLiteral("CREATE TABLE Longa (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
-                           "Nome VARCHAR(255), Codigo VARCHAR(255)) ENGINE=InnoDB")));
-        VERIFICA_BD(console.execute(
-            QStringLiteral("INSERT INTO Longa (Nome, Codigo) SELECT CONCAT('nome ', seq), seq "
-                           "FROM seq_1_to_300000")));
-        Estrutura antes;
-        VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Longa")));
-        const AlteracaoPedida pedida{
-            QStringLiteral("Longa"),
-            QStringLiteral("Longa"),
-            antes,
-            {{QStringLiteral("Nome"), QStringLiteral("Nome"), TipoDeCampo::Texto},
-             {QStringLiteral("Codigo"), QStringLiteral("Codigo"), TipoDeCampo::Inteiro}},
-            {}};
+        AlteracaoPedida pedida;
+        VERIFICA_BD(pedida = tabelaLonga(console, QStringLiteral("Longa")));
         EsperaComAcao cancelada;
-        cancelada.comandoEsperando = [&] {
-            return console.select(
-                       QStringLiteral("SELECT COUNT(*) FROM information_schema."
-                                      "PROCESSLIST WHERE INFO LIKE "
-                                      "'%ALTER TABLE%CHANGE COLUMN%' AND ID <> CONNECTION_ID()"),
-                       {})[0][0] != QByteArray("0");
-        };
+        cancelada.comandoEsperando = [&] { return alteracaoEmCurso(console); };
         bool cancelou = false;
         cancelada.acao = [&](const std::function<void()>& cancelar) {
             if (!std::exchange(cancelou, true))

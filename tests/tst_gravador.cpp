@@ -299,24 +299,13 @@ private Q_SLOTS:
         VERIFICA_BD(travando.execute(QStringLiteral("START TRANSACTION")));
         VERIFICA_BD(travando.select(QStringLiteral("SELECT * FROM Registros FOR UPDATE"), {}));
 
-        bool viuAJanela = false;
+        int cancelamentos = 0;
         QTimer procura;
-        connect(&procura, &QTimer::timeout, this, [&] {
-            for (QWidget* janela : QApplication::topLevelWidgets())
-                if (janela->objectName() == QStringLiteral("EsperaDoBanco") &&
-                    janela->isVisible()) {
-                    auto* botao = janela->findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
-                    if (botao && botao->isEnabled()) {
-                        viuAJanela = true;
-                        botao->click();
-                    }
-                }
-        });
-        procura.start(100);
+        cancelarQuandoAparecer(procura, cancelamentos);
         dados->setFieldText(1, QStringLiteral("preso"));
         const QString aviso = textoDoErro([&] { dados->post(); });
         procura.stop();
-        QVERIFY(viuAJanela);
+        QCOMPARE(cancelamentos, 1);
         QCOMPARE(aviso, QStringLiteral("A gravação foi cancelada; o registro não foi gravado."));
         QCOMPARE(dados->estado(), TableDataset::Estado::Editando);
         QCOMPARE(dados->fieldText(1), QStringLiteral("preso"));
@@ -346,17 +335,7 @@ private Q_SLOTS:
         registros.fonte.setEspera(&esperaReal);
         int cancelamentos = 0;
         QTimer procura;
-        connect(&procura, &QTimer::timeout, this, [&] {
-            for (QWidget* janela : QApplication::topLevelWidgets())
-                if (janela->objectName() == QStringLiteral("EsperaDoBanco") && janela->isVisible())
-                    if (auto* botao =
-                            janela->findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
-                        botao && botao->isEnabled()) {
-                        ++cancelamentos;
-                        botao->click();
-                    }
-        });
-        procura.start(100);
+        cancelarQuandoAparecer(procura, cancelamentos);
 
         servidor.suspender();
         registros.setFieldText(1, QStringLiteral("Ana Souza"));
@@ -798,6 +777,22 @@ private Q_SLOTS:
     }
 
 private:
+    // Presses Cancelar in the waiting window whenever it shows, as the user would, counting.
+    void cancelarQuandoAparecer(QTimer& procura, int& cancelamentos)
+    {
+        connect(&procura, &QTimer::timeout, this, [&] {
+            for (QWidget* janela : QApplication::topLevelWidgets())
+                if (janela->objectName() == QStringLiteral("EsperaDoBanco") && janela->isVisible())
+                    if (auto* botao =
+                            janela->findChild<QPushButton*>(QStringLiteral("BtnCancelar"));
+                        botao && botao->isEnabled()) {
+                        ++cancelamentos;
+                        botao->click();
+                    }
+        });
+        procura.start(100);
+    }
+
     void abrir(const QString& motor)
     {
         VERIFICA_BD(console.execute(kRegistros.arg(motor)));

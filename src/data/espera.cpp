@@ -69,3 +69,16 @@ void aguardarNoBanco(Espera* espera, Connection& conexao, const std::function<vo
     else
         trabalho();
 }
+
+void aguardarNoBanco(Espera* espera, Connection& conexao, const std::function<void()>& trabalho,
+                     const QString& seCancelado)
+{
+    std::atomic<bool> cancelado = false;
+    try {
+        aguardarNoBanco(espera, conexao, trabalho, cancelado);
+    } catch (const DbError& erro) {
+        if (!cancelado)
+            throw;
+        throw DbError(seCancelado, erro.serverMessage(), 0, erro.statement());
+    }
+}

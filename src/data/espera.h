@@ -26,3 +26,8 @@ public:
 // answer. Nothing of it reaches the network from the waiting thread.
 void aguardarNoBanco(Espera* espera, Connection& conexao, const std::function<void()>& trabalho,
                      std::atomic<bool>& cancelado);
+
+// The same for work that nothing else depends on once cancelled: a cancel is raised as DbError
+// with `seCancelado`, what the user is told, and the server's message if it gave one.
+void aguardarNoBanco(Espera* espera, Connection& conexao, const std::function<void()>& trabalho,
+                     const QString& seCancelado);

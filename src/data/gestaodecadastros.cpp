@@ -8,16 +8,9 @@
 
 void GestaoDeCadastros::noServidor(const std::function<void()>& passo)
 {
-    std::atomic<bool> cancelado = false;
-    try {
-        aguardarNoBanco(espera_, conexao_, passo, cancelado);
-    } catch (const DbError& erro) {
-        if (!cancelado)
-            throw;
-        throw DbError(
-            QCoreApplication::translate("GestaoDeCadastros", "Cancelado. Nada foi alterado."),
-            erro.serverMessage(), 0, erro.statement());
-    }
+    aguardarNoBanco(
+        espera_, conexao_, passo,
+        QCoreApplication::translate("GestaoDeCadastros", "Cancelado. Nada foi alterado."));
 }
 
 void GestaoDeCadastros::conectar()

@@ -82,15 +82,8 @@ GravacaoDeRegistros::GravacaoDeRegistros(Connection& conexao) : conexao_(conexao
 
 void GravacaoDeRegistros::noServidor(const std::function<void()>& passo)
 {
-    std::atomic<bool> cancelado = false;
-    try {
-        aguardarNoBanco(espera_, conexao_, passo, cancelado);
-    } catch (const DbError& erro) {
-        if (!cancelado)
-            throw;
-        throw DbError(tr("A gravação foi cancelada; o registro continua em edição."),
-                      erro.serverMessage(), 0, erro.statement());
-    }
+    aguardarNoBanco(espera_, conexao_, passo,
+                    tr("A gravação foi cancelada; o registro continua em edição."));
 }
 
 std::optional<IdentidadeDaTabela> GravacaoDeRegistros::novaIdentidade(

@@ -10,18 +10,9 @@ TabelaNoBanco::TabelaNoBanco(Connection& conexao) : conexao_(conexao) {}
 LeituraDaTabela TabelaNoBanco::lerAguardando(const QString& tabela, TabelaAberta* anterior)
 {
     std::optional<LeituraDaTabela> lida;
-    std::atomic<bool> cancelado = false;
-    try {
-        aguardarNoBanco(
-            espera_, conexao_, [&] { lida.emplace(lerTabela(conexao_, tabela, anterior)); },
-            cancelado);
-    } catch (const DbError& erro) {
-        if (!cancelado)
-            throw;
-        throw DbError(
-            QCoreApplication::translate("TableDataset", "A leitura do cadastro foi cancelada."),
-            erro.serverMessage(), 0, erro.statement());
-    }
+    aguardarNoBanco(
+        espera_, conexao_, [&] { lida.emplace(lerTabela(conexao_, tabela, anterior)); },
+        QCoreApplication::translate("TableDataset", "A leitura do cadastro foi cancelada."));
     return std::move(*lida);
 }
 
