@@ -1,10 +1,12 @@
 #include "alteracaodetabela.h"
 #include "bancodeteste.h"
 #include "clusterdescartavel.h"
+#include "codigosdoservidor.h"
 #include "datasetdobanco.h"
 #include "espera.h"
 #include "esperacomacao.h"
 #include "ligacaocortavel.h"
+#include "ligacaopropria.h"
 #include "mensagensroteirizadas.h"
 #include "tabelalonga.h"
 #include "tabledataset.h"
@@ -33,6 +35,9 @@ private Q_SLOTS:
         QString erro;
         if (!cluster.iniciar(erro))
             QFAIL(qPrintable(QStringLiteral("o cluster não iniciou: ") + erro));
+        const std::optional<bool> isolavel = cluster.isolavel(semIsolamento_);
+        QVERIFY2(isolavel, qPrintable(semIsolamento_));
+        isolavel_ = *isolavel;
     }
     void init()
     {
@@ -409,6 +414,184 @@ private Q_SLOTS:
         }
     }
 
+    // A statement that waits too long behind another user's lock, on a node that is part of the
+    // cluster, fails as that: its link stays on the node.
+    void esperaPorTravaNoNoDoCluster_data()
+    {
+        QTest::addColumn<bool>("leitura");
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("leitura") << true << "SELECT * FROM Registros FOR UPDATE";
+        QTest::newRow("gravação") << false << "UPDATE Registros SET Nome = 'Bia'";
+    }
+    void esperaPorTravaNoNoDoCluster()
+    {
+        QFETCH(bool, leitura);
+        QFETCH(QString, comando);
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
+        Connection trava(cluster.configuracao(1));
+        VERIFICA_BD(trava.execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(trava.select(QStringLiteral("SELECT * FROM Registros FOR UPDATE"), {}));
+        Connection conexao(cluster.configuracao());
+        VERIFICA_BD(conexao.execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")));
+        const quint64 ligacao = conexao.linkNumber();
+        std::optional<DbError> falha;
+        try {
+            if (leitura)
+                conexao.select(comando, {});
+            else
+                conexao.execute(comando);
+        } catch (const DbError& erro) {
+            falha = erro;
+        }
+        QVERIFY(falha && travaEsgotada(*falha));
+        QVERIFY(conexao.isOpen());
+        QCOMPARE(conexao.linkNumber(), ligacao);
+        QCOMPARE(conexao.currentHost(), cluster.host(1));
+        VERIFICA_BD(trava.execute(QStringLiteral("ROLLBACK")));
+    }
+
+    // Node 1, first of the host list, is cut off from the other two and goes on answering, out
+    // of the cluster's working component, where it runs nothing. The program's links, open on
+    // it, go on through node 2: a record typed meanwhile is saved, which nodes 2 and 3 then hold
+    // once, a table is read, and a link of its own for long work reaches node 2 too. A new
+    // connection passes node 1 by; node 1 alone is refused, saying why.
+    void noSeparadoDosDemais()
+    {
+        if (!isolavel_)
+            QSKIP(qPrintable(semIsolamento_));
+        Connection gravando(cluster.configuracao());
+        Connection lendo(cluster.configuracao());
+        Connection outra(cluster.configuracao());
+        DatasetDoBanco cadastro(gravando);
+        cadastro.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(cadastro.open());
+        VERIFICA_BD(cadastro.insert());
+        cadastro.setFieldText(1, QStringLiteral("Ana"));
+        VERIFICA_BD(cadastro.post());
+        VERIFICA_BD(lendo.open());
+        VERIFICA_BD(outra.open());
+        for (const Connection* conexao : {&gravando, &lendo, &outra})
+            QCOMPARE(conexao->currentHost(), cluster.host(1));
+        QString erro;
+        auto reunido = qScopeGuard([&] { QVERIFY2(cluster.reunir(1, erro), qPrintable(erro)); });
+        QVERIFY2(cluster.isolar(1, erro), qPrintable(erro));
+
+        VERIFICA_BD(cadastro.insert());
+        cadastro.setFieldText(1, QStringLiteral("Bia"));
+        VERIFICA_BD(cadastro.post());
+        QCOMPARE(gravando.currentHost(), cluster.host(2));
+        for (int no : {2, 3}) {
+            const auto linhas =
+                Connection(cluster.configuracao(no))
+                    .select(QStringLiteral("SELECT COUNT(*) FROM Registros WHERE Nome = 'Bia'"),
+                            {});
+            QVERIFY2(*linhas[0][0] == "1", qPrintable(QString::number(no)));
+        }
+
+        DatasetDoBanco lido(lendo);
+        lido.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(lido.open());
+        QCOMPARE(lendo.currentHost(), cluster.host(2));
+        QStringList nomes;
+        for (lido.first(); !lido.eof(); lido.next())
+            nomes.append(lido.fieldText(1));
+        QCOMPARE(nomes, (QStringList{QStringLiteral("Ana"), QStringLiteral("Bia")}));
+
+        std::optional<LigacaoPropria> propria;
+        VERIFICA_BD(propria.emplace(outra));
+        VERIFICA_BD(propria->conexao().open());
+        QCOMPARE(propria->conexao().currentHost(), cluster.host(2));
+
+        Connection nova(cluster.configuracao());
+        VERIFICA_BD(nova.open());
+        QCOMPARE(nova.currentHost(), cluster.host(2));
+        Connection soNoUm(cluster.configuracao(1));
+        QCOMPARE(textoDoErro([&] { soNoUm.open(); }),
+                 QStringLiteral("O servidor de banco de dados respondeu, mas não faz parte do "
+                                "cluster em funcionamento: está separado dos demais nós ou ainda "
+                                "não se juntou a eles."));
+    }
+
+    // A record's save is held behind another user's lock on node 1 when node 1 is cut off from
+    // the others, and the network then cuts the save's link. Node 1 goes on running the held
+    // UPDATE, and would commit it once it has joined the others again and the lock is let go:
+    // it is ended there, and node 2 asked, before the user is told that the record was not
+    // saved. Once node 1 has joined the others and let go of the lock, every node still holds
+    // the record unchanged; saved again, it is saved through node 2.
+    void gravacaoPresaNoNoSeparado()
+    {
+        if (!isolavel_)
+            QSKIP(qPrintable(semIsolamento_));
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Registros (Nome) VALUES ('Ana')")));
+        LigacaoCortavel rede(cluster.configuracao(1));
+        const QString noUmPelaRede =
+            rede.configuracao().host + QLatin1Char(':') + QString::number(rede.configuracao().port);
+        ConnectionSettings usuario = cluster.configuracao();
+        usuario.host = QStringList{noUmPelaRede, cluster.host(2), cluster.host(3)}.join(u',');
+        usuario.readTimeout = 600;  // the held save ends when the network cuts it, and only so
+        Connection conexao(usuario);
+        DatasetDoBanco dados(conexao);
+        dados.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(dados.open());
+        QCOMPARE(conexao.currentHost(), noUmPelaRede);
+        // Nor does node 1 end it by itself, however long the test takes.
+        VERIFICA_BD(conexao.execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 3600")));
+
+        QString erro;
+        bool separado = false;
+        auto reunido = qScopeGuard([&] { QVERIFY2(cluster.reunir(1, erro), qPrintable(erro)); });
+        Connection trava(cluster.configuracao(1));
+        VERIFICA_BD(trava.execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(trava.select(QStringLiteral("SELECT * FROM Registros FOR UPDATE"), {}));
+        // Node 1's threads, seen also while it is cut off from the others.
+        Connection noUm(cluster.configuracao(1), Connection::Use::EndStatement);
+        const auto preso = [&] {
+            return !noUm.select(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST "
+                                               "WHERE INFO LIKE 'UPDATE `Registros`%'"),
+                                {})
+                        .empty();
+        };
+        EsperaComAcao espera;
+        espera.comandoEsperando = preso;
+        bool feito = false;
+        espera.acao = [&](const std::function<void()>&) {
+            if (std::exchange(feito, true))
+                return;  // what the program then asks is waited for as usual
+            separado = cluster.isolar(1, erro);
+            rede.cortar();
+        };
+        dados.fonte.setEspera(&espera);
+        dados.setFieldText(1, QStringLiteral("Bia"));
+        const QString aviso = textoDoErro([&] { dados.post(); });
+        QVERIFY2(separado, qPrintable(erro));
+        QCOMPARE(aviso, QStringLiteral("A conexão com o banco de dados foi perdida; o registro não "
+                                       "foi gravado. Tente de novo."));
+        QCOMPARE(conexao.currentHost(), cluster.host(2));
+
+        reunido.dismiss();
+        QVERIFY2(cluster.reunir(1, erro), qPrintable(erro));
+        VERIFICA_BD(trava.execute(QStringLiteral("ROLLBACK")));
+        QVERIFY(aguardar([&] { return !preso(); }));
+        // What every node holds, node by node.
+        const auto nomes = [&] {
+            QStringList lidos;
+            for (int no = 1; no <= ClusterDescartavel::kNos; ++no)
+                for (const BoundRow& linha :
+                     Connection(cluster.configuracao(no))
+                         .select(QStringLiteral("SELECT Nome FROM Registros"), {}))
+                    lidos.append(QString::fromUtf8(linha[0].value_or("NULL")));
+            return lidos;
+        };
+        QCOMPARE(nomes(), QStringList(ClusterDescartavel::kNos, QStringLiteral("Ana")));
+
+        dados.fonte.setEspera(nullptr);
+        VERIFICA_BD(dados.post());
+        QCOMPARE(conexao.currentHost(), cluster.host(2));
+        QCOMPARE(nomes(), QStringList(ClusterDescartavel::kNos, QStringLiteral("Bia")));
+    }
+
     // Node 1, first of the host list, is killed during a stream of saves, one of them held
     // behind a lock there when it dies. The user follows every message: "não foi gravado" →
     // Salvar again; "não foi possível saber…" → Atualizar. The saves go on through node 2;
@@ -484,6 +667,9 @@ private Q_SLOTS:
 
 private:
     ClusterDescartavel cluster;
+    // Whether this Galera can cut a node off from the others; why not, when it cannot.
+    bool isolavel_ = false;
+    QString semIsolamento_;
 };
 
 TABELORA_TEST_MAIN(TesteCluster)

@@ -16,6 +16,10 @@ constexpr unsigned kFalhaDeTls = 2026;
 
 // The server.
 constexpr unsigned kAcessoNegado = 1045;
+// A node of a cluster that is not part of the cluster's working (Primary) component refuses
+// every statement but SET and SHOW (and those that change nothing, on a link that allows dirty
+// reads), before running it.
+constexpr unsigned kForaDoCluster = 1047;
 constexpr unsigned kBancoDesconhecido = 1049;
 constexpr unsigned kTabelaDesconhecida = 1051;  // DROP TABLE of a table that is not there
 constexpr unsigned kColunaDesconhecida = 1054;
@@ -25,6 +29,7 @@ constexpr unsigned kFioDesconhecido = 1094;  // KILL of a thread that is gone
 constexpr unsigned kEncerramentoNegado = 1095;
 constexpr unsigned kRegistroGrandeDemais = 1118;
 constexpr unsigned kTabelaInexistente = 1146;
+constexpr unsigned kFalhaNoCommit = 1180;
 constexpr unsigned kVariavelDesconhecida = 1193;
 constexpr unsigned kTravaEsgotada =
     1205;  // a lock (of a row, or of a table's structure) waited for too long
@@ -79,4 +84,26 @@ inline bool semServidor(const DbError& erro)
 {
     return erro.serverCode() == codigo::kSemServidorLocal ||
            erro.serverCode() == codigo::kSemServidorNaRede;
+}
+
+// A node cut off from the rest of its cluster refused the statement before running it.
+inline bool recusadoForaDoCluster(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kForaDoCluster;
+}
+
+// What a node also answers as it is being cut off from the rest of its cluster: a read's wait
+// for the others given up (said as a lock wait), or a COMMIT that could not reach them. Both
+// happen on a node that is well too: whether it is, is asked of it.
+inline bool talvezForaDoCluster(const DbError& erro)
+{
+    return travaEsgotada(erro) || erro.serverCode() == codigo::kFalhaNoCommit;
+}
+
+// Nothing of the statement was kept: the server refused it before running it, or gave up
+// waiting (for a lock, or on a cluster's node for the others) and undid it. A failed COMMIT is
+// not one of these: the others may have received it.
+inline bool nadaFoiFeito(const DbError& erro)
+{
+    return erro.notExecuted() || recusadoForaDoCluster(erro) || travaEsgotada(erro);
 }

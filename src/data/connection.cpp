@@ -24,6 +24,51 @@ const char* orNull(const QByteArray& text)
     return text.isEmpty() ? nullptr : text.constData();
 }
 
+struct LinkCloser {
+    void operator()(MYSQL* mysql) const { mysql_close(mysql); }
+};
+
+// A host of the list as the user reads it.
+QString nomeDoHost(const QString& host)
+{
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+// Where a node stands in its cluster, read with a SHOW: a node cut off from the others still
+// runs one, and it waits for none of them. Nothing when the node serves statements (part of the
+// cluster's working component, and caught up with it) or belongs to no cluster (no provider
+// loaded: the variables are absent, or the provider has no name); otherwise its state, as the
+// server words it. Raises DbError when the server cannot be asked.
+std::optional<QString> foraDoCluster(MYSQL* mysql)
+{
+    const QByteArray consulta =
+        "SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_provider_name', "
+        "'wsrep_cluster_status', 'wsrep_ready')";
+    MYSQL_RES* linhas = nullptr;
+    if (mysql_real_query(mysql, consulta.constData(),
+                         static_cast<unsigned long>(consulta.size())) != 0 ||
+        !(linhas = mysql_store_result(mysql)))
+        throw DbError(Textos::tr("Não foi possível conectar ao banco de dados."),
+                      QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql),
+                      QString::fromLatin1(consulta));
+    QByteArray provedor, situacao, pronto;
+    while (const MYSQL_ROW linha = mysql_fetch_row(linhas)) {
+        const QByteArray nome = QByteArray(linha[0]).toLower();
+        if (nome == "wsrep_provider_name")
+            provedor = linha[1];
+        else if (nome == "wsrep_cluster_status")
+            situacao = linha[1];
+        else
+            pronto = linha[1];
+    }
+    mysql_free_result(linhas);
+    if (provedor.isEmpty() || (situacao.compare("Primary", Qt::CaseInsensitive) == 0 &&
+                               pronto.compare("ON", Qt::CaseInsensitive) == 0))
+        return std::nullopt;
+    return QStringLiteral("wsrep_cluster_status %1, wsrep_ready %2")
+        .arg(QString::fromUtf8(situacao), QString::fromUtf8(pronto));
+}
+
 }  // namespace
 
 std::vector<HostAddress> hostAddresses(const ConnectionSettings& settings)
@@ -60,7 +105,10 @@ std::vector<HostAddress> hostAddresses(const ConnectionSettings& settings)
     return addresses;
 }
 
-Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings)) {}
+Connection::Connection(ConnectionSettings settings, Use use)
+    : settings_(std::move(settings)), use_(use)
+{
+}
 
 Connection::~Connection()
 {
@@ -84,19 +132,37 @@ void Connection::open()
     if (pinned_)
         throw DbError(Textos::tr("A ligação com o banco de dados caiu."), {},
                       codigo::kLigacaoPerdida);
-    // The hosts are tried in order: a cluster's next node takes over from one that is down.
+    // The hosts are tried in order: a cluster's next node takes over from one that is down, or
+    // that answers cut off from the others.
     const QStringList entries = settings_.host.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const std::vector<HostAddress> addresses = hostAddresses(settings_);
     std::optional<DbError> lastError;
-    for (size_t i = 0; i < addresses.size(); ++i) {
+    QStringList separados;  // the hosts that answered out of their cluster, with their state
+    for (size_t i = 0; i < addresses.size() && !handle_; ++i) {
+        const QString host = entries.isEmpty() ? QString() : entries[qsizetype(i)].trimmed();
         try {
-            definirLigacao(connectTo(addresses[i]),
-                           entries.isEmpty() ? QString() : entries[qsizetype(i)].trimmed());
-            break;
+            std::unique_ptr<MYSQL, LinkCloser> link(connectTo(addresses[i]));
+            const std::optional<QString> estado =
+                use_ == Use::Data ? foraDoCluster(link.get()) : std::nullopt;
+            if (estado) {
+                separados.append(nomeDoHost(host) + QStringLiteral(": ") + *estado);
+                continue;
+            }
+            definirLigacao(link.release(), host);
         } catch (const DbError& error) {
             lastError = error;
         }
     }
+    if (!handle_ && !separados.isEmpty())
+        throw DbError(addresses.size() == 1
+                          ? Textos::tr("O servidor de banco de dados respondeu, mas não faz parte "
+                                       "do cluster em funcionamento: está separado dos demais "
+                                       "nós ou ainda não se juntou a eles.")
+                          : Textos::tr("Nenhum servidor de banco de dados da lista pode ser usado: "
+                                       "os que responderam não fazem parte do cluster em "
+                                       "funcionamento (estão separados dos demais nós ou ainda "
+                                       "não se juntaram a eles)."),
+                      separados.join(QStringLiteral("; ")));
     if (!handle_)
         throw *lastError;
     ++links_;
@@ -110,19 +176,87 @@ void Connection::open()
         0)
         fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
              QString::fromLatin1(espera));
-    // On a node of a cluster, a read waits until the node has applied every write that the
-    // cluster committed before it. Otherwise a record saved through another node, by another
-    // user or by this one before the link moved to this node, may not be there yet: a save's
-    // check of what the server holds would go wrong, and a lost write be taken for unsaved.
-    // Outside a cluster the setting does nothing; a server built without one does not know it.
-    const QByteArray causal = settings_.leituraCausal
-                                  ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
+    // On a node of a cluster, a data link's read waits until the node has applied every write
+    // that the cluster committed before it. Otherwise a record saved through another node, by
+    // another user or by this one before the link moved to this node, may not be there yet: a
+    // save's check of what the server holds would go wrong, and a lost write be taken for
+    // unsaved. A link that ends a statement waits for no other node, and is let end it (KILL)
+    // and look at the node's threads even on a node cut off from the others, which refuses both
+    // otherwise. Outside a cluster the settings do nothing; a server built without one does not
+    // know them.
+    const QByteArray sessao =
+        use_ != Use::Data
+            ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0, wsrep_dirty_reads = ON")
+        : settings_.leituraCausal ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
                                   : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0");
-    if (mysql_real_query(handle_, causal.constData(), static_cast<unsigned long>(causal.size())) !=
+    if (mysql_real_query(handle_, sessao.constData(), static_cast<unsigned long>(sessao.size())) !=
             0 &&
         mysql_errno(handle_) != codigo::kVariavelDesconhecida)
         fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
-             QString::fromLatin1(causal));
+             QString::fromLatin1(sessao));
+}
+
+void Connection::openOnWorkingNode()
+{
+    open();
+    if (use_ == Use::Data && noSeparado())
+        close();
+    open();
+}
+
+bool Connection::noSeparado()
+{
+    try {
+        return foraDoCluster(handle_).has_value();
+    } catch (const DbError& erro) {
+        if (erro.connectionLost())
+            close();
+        return false;
+    }
+}
+
+bool Connection::emTransacao() const
+{
+    unsigned int status = 0;
+    return handle_ && mariadb_get_infov(handle_, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0 &&
+           (status & SERVER_STATUS_IN_TRANS);
+}
+
+DbError Connection::tratarFalha(const DbError& erro)
+{
+    // A broken link is not reused: the next call opens a new one.
+    if (erro.connectionLost()) {
+        close();
+        return erro;
+    }
+    // A lock wait or a failed COMMIT tells of the node's cut from its cluster only when the node
+    // says so when asked.
+    if (use_ != Use::Data || !handle_ ||
+        !(recusadoForaDoCluster(erro) || (talvezForaDoCluster(erro) && noSeparado())))
+        return erro;
+    const QString host = nomeDoHost(currentHost_);
+    close();
+    DbError perdida(Textos::tr("O servidor %1 deixou de fazer parte do cluster em funcionamento, e "
+                               "a ligação com ele foi fechada. Tente de novo.")
+                        .arg(host),
+                    erro.serverMessage(), codigo::kLigacaoPerdida, erro.statement());
+    if (nadaFoiFeito(erro))
+        perdida.markNotExecuted();
+    return perdida;
+}
+
+template <typename Leitura>
+auto Connection::lerNumNoAtivo(const Leitura& ler)
+{
+    open();
+    const bool semEstado = !pinned_ && !emTransacao();
+    try {
+        return ler();
+    } catch (const DbError& erro) {
+        if (!semEstado || !erro.connectionLost() || !erro.notExecuted())
+            throw;
+        return ler();
+    }
 }
 
 ConnectionSettings Connection::currentHostSettings() const
@@ -220,6 +354,11 @@ void Connection::execute(const QString& sql)
 }
 
 ResultSet Connection::query(const QString& sql)
+{
+    return lerNumNoAtivo([&] { return consultar(sql); });
+}
+
+ResultSet Connection::consultar(const QString& sql)
 {
     open();
     const QByteArray text = sql.toUtf8();
@@ -326,9 +465,7 @@ quint64 Connection::Preparado::execute(const std::vector<BoundValue>& values)
         executeStatement(comando_, sql_, values);
         return mysql_stmt_affected_rows(comando_);
     } catch (const DbError& error) {
-        if (error.connectionLost())
-            conexao_.close();
-        throw;
+        throw conexao_.tratarFalha(error);
     }
 }
 
@@ -339,9 +476,7 @@ std::unique_ptr<Connection::Preparado> Connection::prepare(const QString& sql)
         StatementHandle statement = prepareStatement(handle_, sql);
         return std::unique_ptr<Preparado>(new Preparado(*this, statement.release(), sql));
     } catch (const DbError& error) {
-        if (error.connectionLost())
-            close();
-        throw;
+        throw tratarFalha(error);
     }
 }
 
@@ -353,9 +488,7 @@ quint64 Connection::execute(const QString& sql, const std::vector<BoundValue>& v
         executeStatement(comando, sql, values);
         return mysql_stmt_affected_rows(comando);
     } catch (const DbError& error) {
-        if (error.connectionLost())
-            close();
-        throw;
+        throw tratarFalha(error);
     }
 }
 
@@ -366,6 +499,12 @@ quint64 Connection::lastInsertId()
 }
 
 std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<BoundValue>& values)
+{
+    return lerNumNoAtivo([&] { return selecionar(sql, values); });
+}
+
+std::vector<BoundRow> Connection::selecionar(const QString& sql,
+                                             const std::vector<BoundValue>& values)
 {
     open();
     std::vector<BoundRow> rows;
@@ -426,9 +565,7 @@ std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<B
             rows.push_back(std::move(row));
         }
     } catch (const DbError& error) {
-        if (error.connectionLost())
-            close();
-        throw;
+        throw tratarFalha(error);
     }
     return rows;
 }
@@ -450,10 +587,6 @@ unsigned long Connection::serverThreadId()
 
 void Connection::fail(const QString& userText, const QString& statement)
 {
-    DbError error(userText, QString::fromUtf8(mysql_error(handle_)), mysql_errno(handle_),
-                  statement);
-    // A broken link is not reused: the next call opens a new one.
-    if (error.connectionLost())
-        close();
-    throw error;
+    throw tratarFalha(DbError(userText, QString::fromUtf8(mysql_error(handle_)),
+                              mysql_errno(handle_), statement));
 }

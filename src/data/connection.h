@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class DbError;
 struct st_mysql;
 struct st_mysql_stmt;
 
@@ -29,14 +30,35 @@ std::vector<HostAddress> hostAddresses(const ConnectionSettings& settings);
 // two statements is refused by the server). Every call that needs the server opens the
 // connection first if it is closed, or if the server has closed it while it lay idle (a restart,
 // a time-out, a KILL): nothing has been sent on it then, so opening a new one is safe.
+//
+// A node of a cluster that is cut off from the others answers, but runs nothing: it is passed
+// by for the next host of the list when the link is made, and a link that meets it closes, its
+// failure said as a lost link (one whose statement did not run, when nothing of it was kept).
+// A read that did not run is run once more, on the next host, when the link held nothing that a
+// new one lacks (no transaction, no pin).
 class Connection {
 public:
-    explicit Connection(ConnectionSettings settings);
+    // What a link is for.
+    enum class Use {
+        // Reading and writing: a node of a cluster is used only while it is part of the
+        // cluster's working (Primary) component, and reads wait for what it committed.
+        Data,
+        // Ending, on the node that runs it, a statement that the user cancels or whose answer
+        // was lost, and learning when it is gone: the node is reached whatever its place in its
+        // cluster, since a node cut off from the others goes on running what it was given, and
+        // commits it once it joins them again.
+        EndStatement,
+    };
+
+    explicit Connection(ConnectionSettings settings, Use use = Use::Data);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     void open();
+    // Opens the link; one left open on a node that has since been cut off from its cluster
+    // moves to the next host. For work that goes on to the same node on a link of its own.
+    void openOnWorkingNode();
     void close() noexcept;
     // While pinned, a link the server closed is not replaced: the calls fail as on a lost link.
     // A transaction of many statements pins its link, so that none of them runs, committed on
@@ -111,6 +133,18 @@ private:
     bool closedByServer() const;
     st_mysql* connectTo(const HostAddress& address);
     [[noreturn]] void fail(const QString& userText, const QString& statement);
+    // What a statement's failure on the open link means to the caller: a lost link is closed,
+    // and so is one to a node that turns out to be cut off from its cluster, whose failure is
+    // then a lost link too.
+    DbError tratarFalha(const DbError& erro);
+    // The open link's node is cut off from its cluster; false also when that cannot be asked.
+    bool noSeparado();
+    bool emTransacao() const;
+    // Runs `ler`, a read; see the class comment for when it runs a second time.
+    template <typename Leitura>
+    auto lerNumNoAtivo(const Leitura& ler);
+    ResultSet consultar(const QString& sql);
+    std::vector<BoundRow> selecionar(const QString& sql, const std::vector<BoundValue>& values);
     // The statement prepared on the open link for `sql`, prepared now when it is not.
     st_mysql_stmt* preparado(const QString& sql);
     void esquecerPreparados() noexcept;
@@ -119,6 +153,7 @@ private:
     void definirLigacao(st_mysql* handle, QString host) noexcept;
 
     ConnectionSettings settings_;
+    Use use_;
     st_mysql* handle_ = nullptr;
     // Held while the link is set or closed, and by the calls that other threads make.
     mutable std::mutex ligacao_;

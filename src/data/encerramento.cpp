@@ -119,10 +119,10 @@ void encerrarNaOrigem(Connection& conexao, const OrigemDoComando& origem)
         return;
     }
     // Another node of the cluster answers now: the thread id means another connection here.
-    // The statement is ended on its own server, reached alone.
+    // The statement is ended on its own server, reached alone, even cut off from the others.
     ConnectionSettings soDele = conexao.settings();
     soDele.host = origem.host;
-    Connection propria(soDele);
+    Connection propria(soDele, Connection::Use::EndStatement);
     try {
         propria.open();
     } catch (const DbError&) {

@@ -28,7 +28,8 @@ public:
         auto feito = std::make_shared<std::atomic<bool>>(false);
         pedidos_.push_back({feito, std::jthread([destino, feito] {
                                 try {
-                                    Connection outra(destino.configuracao);
+                                    Connection outra(destino.configuracao,
+                                                     Connection::Use::EndStatement);
                                     outra.execute(QStringLiteral("KILL QUERY %1").arg(destino.fio));
                                 } catch (const DbError&) {
                                     // The statement then ends when the server notices the

@@ -96,14 +96,19 @@ void Gravador::executar(Pendencia& pendencia, quint64& linhas)
 void Gravador::enviar(Pendencia& pendencia, const std::atomic<bool>& cancelado, quint64& linhas)
 {
     for (int vez = 0;; ++vez) {
+        bool enviada = false;  // the write's own statement went out
         try {
             prepararEnvio(pendencia);
+            enviada = true;
             executar(pendencia, linhas);
             return;
         } catch (const DbError& erro) {
-            // A link found dead before the server ran anything is opened again, once.
-            const bool deNovo = vez == 0 && erro.connectionLost() && erro.notExecuted() &&
-                                !pendencia.emTransacao && !cancelado;
+            // A link found dead before the server ran anything of the write is opened again,
+            // once: while the write was being prepared (a cluster's node cut off from the others
+            // refuses even the START TRANSACTION), or when the write did not run and no
+            // transaction held what ran before it.
+            const bool deNovo = vez == 0 && erro.connectionLost() && !cancelado &&
+                                (!enviada || (erro.notExecuted() && !pendencia.emTransacao));
             if (!deNovo) {
                 if (!erro.connectionLost() && !cancelado)
                     desfazer(pendencia);

@@ -18,7 +18,7 @@ LigacaoPropria::LigacaoPropria(Connection& principal, Leitura leitura)
 
 ConnectionSettings LigacaoPropria::configuracao(Connection& principal, Leitura leitura)
 {
-    principal.open();  // the host it reaches is known once it is open
+    principal.openOnWorkingNode();  // the host it reaches is known once it is open
     ConnectionSettings settings = principal.currentHostSettings();
     if (leitura == Leitura::SemLimite) {
         settings.readTimeout = 0;

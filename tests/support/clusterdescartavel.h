@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <optional>
 
 // A Galera cluster of three nodes of a test's own, made by scripts/cluster in a temporary
 // folder, whose nodes the test may kill (-9): the shared test server must never go down under
@@ -24,15 +25,9 @@ public:
             erro = QStringLiteral("pasta temporária");
             return false;
         }
-        QProcess roteiro;
-        roteiro.start(QStringLiteral(TABELORA_ROTEIRO_CLUSTER),
-                      {QStringLiteral("start"), pasta_.path()});
-        const bool terminou = roteiro.waitForFinished(600000);
-        const QString saida = QString::fromLocal8Bit(roteiro.readAllStandardOutput()).trimmed();
-        if (!terminou || roteiro.exitCode() != 0) {
-            erro = QString::fromLocal8Bit(roteiro.readAllStandardError());
+        QString saida;
+        if (rodar({QStringLiteral("start")}, saida, erro) != 0)
             return false;
-        }
         hosts_ = saida.split(QLatin1Char(','));
         if (hosts_.size() != kNos) {
             erro = QStringLiteral("lista de hosts inesperada: ") + saida;
@@ -56,11 +51,40 @@ public:
                     qWarning("nó %d:\n%s", no, texto.right(6000).constData());
             }
         }
-        QProcess roteiro;
-        roteiro.start(QStringLiteral(TABELORA_ROTEIRO_CLUSTER),
-                      {QStringLiteral("stop"), pasta_.path()});
-        roteiro.waitForFinished(300000);
+        QString saida, erro;
+        rodar({QStringLiteral("stop")}, saida, erro);
         iniciado_ = false;
+    }
+
+    // Whether a node can be cut off from the others (isolar): false, with `motivo`, when this
+    // Galera cannot do it; nothing, with `motivo`, when that could not be learnt.
+    std::optional<bool> isolavel(QString& motivo)
+    {
+        QString saida;
+        switch (rodar({QStringLiteral("isolavel")}, saida, motivo)) {
+            case 0:
+                return true;
+            case 3:
+                return false;
+            default:
+                return std::nullopt;
+        }
+    }
+
+    // Cuts node `no` off from the other two, as a broken network would: it goes on answering,
+    // out of the cluster's working component. Returns once every node sees it so; false with
+    // `erro` set otherwise.
+    bool isolar(int no, QString& erro)
+    {
+        QString saida;
+        return rodar({QStringLiteral("isolar"), QString::number(no)}, saida, erro) == 0;
+    }
+
+    // Lets node `no` join the others again; returns once it has caught up with them.
+    bool reunir(int no, QString& erro)
+    {
+        QString saida;
+        return rodar({QStringLiteral("reunir"), QString::number(no)}, saida, erro) == 0;
     }
 
     // Ends node `no` (1 to 3) at once, as a crash or a power cut would. Safe from any thread.
@@ -94,6 +118,19 @@ public:
     }
 
 private:
+    // Runs scripts/cluster with `argumentos`, an action and what it takes, on the folder; its
+    // exit code, -1 when it did not end.
+    int rodar(QStringList argumentos, QString& saida, QString& erro)
+    {
+        argumentos.insert(1, pasta_.path());
+        QProcess roteiro;
+        roteiro.start(QStringLiteral(TABELORA_ROTEIRO_CLUSTER), argumentos);
+        const bool terminou = roteiro.waitForFinished(600000);
+        saida = QString::fromLocal8Bit(roteiro.readAllStandardOutput()).trimmed();
+        erro = QString::fromLocal8Bit(roteiro.readAllStandardError());
+        return terminou && roteiro.exitStatus() == QProcess::NormalExit ? roteiro.exitCode() : -1;
+    }
+
     QTemporaryDir pasta_;
     QStringList hosts_;
     bool iniciado_ = false;
