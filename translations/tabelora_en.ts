@@ -144,56 +144,72 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="52"/>
+        <location filename="../src/data/connection.cpp" line="97"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="85"/>
+        <location filename="../src/data/connection.cpp" line="133"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="104"/>
-        <location filename="../src/data/connection.cpp" line="111"/>
-        <location filename="../src/data/connection.cpp" line="124"/>
+        <location filename="../src/data/connection.cpp" line="170"/>
+        <location filename="../src/data/connection.cpp" line="177"/>
+        <location filename="../src/data/connection.cpp" line="195"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="140"/>
+        <location filename="../src/data/connection.cpp" line="274"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="166"/>
+        <location filename="../src/data/connection.cpp" line="51"/>
+        <location filename="../src/data/connection.cpp" line="300"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="216"/>
-        <location filename="../src/data/connection.cpp" line="243"/>
-        <location filename="../src/data/connection.cpp" line="252"/>
+        <location filename="../src/data/connection.cpp" line="158"/>
+        <source>O servidor de banco de dados respondeu, mas não faz parte do cluster em funcionamento: está separado dos demais nós ou ainda não se juntou a eles.</source>
+        <translation>The database server answered, but it is not part of the working cluster: it is cut off from the other nodes or has not joined them yet.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="161"/>
+        <source>Nenhum servidor de banco de dados da lista pode ser usado: os que responderam não fazem parte do cluster em funcionamento (estão separados dos demais nós ou ainda não se juntaram a eles).</source>
+        <translation>No database server of the list can be used: those that answered are not part of the working cluster (they are cut off from the other nodes or have not joined them yet).</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="239"/>
+        <source>O servidor %1 deixou de fazer parte do cluster em funcionamento, e a ligação com ele foi fechada. Tente de novo.</source>
+        <translation>The server %1 is no longer part of the working cluster, and the link to it was closed. Try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/connection.cpp" line="350"/>
+        <location filename="../src/data/connection.cpp" line="382"/>
+        <location filename="../src/data/connection.cpp" line="391"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="227"/>
+        <location filename="../src/data/connection.cpp" line="366"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="230"/>
+        <location filename="../src/data/connection.cpp" line="369"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="278"/>
+        <location filename="../src/data/connection.cpp" line="417"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="378"/>
+        <location filename="../src/data/connection.cpp" line="517"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -460,7 +476,7 @@
 <context>
     <name>GestaoDeCadastros</name>
     <message>
-        <location filename="../src/data/gestaodecadastros.cpp" line="18"/>
+        <location filename="../src/data/gestaodecadastros.cpp" line="13"/>
         <source>Cancelado. Nada foi alterado.</source>
         <translation>Cancelled. Nothing was changed.</translation>
     </message>
@@ -473,59 +489,59 @@
         <translation>The field %1 is being changed by another user and cannot be saved now. Close and open the register again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="124"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="117"/>
         <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
         <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="134"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="127"/>
         <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
         <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="194"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="187"/>
         <source>O banco de dados não gravou o registro. Atualize o cadastro e tente de novo.</source>
         <translation>The database did not save the record. Refresh the register and try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="200"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="193"/>
         <source>A estrutura do cadastro muda sem parar; o registro não foi gravado. Tente de novo.</source>
         <translation>The structure of the register keeps changing; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="273"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="266"/>
         <source>O cadastro está ocupado por outro usuário (uma alteração da sua estrutura, uma importação ou uma gravação do mesmo registro), e nada foi feito. Tente de novo em instantes.</source>
         <translation>The register is busy with another user&apos;s work (a change of its structure, an import or a save of the same record), and nothing was done. Try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="309"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="302"/>
         <source>Este registro foi excluído por outro usuário.</source>
         <translation>This record was deleted by another user.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="91"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="329"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="349"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="86"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="322"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="342"/>
         <source>A gravação foi cancelada; o registro continua em edição.</source>
         <translation>Saving was canceled; the record is still being edited.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="346"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="339"/>
         <source>Outro usuário alterou este registro enquanto você o editava.</source>
         <translation>Another user changed this record while you were editing it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="439"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="432"/>
         <source>Outro usuário alterou este registro depois que você o leu.</source>
         <translation>Another user changed this record after you read it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="443"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="436"/>
         <source>O registro não foi excluído.</source>
         <translation>The record was not deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="445"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="438"/>
         <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
         <translation>Another user changed this record several times; it was not deleted.</translation>
     </message>
@@ -533,12 +549,12 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="147"/>
+        <location filename="../src/data/gravador.cpp" line="152"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="148"/>
+        <location filename="../src/data/gravador.cpp" line="153"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
@@ -559,27 +575,27 @@
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="262"/>
+        <location filename="../src/data/gravador.cpp" line="267"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="269"/>
+        <location filename="../src/data/gravador.cpp" line="274"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="272"/>
+        <location filename="../src/data/gravador.cpp" line="277"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="275"/>
+        <location filename="../src/data/gravador.cpp" line="280"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="278"/>
+        <location filename="../src/data/gravador.cpp" line="283"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
     </message>
@@ -1784,12 +1800,12 @@
 <context>
     <name>TableDataset</name>
     <message>
-        <location filename="../src/data/tabelanobanco.cpp" line="22"/>
+        <location filename="../src/data/tabelanobanco.cpp" line="15"/>
         <source>A leitura do cadastro foi cancelada.</source>
         <translation>Reading the register was cancelled.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabelanobanco.cpp" line="58"/>
+        <location filename="../src/data/tabelanobanco.cpp" line="49"/>
         <location filename="../src/data/tabledataset.cpp" line="81"/>
         <source>O cadastro não está aberto.</source>
         <translation>The register is not open.</translation>
