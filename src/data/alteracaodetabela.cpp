@@ -209,8 +209,8 @@ private:
 // there; false when it is not (its columns have their names back); raises DbError when that
 // cannot be known. On a cluster the change cannot be stopped once it runs: it ends on every node,
 // and this waits for it.
-bool conferirDepoisDaQueda(Connection& conexao, Espera* espera, Alteracao& alteracao,
-                           const OrigemDoComando& origem, const DbError& queda)
+bool feitaDepoisDaQueda(Connection& conexao, Espera* espera, Alteracao& alteracao,
+                        const OrigemDoComando& origem, const DbError& queda)
 {
     bool feita = false;
     std::atomic<bool> desistiu = false;
@@ -260,7 +260,7 @@ AlteracaoFeita AlterarTabela(Connection& conexao, const AlteracaoPedida& pedida,
     } catch (const DbError& erro) {
         if (erro.connectionLost() || cancelado) {
             // Done before the cancel or the fall reached it, or beyond the reach of a cancel.
-            if (conferirDepoisDaQueda(conexao, espera, alteracao, origem, erro))
+            if (feitaDepoisDaQueda(conexao, espera, alteracao, origem, erro))
                 return cancelado ? AlteracaoFeita::ApesarDoCancelamento
                                  : AlteracaoFeita::Normalmente;
             throw DbError(

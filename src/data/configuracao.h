@@ -24,9 +24,6 @@ struct ConnectionSettings {
     // empty, the system's store. A certificate that does not verify fails the connection.
     bool tls = false;
     QString caFile;
-    // On a cluster's node, a read waits until the node has applied what the cluster committed
-    // before it. Off only for a link that must answer while the node applies a long change.
-    bool leituraCausal = true;
 };
 
 // The publisher's web server (advertising page, version text, installer) and web site.

@@ -187,8 +187,7 @@ void Connection::open()
     const QByteArray sessao =
         use_ != Use::Data
             ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0, wsrep_dirty_reads = ON")
-        : settings_.leituraCausal ? QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1")
-                                  : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 0");
+            : QByteArrayLiteral("SET SESSION wsrep_sync_wait = 1");
     if (mysql_real_query(handle_, sessao.constData(), static_cast<unsigned long>(sessao.size())) !=
             0 &&
         mysql_errno(handle_) != codigo::kVariavelDesconhecida)

@@ -46,7 +46,8 @@ public:
         // Ending, on the node that runs it, a statement that the user cancels or whose answer
         // was lost, and learning when it is gone: the node is reached whatever its place in its
         // cluster, since a node cut off from the others goes on running what it was given, and
-        // commits it once it joins them again.
+        // commits it once it joins them again; and asking, while a long statement runs, whether
+        // its node still answers, which a read waiting for the node to catch up would not tell.
         EndStatement,
     };
 

@@ -7,6 +7,20 @@
 
 #include <atomic>
 
+namespace {
+
+// Whether a failed statement surely left nothing on the server.
+bool nadaFicou(const DbError& erro)
+{
+    // Refused before it ran, or refusals that keep nothing of the statement. Any other failure
+    // of a statement under way (its connection killed, say, which may end it with an error of
+    // its own cleanup) may have left its row in a table without transactions: the table read
+    // with them may have lost them since.
+    return erro.notExecuted() || escritaCruzada(erro) || travaEsgotada(erro);
+}
+
+}  // namespace
+
 QString Gravador::condicao(const ValorEsperado& valor)
 {
     const QString coluna = quoteIdentifier(valor.coluna);
@@ -158,15 +172,6 @@ Gravacao Gravador::gravar(const Escrita& escrita)
         throw DbError(textoIncerto(*pendente_, false), erro.serverMessage(), erro.serverCode(),
                       erro.statement());
     }
-}
-
-bool Gravador::nadaFicou(const DbError& erro)
-{
-    // Refused before it ran, or refusals that keep nothing of the statement. Any other failure
-    // of a statement under way (its connection killed, say, which may end it with an error of
-    // its own cleanup) may have left its row in a table without transactions: the table read
-    // with them may have lost them since.
-    return erro.notExecuted() || escritaCruzada(erro) || travaEsgotada(erro);
 }
 
 Gravador::Desfecho Gravador::perguntarDesfecho(Pendencia& pendencia)

@@ -103,8 +103,6 @@ private:
     void desfazer(const Pendencia& pendencia);
     // What became of a write whose answer was lost, asked behind the wait (Incerto when the
     // user gave up waiting).
-    // Whether a failed statement surely left nothing on the server.
-    static bool nadaFicou(const DbError& erro);
     Desfecho perguntarDesfecho(Pendencia& pendencia);
     Desfecho desfechoDe(Pendencia& pendencia);
     Desfecho conferirValores(Pendencia& pendencia);

@@ -13,7 +13,6 @@ LigacaoPropria::LigacaoPropria(Connection& principal, Leitura leitura)
       leitura_(leitura),
       comLimite_(principal.currentHostSettings())
 {
-    comLimite_.leituraCausal = false;  // it must answer while a long change is being applied
 }
 
 ConnectionSettings LigacaoPropria::configuracao(Connection& principal, Leitura leitura)
@@ -44,7 +43,7 @@ void LigacaoPropria::vigiando(const std::function<void()>& trabalho)
     std::condition_variable fim;
     bool terminou = false;
     std::jthread vigia([&] {
-        Connection sonda(comLimite_);
+        Connection sonda(comLimite_, Connection::Use::EndStatement);
         std::unique_lock trava(mutex);
         while (!fim.wait_for(trava, kIntervalo, [&] { return terminou; })) {
             trava.unlock();
