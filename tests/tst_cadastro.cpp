@@ -358,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(lista->rowCount(), 1);
         QCOMPARE(lista->item(0, 0)->text(), kTexto);
         QCOMPARE(lista->item(0, 1)->text(), QStringLiteral("Insira o nome do campo"));
-        QVERIFY(novo->findChildren<QRadioButton*>().last()->isChecked());
+        QVERIFY(radioDoTipo(kTexto)->isChecked());
         lista->item(0, 1)->setText(QStringLiteral("primeiro"));
 
         novo->JvXPButton1->click();
@@ -506,10 +506,17 @@ private:
                 novo->JvXPButton1->click();
             lista->setCurrentCell(i, 1);
             lista->item(i, 1)->setText(linhas[i].nome);
-            for (QRadioButton* opcao : novo->tipodocampo->findChildren<QRadioButton*>())
-                if (opcao->text() == linhas[i].tipo)
-                    opcao->click();
+            if (QRadioButton* tipo = radioDoTipo(linhas[i].tipo))
+                tipo->click();
         }
+    }
+
+    QRadioButton* radioDoTipo(const QString& legenda) const
+    {
+        for (QRadioButton* opcao : novo->tipodocampo->findChildren<QRadioButton*>())
+            if (opcao->text() == legenda)
+                return opcao;
+        return nullptr;
     }
 
     Connection console{configuracaoDeTeste()};

@@ -79,17 +79,23 @@ private Q_SLOTS:
             QCOMPARE(legendaDoTipo(*lido), legenda);
     }
 
-    // Every type the designer makes is read back from the column it makes, in any case; a
-    // column it does not make exactly is another tool's, kept as it is.
+    // Every type the designer makes is read back from the column it makes and its marker, in
+    // any case; a column it does not make exactly is another tool's, kept as it is, and a
+    // marker on a column of another type is not taken.
     void tiposDoDesignerVoltamDaColuna()
     {
-        QCOMPARE(tiposDoDesigner().size(), size_t(5));
-        QCOMPARE(tiposDoDesigner().back(), TipoDeCampo::Texto);
+        QCOMPARE(tiposDoDesigner().size(), size_t(15));
         for (const TipoDeCampo tipo : tiposDoDesigner()) {
             QCOMPARE(descricaoDoTipo(tipo).tipo, tipo);
-            QCOMPARE(tipoDoDesigner(TipoSql(tipo).toLower()), tipo);
-            QCOMPARE(tipoDaColuna(TipoSql(tipo)).tipo, tipo);
+            const QString marcador = QLatin1String(descricaoDoTipo(tipo).marcador);
+            QCOMPARE(tipoDoDesigner(TipoSql(tipo).toLower(), marcador), tipo);
+            QCOMPARE(tipoDaColuna(TipoSql(tipo), marcador).tipo, tipo);
         }
+        QCOMPARE(tipoDoDesigner(QStringLiteral("varchar(255)"), QStringLiteral("cpf")),
+                 TipoDeCampo::Texto);
+        QCOMPARE(tipoDaColuna(QStringLiteral("char(11)")).tipo, TipoDeCampo::Outro);
+        QCOMPARE(tipoDaColuna(QStringLiteral("tinyint(1)"), QStringLiteral("lista")).tipo,
+                 TipoDeCampo::Outro);
         QCOMPARE(tipoDoDesigner(QStringLiteral("varchar(40)")), TipoDeCampo::Outro);
         QCOMPARE(tipoDoDesigner(QStringLiteral("bigint(20)")), TipoDeCampo::Outro);
         QCOMPARE(legendaDoTipo(TipoDeCampo::Grande), legendaDoTipo(TipoDeCampo::Outro));

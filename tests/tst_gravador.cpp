@@ -411,7 +411,7 @@ private Q_SLOTS:
             << "1234567890123456.78"
             << "UPDATE Registros SET Valor = 1234567890123456.79" << 2 << "1,00"
             << d(Decisao::UsarAtuais)
-            << QStringList{"1234567890123456,78", "1234567890123456,79", "1,00"}
+            << QStringList{"1.234.567.890.123.456,78", "1.234.567.890.123.456,79", "1,00"}
             << QStringList{"Ana", "1234567890123456.79"};
     }
     void alterarComOutroUsuario()

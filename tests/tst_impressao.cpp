@@ -95,8 +95,8 @@ private Q_SLOTS:
         dialogo->SpeedButton1->click();
         dialogo->SpeedButton1->click();
         QCOMPARE(previas, 2);
-        QCOMPARE(dialogo->QRMemo1, bloco({"Nome: Carla", "Valor: 1234,50", "Nascimento: 25/12/2014",
-                                          "Entrada: 10:30:45"}));
+        QCOMPARE(dialogo->QRMemo1, bloco({"Nome: Carla", "Valor: 1.234,50",
+                                          "Nascimento: 25/12/2014", "Entrada: 10:30:45"}));
         dados->next();
         dialogo->SpeedButton1->click();
         QCOMPARE(dialogo->QRMemo1, bloco({"Nome: ", "Valor: ", "Nascimento: ", "Entrada: "}));
@@ -118,7 +118,7 @@ private Q_SLOTS:
             dialogo->QRMemo1,
             bloco({"Nome: Ana", "Valor: 0,10", "Nascimento: 31/01/2001", "Entrada: 08:00:00"}) +
                 bloco({"Nome: Bia", "Valor: -2,00", "Nascimento: ", "Entrada: 23:59:59"}) +
-                bloco({"Nome: Carla", "Valor: 1234,50", "Nascimento: 25/12/2014",
+                bloco({"Nome: Carla", "Valor: 1.234,50", "Nascimento: 25/12/2014",
                        "Entrada: 10:30:45"}));
         QCOMPARE(dados->fieldText(1), QStringLiteral("Carla"));
         QCOMPARE(avisos.size(), 1);

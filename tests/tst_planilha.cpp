@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(importacao.linhasValidas(), 2);
         QCOMPARE(importacao.primeirasLinhas(2),
                  (std::vector<Importacao::LinhaDaPrevia>{
-                     {{"Ana", "1234,50", "25/12/2000"}, {false, false, false}},
+                     {{"Ana", "1.234,50", "25/12/2000"}, {false, false, false}},
                      {{"Bia", "1.5", "01/01/2001"}, {false, true, false}}}));
         QCOMPARE(importacao.primeirasLinhas(4)[3].recusados,
                  (std::vector<bool>{true, true, true}));  // Duda: two columns of five

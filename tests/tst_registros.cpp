@@ -345,7 +345,7 @@ private Q_SLOTS:
     void decimalExato()
     {
         janela->DBNavigator1->nbNext->click();
-        QCOMPARE(caixa("Valor")->text(), QStringLiteral("9999999999999999,99"));
+        QCOMPARE(caixa("Valor")->text(), QStringLiteral("9.999.999.999.999.999,99"));
         QTest::keyClicks(caixa("Nome"), QStringLiteral("!"));
         clicar(janela->Image1);
         QCOMPARE(contar(QStringLiteral("Valor = 9999999999999999.99")), 1);
@@ -598,6 +598,8 @@ private Q_SLOTS:
                                 << "novo registro";
         QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "!"
                                 << "salvo";
+        QTest::newRow("Ctrl+Enter") << QKeySequence(Qt::CTRL | Qt::Key_Return) << "!"
+                                    << "salvo";
         QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape) << "!"
                              << "descartado";
         QTest::newRow("Ctrl+Delete") << QKeySequence(Qt::CTRL | Qt::Key_Delete) << ""
@@ -661,9 +663,10 @@ private Q_SLOTS:
             QVERIFY(f->focusPolicy() & Qt::TabFocus);
             dicas.append(f->toolTip());
         }
-        QCOMPARE(dicas, (QStringList{"Novo (Ctrl+N, Ins)", "Salvar (Ctrl+S)", "Cancelar (Esc)",
-                                     "Excluir (Ctrl+Del)", "Atualizar (F5)", "Pesquisar (Ctrl+F)",
-                                     "Imprimir (Ctrl+P)", "Tabela (Ctrl+T)", "Sair (Ctrl+W)"}));
+        QCOMPARE(dicas, (QStringList{"Novo (Ctrl+N, Ins)", "Salvar (Ctrl+S, Ctrl+Return)",
+                                     "Cancelar (Esc)", "Excluir (Ctrl+Del)", "Atualizar (F5)",
+                                     "Pesquisar (Ctrl+F)", "Imprimir (Ctrl+P)", "Tabela (Ctrl+T)",
+                                     "Sair (Ctrl+W)"}));
         janela->show();
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
         janela->Image11->setFocus(Qt::TabFocusReason);
@@ -792,7 +795,7 @@ private Q_SLOTS:
         mensagens.arquivos = {arquivo};
         quandoAPreviaAbrir([](TFrmImportar& previa) {
             QCOMPARE(previa.Previa->rowCount(), 3);
-            QCOMPARE(previa.Previa->item(0, 1)->text(), QStringLiteral("9999999999999999,99"));
+            QCOMPARE(previa.Previa->item(0, 1)->text(), QStringLiteral("9.999.999.999.999.999,99"));
             QCOMPARE(previa.Recusas->model()->rowCount(), 0);
             QCOMPARE(previa.BtnImportar->text(), QStringLiteral("Importar 3 linha(s)"));
             previa.BtnImportar->click();

@@ -75,29 +75,37 @@
     </message>
 </context>
 <context>
+    <name>CaixaDeLista</name>
+    <message>
+        <location filename="../src/records/controledocampo.cpp" line="90"/>
+        <source>(fora da lista)</source>
+        <translation>(not in the list)</translation>
+    </message>
+</context>
+<context>
     <name>Campo</name>
     <message>
-        <location filename="../src/data/campo.cpp" line="133"/>
+        <location filename="../src/data/campo.cpp" line="148"/>
         <source>%1 não é um número inteiro.</source>
         <translation>%1 is not a whole number.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="137"/>
+        <location filename="../src/data/campo.cpp" line="152"/>
         <source>o número %1 está fora do limite (de %2 a %3).</source>
         <translation>the number %1 is out of range (%2 to %3).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="148"/>
+        <location filename="../src/data/campo.cpp" line="163"/>
         <source>%1 não é um número: use a vírgula antes dos centavos e o ponto só entre os milhares, como em 1.234,56.</source>
         <translation>%1 is not a number: use a comma before the cents and a period only between thousands, as in 1.234,56.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="152"/>
+        <location filename="../src/data/campo.cpp" line="167"/>
         <source>%1 não é um número.</source>
         <translation>%1 is not a number.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="160"/>
+        <location filename="../src/data/campo.cpp" line="174"/>
         <source>aceita no máximo %n casa(s) decimal(is).</source>
         <translation>
             <numerusform>takes at most %n decimal place.</numerusform>
@@ -105,22 +113,54 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="162"/>
+        <location filename="../src/data/campo.cpp" line="177"/>
         <source>o número %1 é grande demais.</source>
         <translation>the number %1 is too large.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="180"/>
+        <location filename="../src/data/campo.cpp" line="194"/>
+        <source>%1 não é um valor em reais.</source>
+        <translation>%1 is not an amount in reais.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="216"/>
+        <location filename="../src/data/campo.cpp" line="407"/>
+        <source>Sim</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="218"/>
+        <location filename="../src/data/campo.cpp" line="409"/>
+        <source>Não</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="220"/>
+        <source>%1 não é Sim nem Não.</source>
+        <translation>%1 is neither Yes nor No.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="232"/>
+        <source>%1 não é uma das opções (%2).</source>
+        <translation>%1 is not one of the options (%2).</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="242"/>
+        <source>o texto é longo demais: cabem 65.535 letras sem acento, menos quando há acentos.</source>
+        <translation>the text is too long: it holds 65,535 letters without accents, fewer with accents.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="269"/>
         <source>%1 não é uma data válida.</source>
         <translation>%1 is not a valid date.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="200"/>
+        <location filename="../src/data/campo.cpp" line="290"/>
         <source>%1 não é uma hora válida.</source>
         <translation>%1 is not a valid time.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="207"/>
+        <location filename="../src/data/campo.cpp" line="297"/>
         <source>aceita no máximo %n caractere(s).</source>
         <translation>
             <numerusform>takes at most %n character.</numerusform>
@@ -128,9 +168,14 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="215"/>
+        <location filename="../src/data/campo.cpp" line="317"/>
         <source>Valor inválido no campo %1: %2</source>
         <translation>Invalid value in the field %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/data/campo.cpp" line="328"/>
+        <source>O campo %1 é obrigatório: preencha-o.</source>
+        <translation>The field %1 is required: fill it in.</translation>
     </message>
 </context>
 <context>
@@ -156,18 +201,18 @@
     <message>
         <location filename="../src/data/connection.cpp" line="170"/>
         <location filename="../src/data/connection.cpp" line="177"/>
-        <location filename="../src/data/connection.cpp" line="195"/>
+        <location filename="../src/data/connection.cpp" line="194"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="274"/>
+        <location filename="../src/data/connection.cpp" line="273"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
         <location filename="../src/data/connection.cpp" line="51"/>
-        <location filename="../src/data/connection.cpp" line="300"/>
+        <location filename="../src/data/connection.cpp" line="299"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
@@ -182,34 +227,34 @@
         <translation>No database server of the list can be used: those that answered are not part of the working cluster (they are cut off from the other nodes or have not joined them yet).</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="239"/>
+        <location filename="../src/data/connection.cpp" line="238"/>
         <source>O servidor %1 deixou de fazer parte do cluster em funcionamento, e a ligação com ele foi fechada. Tente de novo.</source>
         <translation>The server %1 is no longer part of the working cluster, and the link to it was closed. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="350"/>
-        <location filename="../src/data/connection.cpp" line="382"/>
-        <location filename="../src/data/connection.cpp" line="391"/>
+        <location filename="../src/data/connection.cpp" line="349"/>
+        <location filename="../src/data/connection.cpp" line="381"/>
+        <location filename="../src/data/connection.cpp" line="390"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="366"/>
+        <location filename="../src/data/connection.cpp" line="365"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="369"/>
+        <location filename="../src/data/connection.cpp" line="368"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="417"/>
+        <location filename="../src/data/connection.cpp" line="416"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="517"/>
+        <location filename="../src/data/connection.cpp" line="516"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -296,6 +341,44 @@
     </message>
 </context>
 <context>
+    <name>Documentos</name>
+    <message>
+        <location filename="../src/data/documentos.cpp" line="71"/>
+        <source>%1 não é um CPF: são 11 algarismos, como em 123.456.789-09.</source>
+        <translation>%1 is not a CPF: it has 11 digits, as in 123.456.789-09.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/documentos.cpp" line="75"/>
+        <source>%1 não é um CPF válido: os dígitos verificadores não conferem.</source>
+        <translation>%1 is not a valid CPF: its check digits do not match.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/documentos.cpp" line="88"/>
+        <source>%1 não é um CNPJ: são 14 caracteres, como em 12.345.678/0001-95.</source>
+        <translation>%1 is not a CNPJ: it has 14 characters, as in 12.345.678/0001-95.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/documentos.cpp" line="93"/>
+        <source>%1 não é um CNPJ válido: os dígitos verificadores não conferem.</source>
+        <translation>%1 is not a valid CNPJ: its check digits do not match.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/documentos.cpp" line="104"/>
+        <source>%1 não é um CEP: são 8 algarismos, como em 01310-100.</source>
+        <translation>%1 is not a CEP: it has 8 digits, as in 01310-100.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/documentos.cpp" line="121"/>
+        <source>%1 não é um telefone: informe o DDD e o número, como em (11) 98765-4321 ou (11) 3456-7890.</source>
+        <translation>%1 is not a phone number: give the area code and the number, as in (11) 98765-4321 or (11) 3456-7890.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/documentos.cpp" line="133"/>
+        <source>%1 não é um endereço de e-mail, como nome@exemplo.com.br.</source>
+        <translation>%1 is not an e-mail address, such as name@example.com.</translation>
+    </message>
+</context>
+<context>
     <name>DuplicarCadastro</name>
     <message>
         <location filename="../src/cadastro/duplicacao.cpp" line="25"/>
@@ -354,12 +437,18 @@
 <context>
     <name>Estrutura</name>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="47"/>
+        <location filename="../src/data/estrutura.cpp" line="71"/>
         <source>O tipo %1 não é um dos tipos de campo.</source>
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="99"/>
+        <location filename="../src/data/estrutura.cpp" line="138"/>
+        <location filename="../src/data/estrutura.cpp" line="264"/>
+        <source>O servidor respondeu de forma inesperada.</source>
+        <translation>The server answered in an unexpected way.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/estrutura.cpp" line="155"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
@@ -409,17 +498,17 @@
         <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="205"/>
+        <location filename="../src/data/estrutura.cpp" line="377"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="219"/>
+        <location filename="../src/data/estrutura.cpp" line="391"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="221"/>
+        <location filename="../src/data/estrutura.cpp" line="393"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -476,7 +565,7 @@
 <context>
     <name>GestaoDeCadastros</name>
     <message>
-        <location filename="../src/data/gestaodecadastros.cpp" line="13"/>
+        <location filename="../src/data/gestaodecadastros.cpp" line="14"/>
         <source>Cancelado. Nada foi alterado.</source>
         <translation>Cancelled. Nothing was changed.</translation>
     </message>
@@ -484,64 +573,64 @@
 <context>
     <name>GravacaoDeRegistros</name>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="35"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="36"/>
         <source>O campo %1 está sendo alterado por outro usuário e não pode ser gravado agora. Feche e abra o cadastro daqui a instantes.</source>
         <translation>The field %1 is being changed by another user and cannot be saved now. Close and open the register again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="117"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="118"/>
         <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
         <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="127"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="128"/>
         <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
         <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="187"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="191"/>
         <source>O banco de dados não gravou o registro. Atualize o cadastro e tente de novo.</source>
         <translation>The database did not save the record. Refresh the register and try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="193"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="197"/>
         <source>A estrutura do cadastro muda sem parar; o registro não foi gravado. Tente de novo.</source>
         <translation>The structure of the register keeps changing; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="266"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="272"/>
         <source>O cadastro está ocupado por outro usuário (uma alteração da sua estrutura, uma importação ou uma gravação do mesmo registro), e nada foi feito. Tente de novo em instantes.</source>
         <translation>The register is busy with another user&apos;s work (a change of its structure, an import or a save of the same record), and nothing was done. Try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="302"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="308"/>
         <source>Este registro foi excluído por outro usuário.</source>
         <translation>This record was deleted by another user.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="86"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="322"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="342"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="87"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="328"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="348"/>
         <source>A gravação foi cancelada; o registro continua em edição.</source>
         <translation>Saving was canceled; the record is still being edited.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="339"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="345"/>
         <source>Outro usuário alterou este registro enquanto você o editava.</source>
         <translation>Another user changed this record while you were editing it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="432"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="438"/>
         <source>Outro usuário alterou este registro depois que você o leu.</source>
         <translation>Another user changed this record after you read it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="436"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="442"/>
         <source>O registro não foi excluído.</source>
         <translation>The record was not deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="438"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="444"/>
         <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
         <translation>Another user changed this record several times; it was not deleted.</translation>
     </message>
@@ -549,12 +638,12 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="152"/>
+        <location filename="../src/data/gravador.cpp" line="166"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="153"/>
+        <location filename="../src/data/gravador.cpp" line="167"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
@@ -575,27 +664,27 @@
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="267"/>
+        <location filename="../src/data/gravador.cpp" line="272"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="274"/>
+        <location filename="../src/data/gravador.cpp" line="279"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="277"/>
+        <location filename="../src/data/gravador.cpp" line="282"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="280"/>
+        <location filename="../src/data/gravador.cpp" line="285"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="283"/>
+        <location filename="../src/data/gravador.cpp" line="288"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
     </message>
@@ -613,42 +702,42 @@
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="57"/>
+        <location filename="../src/data/importar.cpp" line="58"/>
         <source>Nenhuma coluna do arquivo corresponde a um campo do cadastro.</source>
         <translation>No column in the file matches a field of the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="62"/>
+        <location filename="../src/data/importar.cpp" line="63"/>
         <source>A importação foi cancelada. Nada foi importado.</source>
         <translation>The import was canceled. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="60"/>
+        <location filename="../src/data/importar.cpp" line="61"/>
         <source>A importação falhou. Nada foi importado.</source>
         <translation>The import failed. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="34"/>
+        <location filename="../src/data/importar.cpp" line="35"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário depois que o arquivo foi conferido. Nada foi importado. Feche e abra o cadastro, e importe o arquivo de novo.</source>
         <translation>The structure of the register %1 was changed by another user after the file was checked. Nothing was imported. Close and open the register, and import the file again.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="46"/>
+        <location filename="../src/data/importar.cpp" line="47"/>
         <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
         <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="61"/>
+        <location filename="../src/data/importar.cpp" line="62"/>
         <source>O banco de dados recusou a linha %1 do arquivo. Nada foi importado.</source>
         <translation>The database refused line %1 of the file. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="63"/>
+        <location filename="../src/data/importar.cpp" line="64"/>
         <source>A ligação com o banco de dados caiu. Nada foi importado.</source>
         <translation>The connection to the database was lost. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="64"/>
+        <location filename="../src/data/importar.cpp" line="65"/>
         <source>A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de novo.</source>
         <translation>The connection to the database was lost while the import was being committed, and it could not be determined whether it was saved. Check the register before importing the file again.</translation>
     </message>
@@ -704,10 +793,18 @@
 <context>
     <name>LeituraDaTabela</name>
     <message>
-        <location filename="../src/data/leituradatabela.cpp" line="87"/>
-        <location filename="../src/data/leituradatabela.cpp" line="96"/>
+        <location filename="../src/data/leituradatabela.cpp" line="91"/>
+        <location filename="../src/data/leituradatabela.cpp" line="100"/>
         <source>A estrutura do cadastro mudou durante a leitura.</source>
         <translation>The register structure changed while it was being read.</translation>
+    </message>
+</context>
+<context>
+    <name>LigacaoAoCampo</name>
+    <message>
+        <location filename="../src/records/controledocampo.cpp" line="149"/>
+        <source>Este campo aceita no máximo %1 caracteres.</source>
+        <translation>This field holds at most %1 characters.</translation>
     </message>
 </context>
 <context>
@@ -868,6 +965,42 @@
     </message>
 </context>
 <context>
+    <name>RegrasDoCampo</name>
+    <message>
+        <location filename="../src/cadastro/regrasdocampo.cpp" line="33"/>
+        <source>Regras do Campo</source>
+        <translation>Field Rules</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdocampo.cpp" line="34"/>
+        <source>O&amp;brigatório</source>
+        <translation>Re&amp;quired</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdocampo.cpp" line="35"/>
+        <source>Ú&amp;nico</source>
+        <translation>U&amp;nique</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdocampo.cpp" line="36"/>
+        <source>&amp;Opções da lista:</source>
+        <translation>List &amp;options:</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdocampo.cpp" line="37"/>
+        <source>Aberto; Pago; Cancelado</source>
+        <translation>Open; Paid; Cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>RegrasDoRegistro</name>
+    <message>
+        <location filename="../src/data/regrasdoregistro.cpp" line="82"/>
+        <source>Já existe um registro com %1 %2%3. O campo %1 não aceita valores repetidos.</source>
+        <translation>There is already a record with %1 %2%3. The field %1 takes no repeated values.</translation>
+    </message>
+</context>
+<context>
     <name>RelatorioDeErros</name>
     <message>
         <location filename="../src/ui/guarda.cpp" line="16"/>
@@ -991,210 +1124,210 @@
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="734"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="744"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="735"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="207"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="209"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="216"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="218"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="225"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="227"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="234"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="236"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="243"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="245"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="252"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="254"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="261"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="263"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="271"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="706"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="273"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="280"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="282"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="743"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="744"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="754"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="755"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="749"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="441"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="443"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="766"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="557"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="567"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="587"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="597"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="590"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="600"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="594"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="604"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="598"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="611"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="632"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="652"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="706"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="822"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="832"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="824"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="834"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="837"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="847"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="843"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="853"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="846"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="856"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="849"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="857"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="867"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="857"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="867"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="888"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="898"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="897"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="907"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="935"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="946"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="968"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="979"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1377,182 +1510,208 @@
 <context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="46"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="49"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="167"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="168"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="169"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="179"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="170"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="171"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="172"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="173"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="174"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="176"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="167"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="175"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="228"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="242"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="229"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="243"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="315"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="347"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="335"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="367"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="403"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="405"/>
+        <source>Informe as opções da lista do campo %1, separadas por &quot;;&quot;.</source>
+        <translation>Give the options of the list of the field %1, separated by &quot;;&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="411"/>
+        <source>As opções da lista do campo %1 não cabem: use menos opções, ou mais curtas.</source>
+        <translation>The options of the list of the field %1 do not fit: use fewer or shorter options.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="467"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="409"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="473"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="416"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="417"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="481"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="422"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="438"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="502"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="460"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="524"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="468"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="532"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="469"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="533"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="522"/>
+        <location filename="../src/cadastro/conferenciadaalteracao.cpp" line="36"/>
         <source>1 valor não se converte</source>
         <translation>1 value cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="523"/>
+        <location filename="../src/cadastro/conferenciadaalteracao.cpp" line="37"/>
         <source>%1 valores não se convertem</source>
         <translation>%1 values cannot be converted</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="526"/>
+        <location filename="../src/cadastro/conferenciadaalteracao.cpp" line="38"/>
         <source>O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses valores ou escolha outro tipo. Nada foi alterado.</source>
         <translation>Field %1 cannot be changed to type %2: %3 without loss (%4). Fix these values or choose another type. Nothing was changed.</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../src/cadastro/conferenciadaalteracao.cpp" line="55"/>
+        <source>O campo %1 não pode passar a ser obrigatório: %n registro(s) estão sem valor nele. Preencha-os primeiro. Nada foi alterado.</source>
+        <translation>
+            <numerusform>The field %1 cannot become required: %n record has no value in it. Fill it in first. Nothing was changed.</numerusform>
+            <numerusform>The field %1 cannot become required: %n records have no value in it. Fill them in first. Nothing was changed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/cadastro/conferenciadaalteracao.cpp" line="64"/>
+        <source>O campo %1 não pode passar a ser único: %n valor(es) se repetem em mais de um registro (%2). Corrija-os primeiro. Nada foi alterado.</source>
+        <translation>
+            <numerusform>The field %1 cannot become unique: %n value is held by more than one record (%2). Correct it first. Nothing was changed.</numerusform>
+            <numerusform>The field %1 cannot become unique: %n values are held by more than one record (%2). Correct them first. Nothing was changed.</numerusform>
+        </translation>
+    </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="542"/>
+        <location filename="../src/cadastro/conferenciadaalteracao.cpp" line="82"/>
         <source>O campo %1 tem %2 valores preenchidos, que serão perdidos. Confirma?</source>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="558"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="570"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="567"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="579"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="576"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="589"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="587"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="600"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="588"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="601"/>
         <source>A alteração já não podia ser interrompida quando foi cancelada: ela foi concluída, e o cadastro está alterado.</source>
         <translation>The change could no longer be stopped when it was cancelled: it was completed, and the register is changed.</translation>
     </message>
@@ -1641,7 +1800,7 @@
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="347"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="346"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
@@ -1868,35 +2027,115 @@
     <name>TipoDeCampo</name>
     <message>
         <location filename="../src/data/tipodecampo.cpp" line="16"/>
+        <location filename="../src/data/tipodecampo.cpp" line="17"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="19"/>
+        <location filename="../src/data/tipodecampo.cpp" line="20"/>
         <source>Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="22"/>
+        <location filename="../src/data/tipodecampo.cpp" line="21"/>
+        <source>Número Inteiro</source>
+        <translation>Integer</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="24"/>
         <source>Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="24"/>
+        <location filename="../src/data/tipodecampo.cpp" line="25"/>
+        <source>Número Decimal</source>
+        <translation>Decimal</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="27"/>
+        <location filename="../src/data/tipodecampo.cpp" line="28"/>
         <source>Data</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="26"/>
+        <location filename="../src/data/tipodecampo.cpp" line="30"/>
+        <location filename="../src/data/tipodecampo.cpp" line="31"/>
         <source>Hora</source>
         <translation>Time</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="29"/>
-        <location filename="../src/data/tipodecampo.cpp" line="32"/>
-        <location filename="../src/data/tipodecampo.cpp" line="35"/>
+        <location filename="../src/data/tipodecampo.cpp" line="34"/>
+        <source>Moeda</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="38"/>
+        <source>Percentual</source>
+        <translation>Percent</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="42"/>
+        <source>Sim/Não</source>
+        <translation>Yes/No</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="44"/>
+        <source>Lista</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="45"/>
+        <source>Lista de opções</source>
+        <translation>Choice list</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="48"/>
+        <location filename="../src/data/tipodecampo.cpp" line="49"/>
+        <source>Texto longo</source>
+        <translation>Long text</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="51"/>
+        <location filename="../src/data/tipodecampo.cpp" line="52"/>
+        <source>CPF</source>
+        <translation>CPF</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="54"/>
+        <location filename="../src/data/tipodecampo.cpp" line="55"/>
+        <source>CNPJ</source>
+        <translation>CNPJ</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="57"/>
+        <location filename="../src/data/tipodecampo.cpp" line="58"/>
+        <source>CEP</source>
+        <translation>CEP</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="61"/>
+        <source>Telefone</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="64"/>
+        <location filename="../src/data/tipodecampo.cpp" line="65"/>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="68"/>
+        <location filename="../src/data/tipodecampo.cpp" line="71"/>
+        <location filename="../src/data/tipodecampo.cpp" line="74"/>
         <source>Desconhecido</source>
         <translation>Unknown</translation>
+    </message>
+    <message>
+        <location filename="../src/data/tipodecampo.cpp" line="68"/>
+        <location filename="../src/data/tipodecampo.cpp" line="71"/>
+        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <source>Outro</source>
+        <translation>Other</translation>
     </message>
 </context>
 <context>

@@ -224,11 +224,10 @@ QString TFrmPrincipal::legendaCompleta() const
 void TFrmPrincipal::ListarCadastros(QListWidget* lista)
 {
     // The keyboard always has a cadastro to open: the one it was on, or else the first.
-    const QString atual = lista->currentItem() ? lista->currentItem()->text() : QString();
+    const QString atual = cadastroDoItem(lista->currentItem());
     ::ListarCadastros(lista, *dados_);
-    const QList<QListWidgetItem*> mesmo = lista->findItems(atual, Qt::MatchExactly);
-    if (!mesmo.isEmpty())
-        lista->setCurrentItem(mesmo.first());
+    if (QListWidgetItem* mesmo = itemDoCadastro(lista, atual))
+        lista->setCurrentItem(mesmo);
     else if (lista->count() > 0)
         lista->setCurrentRow(0);
 }
@@ -269,7 +268,7 @@ void TFrmPrincipal::ListBox1DblClick()
         selecionados.isEmpty() ? ListBox1->currentItem() : selecionados.first();
     if (!item)
         return;
-    CadastroAtual = item->text();
+    CadastroAtual = cadastroDoItem(item);
     abrirCadastroAtual();
 }
 
@@ -306,16 +305,15 @@ void TFrmPrincipal::editarClick()
     TFrmNovo designer(
         dados_->Cadastros, mensagens_, [this] { ListarCadastros(ListBox1); },
         [this](const QString& planilha) { abrirCadastroAtual(planilha); }, this);
-    designer.editar(atual->text());
+    designer.editar(cadastroDoItem(atual));
     designer.exec();
     selecionar(designer.cadastroAlterado());
 }
 
 void TFrmPrincipal::selecionar(const QString& cadastro)
 {
-    if (const QList<QListWidgetItem*> achados = ListBox1->findItems(cadastro, Qt::MatchExactly);
-        !cadastro.isEmpty() && !achados.isEmpty())
-        ListBox1->setCurrentItem(achados.first());
+    if (QListWidgetItem* achado = itemDoCadastro(ListBox1, cadastro); !cadastro.isEmpty() && achado)
+        ListBox1->setCurrentItem(achado);
 }
 
 void TFrmPrincipal::duplicarClick()
@@ -323,7 +321,8 @@ void TFrmPrincipal::duplicarClick()
     const QListWidgetItem* atual = ListBox1->currentItem();
     if (!atual)
         return;
-    const QString copia = DuplicarCadastro(dados_->Cadastros, mensagens_, atual->text(), this);
+    const QString copia =
+        DuplicarCadastro(dados_->Cadastros, mensagens_, cadastroDoItem(atual), this);
     ListarCadastros(ListBox1);
     selecionar(copia);
 }

@@ -92,7 +92,7 @@ void TFrmExcluirCadastro::JvXPButton1Click()
         mensagens_.mensagem(this, tr("Para excluir um cadastro primeiramente selecione-o abaixo e "
                                      "depois clique em excluir nesse menu"));
     else if (confirmado())
-        excluir(selecionados.first()->text());
+        excluir(cadastroDoItem(selecionados.first()));
     // Both lists show what the database now holds, whatever happened.
     atualizarListaPrincipal_();
     ListarCadastros(ListBox1, dados_);

@@ -2,6 +2,7 @@
 
 #include "cadastroatual.h"
 #include "codigosdoservidor.h"
+#include "conferenciadaalteracao.h"
 #include "cursorocupado.h"
 #include "dberror.h"
 #include "devolverfoco.h"
@@ -9,11 +10,13 @@
 #include "gestaodecadastros.h"
 #include "guarda.h"
 #include "listadecampos.h"
+#include "marcador.h"
 #include "mensagens.h"
 #include "nomeado.h"
 #include "nomes.h"
 #include "planilha.h"
 #include "regrasdenomes.h"
+#include "regrasdocampo.h"
 #include "relatoriodeerros.h"
 
 #include <QButtonGroup>
@@ -123,6 +126,13 @@ TFrmNovo::TFrmNovo(GestaoDeCadastros& cadastros, Mensagens& mensagens,
                     tipodocampoClick(item);
             }));
     inferior->addWidget(tipodocampo);
+    regrasdocampo = new RegrasDoCampo(GroupBox2);
+    inferior->addWidget(regrasdocampo);
+    connect(regrasdocampo, &RegrasDoCampo::mudou, this, guardado([this] {
+                const int linha = ValueListEditor1->currentRow();
+                if (linha >= 0 && tipo(linha))
+                    definirDefinicao(linha, regrasdocampo->definicao());
+            }));
 
     auto* botoes = new QHBoxLayout;
     JvXPButton1 = nomeado(new QPushButton(GroupBox2), "JvXPButton1");
@@ -169,6 +179,7 @@ void TFrmNovo::retraduzir()
     campos->setTitle(tr("Campos"));
     ValueListEditor1->setHorizontalHeaderLabels({tr("Tipo"), tr("Nome")});
     tipodocampo->setTitle(tr("Tipo do Campo"));
+    regrasdocampo->retraduzir();
     JvXPButton1->setText(tr("Novo Campo ao Final"));
     JvXPButton4->setText(tr("Novo Campo Antes"));
     JvXPButton2->setText(tr("Excluir Campo"));
@@ -183,14 +194,15 @@ void TFrmNovo::editar(const QString& cadastro)
     original_ = cadastro;
     retraduzir();
     BtnPlanilha->hide();
-    Edit1->setText(cadastro);
+    Edit1->setText(antes_.nomeDigitado.isEmpty() ? cadastro : antes_.nomeDigitado);
     removendo_ = true;
     ValueListEditor1->setRowCount(0);
     removendo_ = false;
     for (const CampoExistente& campo : antes_.campos) {
         const int linha = inserirLinha(ValueListEditor1->rowCount());
         definirTipo(linha, campo.tipo);
-        definirNome(linha, campo.nome);
+        definirDefinicao(linha, campo.definicao);
+        definirNome(linha, nomeVisto(campo));
         ValueListEditor1->item(linha, kNome)->setData(Qt::UserRole, campo.nome);
     }
     if (antes_.campos.isEmpty())
@@ -209,7 +221,9 @@ void TFrmNovo::sairDaLista()
 bool TFrmNovo::algoDigitado() const
 {
     if (editando())
-        return !comandoAlterarTabela(original_, nomeFinal(), antes_, camposEditados()).isEmpty();
+        return !comandoAlterarTabela(original_, nomeFinal(), antes_, camposEditados(),
+                                     Edit1->text())
+                    .isEmpty();
     if (!Edit1->text().isEmpty())
         return true;
     for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
@@ -254,6 +268,23 @@ std::optional<TipoDeCampo> TFrmNovo::tipo(int linha) const
     return tipo.isValid() ? std::optional(TipoDeCampo(tipo.toInt())) : std::nullopt;
 }
 
+DefinicaoDoCampo TFrmNovo::definicao(int linha) const
+{
+    const QTableWidgetItem* item = ValueListEditor1->item(linha, kTipo);
+    if (!item)
+        return {};
+    return {nome(linha), item->data(kOpcoes).toStringList(), item->data(kObrigatorio).toBool(),
+            item->data(kUnico).toBool()};
+}
+
+void TFrmNovo::definirDefinicao(int linha, const DefinicaoDoCampo& definicao)
+{
+    QTableWidgetItem* item = ValueListEditor1->item(linha, kTipo);
+    item->setData(kOpcoes, definicao.opcoes);
+    item->setData(kObrigatorio, definicao.obrigatorio);
+    item->setData(kUnico, definicao.unico);
+}
+
 void TFrmNovo::definirTipo(int linha, TipoDeCampo tipo)
 {
     QTableWidgetItem* item = ValueListEditor1->item(linha, kTipo);
@@ -281,6 +312,7 @@ void TFrmNovo::mostrarTipo(int linha)
     const std::optional<TipoDeCampo> daLinha = linha < 0 ? std::nullopt : tipo(linha);
     // Another tool's column type is kept as it is: it cannot be changed here.
     tipodocampo->setEnabled(!daLinha || *daLinha != TipoDeCampo::Outro);
+    regrasdocampo->mostrar(daLinha, linha < 0 ? DefinicaoDoCampo{} : definicao(linha));
     const QSignalBlocker calado(tipos_);
     const int oferecido = daLinha ? opcaoDoTipo(*daLinha) : -1;
     if (oferecido >= 0) {
@@ -348,10 +380,40 @@ void TFrmNovo::tipodocampoClick(int item)
         linha = inserirLinha(ValueListEditor1->rowCount());
         ValueListEditor1->setCurrentCell(linha, kNome);
     }
-    definirTipo(linha, tiposDoDesigner()[size_t(item)]);
+    const TipoDeCampo escolhido = tiposDoDesigner()[size_t(item)];
+    definirTipo(linha, escolhido);
+    // A field that becomes a list is offered the values it holds as its options.
+    const QString original = ValueListEditor1->item(linha, kNome)->data(Qt::UserRole).toString();
+    if (escolhido == TipoDeCampo::Lista && !original.isEmpty() &&
+        definicao(linha).opcoes.isEmpty()) {
+        DefinicaoDoCampo comOpcoes = definicao(linha);
+        comOpcoes.opcoes = cadastros_.valoresDistintos(original_, original, kMaisOpcoesPropostas);
+        definirDefinicao(linha, comOpcoes);
+    }
+    mostrarTipo(linha);
 }
 
 // ---- creating the cadastro ---------------------------------------------------------------
+
+QString TFrmNovo::recusaDasOpcoes() const
+{
+    for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha) {
+        if (tipo(linha) != TipoDeCampo::Lista)
+            continue;
+        const DefinicaoDoCampo lista = definicao(linha);
+        if (lista.opcoes.isEmpty())
+            return tr("Informe as opções da lista do campo %1, separadas por \";\".")
+                .arg(nome(linha));
+        if (comentarioDoMarcador(
+                marcadorDoCampo(NormalizarNome(nome(linha)), TipoDeCampo::Lista, lista))
+                .toUtf8()
+                .size() > kMaiorComentarioDeColuna)
+            return tr("As opções da lista do campo %1 não cabem: use menos opções, ou mais "
+                      "curtas.")
+                .arg(nome(linha));
+    }
+    return {};
+}
 
 bool TFrmNovo::recusarEntrada()
 {
@@ -365,6 +427,8 @@ bool TFrmNovo::recusarEntrada()
     for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
         if (!linhaVazia(linha))  // nothing to create
             digitados.append({nome(linha), tipo(linha).has_value()});
+    if (const QString motivo = recusaDasOpcoes(); !motivo.isEmpty())
+        return recusar(motivo);
     if (const auto recusa = RegrasDeNomes::recusaDosCampos(digitados, antes_.chave)) {
         if (!recusa->repetidos)
             return recusar(recusa->texto);
@@ -394,9 +458,9 @@ void TFrmNovo::criar()
     QList<CampoNovo> novos;
     for (int linha = 0; linha < ValueListEditor1->rowCount(); ++linha)
         if (!linhaVazia(linha))
-            novos.append({NormalizarNome(nome(linha)), *tipo(linha)});
+            novos.append({NormalizarNome(nome(linha)), *tipo(linha), definicao(linha)});
     try {
-        cadastros_.criar(cadastro, novos);
+        cadastros_.criar(cadastro, novos, Edit1->text());
     } catch (const DbError& erro) {
         mensagens_.dialogo(
             this,
@@ -493,62 +557,10 @@ QList<CampoEditado> TFrmNovo::camposEditados() const
         const QString original =
             ValueListEditor1->item(linha, kNome)->data(Qt::UserRole).toString();
         const QString digitado = nome(linha);
-        campos.append(
-            {original, digitado == original ? digitado : NormalizarNome(digitado), *tipo(linha)});
+        campos.append({original, digitado == original ? digitado : NormalizarNome(digitado),
+                       *tipo(linha), definicao(linha)});
     }
     return campos;
-}
-
-namespace {
-
-QString tipoEmPortugues(TipoDeCampo tipo)
-{
-    return legendaDoTipo(tipo).section(QLatin1Char('/'), 0, 0);
-}
-
-}  // namespace
-
-bool TFrmNovo::recusarConversoes(const QList<CampoEditado>& depois)
-{
-    for (const Retipo& retipo : retiposDe(antes_, depois)) {
-        const std::optional<ValoresSemConversao> sem =
-            cadastros_.conferirConversao(original_, retipo.campo, retipo.para);
-        if (!sem)
-            continue;
-        QStringList exemplos;
-        for (const QString& valor : sem->primeiros)
-            exemplos.append(QLatin1Char('"') + valor + QLatin1Char('"'));
-        const QString quantos = sem->quantos == 1
-                                    ? tr("1 valor não se converte")
-                                    : tr("%1 valores não se convertem").arg(sem->quantos);
-        mensagens_.dialogo(
-            this,
-            tr("O campo %1 não pode passar a ser do tipo %2: %3 sem perda (%4). Corrija esses "
-               "valores ou escolha outro tipo. Nada foi alterado.")
-                .arg(retipo.campo.nome, tipoEmPortugues(retipo.para), quantos,
-                     exemplos.join(QStringLiteral(", "))),
-            Mensagens::Tipo::Erro, Mensagens::Ok);
-        return true;
-    }
-    return false;
-}
-
-bool TFrmNovo::confirmarPerdas(const QList<CampoEditado>& depois, QHash<QString, qint64>& aceitas)
-{
-    for (const CampoExistente& campo : excluidosDe(antes_, depois)) {
-        const qint64 preenchidos = cadastros_.contarPreenchidos(original_, campo.nome);
-        if (preenchidos > 0 &&
-            mensagens_.dialogo(this,
-                               tr("O campo %1 tem %2 valores preenchidos, que serão perdidos. "
-                                  "Confirma?")
-                                   .arg(campo.nome)
-                                   .arg(preenchidos),
-                               Mensagens::Tipo::Confirmacao,
-                               Mensagens::Sim | Mensagens::Nao) != Mensagens::Sim)
-            return false;
-        aceitas.insert(campo.nome, preenchidos);
-    }
-    return true;
 }
 
 bool TFrmNovo::confirmarNovoNome(const QString& novoNome)
@@ -563,13 +575,14 @@ void TFrmNovo::alterar()
 {
     const QString novoNome = nomeFinal();
     const QList<CampoEditado> depois = camposEditados();
-    if (comandoAlterarTabela(original_, novoNome, antes_, depois).isEmpty()) {
+    if (comandoAlterarTabela(original_, novoNome, antes_, depois, Edit1->text()).isEmpty()) {
         mensagens_.mensagem(this, tr("Nada foi alterado: o cadastro já está assim."));
         return;
     }
-    AlteracaoPedida pedida{original_, novoNome, antes_, depois, {}};
-    if (recusarConversoes(depois) || !confirmarPerdas(depois, pedida.perdasAceitas) ||
-        !confirmarNovoNome(novoNome))
+    AlteracaoPedida pedida{original_, novoNome, antes_, depois, {}, Edit1->text()};
+    ConferenciaDaAlteracao conferencia(cadastros_, mensagens_, this, original_, antes_);
+    if (conferencia.recusarConversoes(depois) || conferencia.recusarRegras(depois) ||
+        !conferencia.confirmarPerdas(depois, pedida.perdasAceitas) || !confirmarNovoNome(novoNome))
         return;
     AlteracaoFeita feita = AlteracaoFeita::Normalmente;
     try {

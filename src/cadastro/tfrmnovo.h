@@ -13,6 +13,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class RegrasDoCampo;
 
 // The designer of a cadastro: its name and its fields, each a name and one of its types.
 // "Pronto! Criar Cadastro" checks everything first, then creates the table with one column per
@@ -40,6 +41,7 @@ public:
     QTableWidget* ValueListEditor1;
     QGroupBox* GroupBox2;
     QGroupBox* tipodocampo;
+    RegrasDoCampo* regrasdocampo;
     QPushButton* JvXPButton1;
     QPushButton* JvXPButton4;
     QPushButton* JvXPButton2;
@@ -58,6 +60,10 @@ public Q_SLOTS:
 
 private:
     enum Coluna { kTipo = 0, kNome = 1 };
+    // Where a line keeps its field's rules, in its type's item.
+    enum Papel { kObrigatorio = Qt::UserRole + 1, kUnico, kOpcoes };
+    // The most options a field that becomes a list is offered from its values.
+    static constexpr int kMaisOpcoesPropostas = 50;
 
     // Every text in the language chosen.
     void retraduzir();
@@ -74,6 +80,11 @@ private:
     // The line's type; none for a line whose type was not chosen yet.
     std::optional<TipoDeCampo> tipo(int linha) const;
     void definirTipo(int linha, TipoDeCampo tipo);
+    // The line's rules, and its name as typed.
+    DefinicaoDoCampo definicao(int linha) const;
+    void definirDefinicao(int linha, const DefinicaoDoCampo& definicao);
+    // Why a list's options cannot be kept, if anything.
+    QString recusaDasOpcoes() const;
     int inserirLinha(int posicao);
     bool linhaVazia(int linha) const;
     void linhaAtualMudou(int atual, int anterior);
@@ -87,11 +98,6 @@ private:
     void alterar();
     QString nomeFinal() const;
     QList<CampoEditado> camposEditados() const;
-    // A retyped field with values that would not convert: told, and the change refused.
-    bool recusarConversoes(const QList<CampoEditado>& depois);
-    // Asks about every field dropped with values; `aceitas` gets the values the user agreed to
-    // lose, per field.
-    bool confirmarPerdas(const QList<CampoEditado>& depois, QHash<QString, qint64>& aceitas);
     bool confirmarNovoNome(const QString& novoNome);
     void oferecerAbrir(const QString& cadastro);
 

@@ -76,9 +76,9 @@ public:
         congelar();
         try {
             conferir();
-            const QString comando = comandoAlterarTabela(pedida_.cadastro, pedida_.novoNome,
-                                                         comNomesEmAlteracao(pedida_.antes),
-                                                         comOriginaisEmAlteracao(pedida_.depois));
+            const QString comando = comandoAlterarTabela(
+                pedida_.cadastro, pedida_.novoNome, comNomesEmAlteracao(pedida_.antes),
+                comOriginaisEmAlteracao(pedida_.depois), pedida_.novoNomeDigitado);
             if (!comando.isEmpty())  // a type the designer cannot change asked as it was
                 link_.execute(comando);
         } catch (const DbError& erro) {

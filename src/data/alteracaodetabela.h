@@ -16,6 +16,7 @@ struct AlteracaoPedida {
     QList<CampoEditado> depois;
     // For each column dropped, how many values the user agreed to lose with it.
     QHash<QString, qint64> perdasAceitas;
+    QString novoNomeDigitado = {};  // the name as the user typed it; empty: as it was
 };
 
 // Makes the change without locking the table, so that no server of a cluster waits on this

@@ -2,9 +2,13 @@
 
 #include "coluna.h"
 #include "dberror.h"
+#include "documentos.h"
+#include "marcador.h"
+#include "nomes.h"
 #include "valores.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 qsizetype caracteres(QStringView texto)
 {
@@ -15,14 +19,25 @@ qsizetype caracteres(QStringView texto)
     return n;
 }
 
-Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado)
+QString nomeDigitadoDe(const QString& marcado, const QString& nome)
 {
-    const TipoDaColuna tipo = tipoDaColuna(tipoDeclarado);
+    return !marcado.isEmpty() && chaveDeNomeDigitado(marcado) == chaveDeNomeDeColuna(nome)
+               ? marcado
+               : QString();
+}
+
+Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado, const QString& comentario)
+{
+    const Marcador marcador = lerMarcador(comentario);
+    const TipoDaColuna tipo = tipoDaColuna(tipoDeclarado, marcador.tipo);
     Campo campo;
     campo.nome = nome;
     campo.tipo = tipo.tipo;
     campo.tamanho = tipo.tamanho;
     campo.casasDecimais = tipo.casasDecimais;
+    campo.nomeDigitado = nomeDigitadoDe(marcador.nome, nome);
+    if (campo.tipo == TipoDeCampo::Lista)
+        campo.opcoes = marcador.opcoes;
     return campo;
 }
 
@@ -141,7 +156,7 @@ public:
         return aceito(QByteArray::number(valor));
     }
 
-    ValorLido decimal(const QString& texto) const
+    ValorLido decimal(const QString& texto, int deslocamento = 0) const
     {
         const NumeroLido numero = lerNumero(texto);
         if (numero.pontoForaDoLugar)
@@ -150,17 +165,91 @@ public:
                                 .arg(citado()));
         if (!numero.lido)
             return recusado(tr("%1 não é um número.").arg(citado()));
-        const QByteArray canonico = valores::decimalCanonico(numero.texto);
+        const QByteArray canonico = valores::decimalDeslocado(numero.texto, deslocamento);
         const qsizetype ponto = canonico.indexOf('.');
         const qsizetype casas = ponto < 0 ? 0 : canonico.size() - ponto - 1;
         const qsizetype inteiros =
             (ponto < 0 ? canonico.size() : ponto) - (canonico.startsWith('-') ? 1 : 0);
         if (casas > campo_.casasDecimais)
-            return recusado(
-                tr("aceita no máximo %n casa(s) decimal(is).", nullptr, campo_.casasDecimais));
+            return recusado(tr("aceita no máximo %n casa(s) decimal(is).", nullptr,
+                               campo_.casasDecimais + deslocamento));
         if (canonico != "0" && inteiros > campo_.tamanho - campo_.casasDecimais)
             return recusado(tr("o número %1 é grande demais.").arg(citado()));
         return aceito(canonico);
+    }
+
+    // "R$ 1.234,56", "1234,56", "-R$ 10,00", "R$ -10,00", "(R$ 10,00)".
+    ValorLido moeda(QString texto) const
+    {
+        bool negativo = false;
+        if (texto.startsWith(u'(') && texto.endsWith(u')')) {
+            negativo = true;
+            texto = texto.sliced(1, texto.size() - 2);
+        }
+        texto.remove(QLatin1String("R$"), Qt::CaseInsensitive);
+        texto.remove(QRegularExpression(QStringLiteral(R"(\s)")));
+        if (negativo && !texto.startsWith(u'-'))
+            texto.prepend(u'-');
+        if (texto.startsWith(QLatin1String("--")))
+            return recusado(tr("%1 não é um valor em reais.").arg(citado()));
+        return decimal(texto);
+    }
+
+    // "12,5 %" or "12,5": the fraction 0.125 is kept.
+    ValorLido percentual(QString texto) const
+    {
+        texto.remove(QRegularExpression(QStringLiteral(R"([\s%])")));
+        return decimal(texto, -2);
+    }
+
+    ValorLido simNao(const QString& texto) const
+    {
+        static const QStringList sim = {QStringLiteral("sim"),        QStringLiteral("s"),
+                                        QStringLiteral("1"),          QStringLiteral("x"),
+                                        QStringLiteral("verdadeiro"), QStringLiteral("true"),
+                                        QStringLiteral("yes"),        QStringLiteral("y")};
+        static const QStringList nao = {QStringLiteral("não"),   QStringLiteral("nao"),
+                                        QStringLiteral("n"),     QStringLiteral("0"),
+                                        QStringLiteral("falso"), QStringLiteral("false"),
+                                        QStringLiteral("no")};
+        const QString palavra = texto.toLower();
+        if (sim.contains(palavra) || palavra == tr("Sim").toLower())
+            return aceito(QByteArray("1"));
+        if (nao.contains(palavra) || palavra == tr("Não").toLower())
+            return aceito(QByteArray("0"));
+        return recusado(tr("%1 não é Sim nem Não.").arg(citado()));
+    }
+
+    // One of the options, in any case of its letters, kept as the option is written; a list
+    // without options takes any text.
+    ValorLido lista(const QString& texto) const
+    {
+        if (campo_.opcoes.isEmpty())
+            return this->texto();
+        for (const QString& opcao : campo_.opcoes)
+            if (opcao.compare(texto, Qt::CaseInsensitive) == 0)
+                return aceito(opcao.toUtf8());
+        return recusado(tr("%1 não é uma das opções (%2).")
+                            .arg(citado(), campo_.opcoes.join(QStringLiteral(", "))));
+    }
+
+    ValorLido textoLongo() const
+    {
+        // A TEXT column holds 65,535 bytes: a letter without accent takes one, an accented
+        // one two, an emoji four.
+        if (digitado_.toUtf8().size() > kMaiorTextoLongo)
+            return recusado(
+                tr("o texto é longo demais: cabem 65.535 letras sem acento, menos "
+                   "quando há acentos."));
+        return aceito(digitado_.toUtf8());
+    }
+
+    ValorLido documento(const QString& texto) const
+    {
+        documentos::Lido lido = documentos::ler(campo_.tipo, texto);
+        if (!lido.recusa.isEmpty())
+            return recusado(lido.recusa);
+        return aceito(std::move(lido.guardado));
     }
 
     ValorLido data(const QString& texto) const
@@ -181,10 +270,11 @@ public:
         return aceito(valores::textoIsoDaData(*data));
     }
 
-    ValorLido hora(const QString& texto) const
+    ValorLido hora(const QString& digitado) const
     {
-        if (soSeparadores(texto, QLatin1Char(':')))
+        if (soSeparadores(digitado, QLatin1Char(':')))
             return aceito(std::nullopt);
+        const QString texto = comDoisPontos(digitado);
         const QList<QStringView> partes = QStringView(texto).split(u':');
         const auto parte = [&](int i) {
             return i < partes.size() ? partes[i].trimmed() : QStringView();
@@ -209,10 +299,22 @@ public:
     }
 
 private:
+    // A time as people write it, with its colons: "8h30" and "8h" are "8:30" and "8:", "830"
+    // and "0830" are "8:30", "8" is "8:".
+    static QString comDoisPontos(const QString& texto)
+    {
+        QString hora = texto.trimmed().toLower();
+        hora.replace(u'h', u':');
+        if (!hora.contains(u':') && !hora.isEmpty() &&
+            std::all_of(hora.cbegin(), hora.cend(), algarismo))
+            return hora.size() <= 2 ? hora + u':' : hora.insert(hora.size() - 2, u':');
+        return hora;
+    }
+
     QString citado() const { return entreAspas(digitado_); }
     ValorLido recusado(const QString& motivo) const
     {
-        return {std::nullopt, tr("Valor inválido no campo %1: %2").arg(campo_.nome, motivo)};
+        return {std::nullopt, tr("Valor inválido no campo %1: %2").arg(campo_.nomeVisto(), motivo)};
     }
 
     const Campo& campo_;
@@ -221,12 +323,39 @@ private:
 
 }  // namespace
 
+QString vazioRecusado(const Campo& campo)
+{
+    return QCoreApplication::translate("Campo", "O campo %1 é obrigatório: preencha-o.")
+        .arg(campo.nomeVisto());
+}
+
 ValorLido lerValorDigitado(const Campo& campo, const QString& digitado)
 {
     const QString texto = digitado.trimmed();
     if (texto.isEmpty())
-        return aceito(std::nullopt);
+        return campo.obrigatorio ? ValorLido{std::nullopt, vazioRecusado(campo)}
+                                 : aceito(std::nullopt);
     const Leitor leitor(campo, digitado);
+    switch (campo.tipo) {
+        case TipoDeCampo::Moeda:
+            return leitor.moeda(texto);
+        case TipoDeCampo::Percentual:
+            return leitor.percentual(texto);
+        case TipoDeCampo::SimNao:
+            return leitor.simNao(texto);
+        case TipoDeCampo::Lista:
+            return leitor.lista(texto);
+        case TipoDeCampo::TextoLongo:
+            return leitor.textoLongo();
+        case TipoDeCampo::Cpf:
+        case TipoDeCampo::Cnpj:
+        case TipoDeCampo::Cep:
+        case TipoDeCampo::Telefone:
+        case TipoDeCampo::Email:
+            return leitor.documento(texto);
+        default:
+            break;
+    }
     const DescricaoDoTipo& tipo = descricaoDoTipo(campo.tipo);
     switch (tipo.forma) {
         case Forma::Texto:
@@ -264,14 +393,32 @@ QString textoExibido(const Campo& campo, const QString& guardado)
 {
     if (guardado.isEmpty())
         return guardado;
+    switch (campo.tipo) {
+        case TipoDeCampo::Moeda:
+            return guardado.startsWith(u'-')
+                       ? QStringLiteral("-R$ ") + valores::decimalBrasileiro(guardado.sliced(1))
+                       : QStringLiteral("R$ ") + valores::decimalBrasileiro(guardado);
+        case TipoDeCampo::Percentual:
+            return valores::decimalBrasileiro(
+                       QString::fromLatin1(valores::decimalDeslocado(guardado.toLatin1(), 2))) +
+                   QStringLiteral(" %");
+        case TipoDeCampo::SimNao:
+            if (guardado == u'1')
+                return QCoreApplication::translate("Campo", "Sim");
+            if (guardado == u'0')
+                return QCoreApplication::translate("Campo", "Não");
+            return guardado;
+        default:
+            if (documentos::ehDocumento(campo.tipo))
+                return documentos::exibir(campo.tipo, guardado);
+            break;
+    }
     switch (formaDo(campo.tipo)) {
         case Forma::Hora:
             return mascaraSemSegundos(campo) ? guardado.left(guardado.lastIndexOf(QLatin1Char(':')))
                                              : guardado;
-        case Forma::Decimal: {
-            QString texto = guardado;
-            return texto.replace(QLatin1Char('.'), QLatin1Char(','));
-        }
+        case Forma::Decimal:
+            return valores::decimalBrasileiro(guardado);
         case Forma::Texto:
         case Forma::Inteiro:
         case Forma::Data:

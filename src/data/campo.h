@@ -3,6 +3,7 @@
 #include "tipodecampo.h"
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <optional>
 
@@ -13,19 +14,32 @@ struct Campo {
     int tamanho = 0;  // characters of a VARCHAR, digits of a DECIMAL
     int casasDecimais = 0;
     bool chave = false;
+    bool obrigatorio = false;  // NOT NULL: a record cannot leave it empty
+    bool unico = false;        // a UNIQUE index of its own: no two records hold the same value
+    QString nomeDigitado;      // as the user typed it; empty: the column's name is the one shown
+    QStringList opcoes;        // of a list
 
     QString rotulo;  // display label; empty: the name is shown
     QString mascara;
     Qt::Alignment alinhamento = Qt::AlignLeft;
 
-    QString nomeExibido() const { return rotulo.isEmpty() ? nome : rotulo; }
+    // The name the user knows the field by, in messages and lists.
+    QString nomeVisto() const { return nomeDigitado.isEmpty() ? nome : nomeDigitado; }
+    QString nomeExibido() const { return rotulo.isEmpty() ? nomeVisto() : rotulo; }
 };
 
 // Characters as the server counts them: a pair of UTF-16 surrogates (an emoji) is one.
 qsizetype caracteres(QStringView texto);
 
-// Reads a column's declared type as the server lists it ("varchar(255)", "int(11) unsigned").
-Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado);
+// Reads a column's declared type as the server lists it ("varchar(255)", "int(11) unsigned") and
+// the marker in its comment: a typed name is taken only while it still folds into the column's
+// name, as another tool may have renamed the column since.
+Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado,
+                    const QString& comentario = {});
+
+// The name a marker keeps as typed, when it still stands for the database name `nome`; empty
+// otherwise.
+QString nomeDigitadoDe(const QString& marcado, const QString& nome);
 
 // What a text typed for the field means, decided here for every place where a user gives a
 // value (an edit box, the search, a table cell, an imported file): the value in the server's
@@ -38,6 +52,11 @@ struct ValorLido {
     QString recusa;  // empty when the text was accepted
 };
 ValorLido lerValorDigitado(const Campo& campo, const QString& texto);
+// The refusal of an empty value for a field that must be filled.
+QString vazioRecusado(const Campo& campo);
+
+// The most a long text holds, in bytes of UTF-8.
+constexpr int kMaiorTextoLongo = 65535;
 
 // The same, for writing: a text the field cannot take raises DbError with the reason.
 std::optional<QByteArray> valorDigitado(const Campo& campo, const QString& texto);

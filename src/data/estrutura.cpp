@@ -1,11 +1,14 @@
 #include "estrutura.h"
 
+#include "campo.h"
 #include "connection.h"
 #include "dberror.h"
+#include "documentos.h"
 #include "esquema.h"
 #include "gravacaoemlote.h"
 #include "identificador.h"
 #include "ligacaopropria.h"
+#include "marcador.h"
 #include "nomes.h"
 
 #include <QCoreApplication>
@@ -17,7 +20,8 @@ struct Textos {
     Q_DECLARE_TR_FUNCTIONS(Estrutura)
 };
 
-// A typed text, `t`, that becomes a value of type `para` with nothing lost or changed.
+// A typed text, `t`, that becomes a value of type `para` with nothing lost or changed. A
+// document's check digits are conferred apart, value by value.
 QString textoConvertido(TipoDeCampo para)
 {
     switch (para) {
@@ -29,6 +33,10 @@ QString textoConvertido(TipoDeCampo para)
                 "CAST(t AS DECIMAL(65,0)) BETWEEN -2147483648 AND 2147483647");
         case TipoDeCampo::Decimal:  // at most 16 digits before the point and 2 after it
             return QStringLiteral("t REGEXP '^-?(0|[1-9][0-9]{0,15})([.][0-9]{1,2}0*)?\\\\z'");
+        case TipoDeCampo::Moeda:
+            return QStringLiteral("t REGEXP '^-?(0|[1-9][0-9]{0,12})([.][0-9]{1,2}0*)?\\\\z'");
+        case TipoDeCampo::Percentual:  // the fraction itself, as the column keeps it
+            return QStringLiteral("t REGEXP '^-?(0|[1-9][0-9]{0,4})([.][0-9]{1,4}0*)?\\\\z'");
         case TipoDeCampo::Data:
             return QStringLiteral(
                 "t REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}\\\\z' AND "
@@ -38,13 +46,29 @@ QString textoConvertido(TipoDeCampo para)
             return QStringLiteral(
                 "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]\\\\z' AND "
                 "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
+        case TipoDeCampo::SimNao:
+            return QStringLiteral("t IN ('0', '1')");
+        case TipoDeCampo::Lista:
         case TipoDeCampo::Texto:
+            return QStringLiteral("CHAR_LENGTH(t) <= 255");
+        case TipoDeCampo::TextoLongo:
+            return QStringLiteral("OCTET_LENGTH(t) <= 65535");
+        case TipoDeCampo::Cpf:
+            return QStringLiteral("BINARY t REGEXP '^[0-9]{11}\\\\z'");
+        case TipoDeCampo::Cnpj:
+            return QStringLiteral("BINARY t REGEXP '^[0-9A-Z]{12}[0-9]{2}\\\\z'");
+        case TipoDeCampo::Cep:
+            return QStringLiteral("BINARY t REGEXP '^[0-9]{8}\\\\z'");
+        case TipoDeCampo::Telefone:
+            return QStringLiteral("BINARY t REGEXP '^[1-9][1-9][0-9]{8,9}\\\\z'");
+        case TipoDeCampo::Email:
+            return QStringLiteral("CHAR_LENGTH(t) <= 254");
         case TipoDeCampo::Grande:
         case TipoDeCampo::Outro:
         case TipoDeCampo::Binario:
             break;
     }
-    throw DbError(Textos::tr("O tipo %1 não é um dos tipos de campo.").arg(legendaDoTipo(para)));
+    throw DbError(Textos::tr("O tipo %1 não é um dos tipos de campo.").arg(nomeDoTipo(para)));
 }
 
 // The condition on a value, as the column's own `c` or as its text `t`, under which a value of
@@ -53,21 +77,33 @@ QString textoConvertido(TipoDeCampo para)
 // out, and NULL, as for an impossible date, counts as false.
 QString convertido(TipoDeCampo de, TipoDeCampo para)
 {
-    if (para == TipoDeCampo::Texto)
-        return de == TipoDeCampo::Texto ? QString() : QStringLiteral("CHAR_LENGTH(t) <= 255");
-    if (de == TipoDeCampo::Texto)
+    using T = TipoDeCampo;
+    const auto entre = [&](std::initializer_list<T> tipos, T tipo) {
+        return std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
+    };
+    // Every value of the first type is a value of the second, as it is.
+    if ((de == T::Texto && entre({T::Lista, T::TextoLongo}, para)) ||
+        (de == T::Lista && entre({T::Texto, T::TextoLongo}, para)) ||
+        (entre({T::Cpf, T::Cnpj, T::Cep, T::Telefone, T::Email}, de) &&
+         entre({T::Texto, T::TextoLongo}, para)) ||
+        (de == T::Inteiro && entre({T::Decimal, T::Moeda}, para)) ||
+        (de == T::Moeda && para == T::Decimal) || (de == T::SimNao && para == T::Inteiro) ||
+        para == T::TextoLongo)
+        return {};
+    if (formaDo(de) == Forma::Texto)
         return textoConvertido(para);
-    if (de == TipoDeCampo::Inteiro && para == TipoDeCampo::Decimal)
-        return {};  // every integer of the column fits
-    if (de == TipoDeCampo::Decimal && para == TipoDeCampo::Inteiro)
+    if (entre({T::Texto, T::Lista}, para))
+        return QStringLiteral("CHAR_LENGTH(t) <= 255");
+    if (de == T::Decimal && para == T::Moeda)
+        return QStringLiteral("c BETWEEN -9999999999999.99 AND 9999999999999.99");
+    if (entre({T::Decimal, T::Moeda}, de) && para == T::Inteiro)
         return QStringLiteral("c = ROUND(c) AND c BETWEEN -2147483648 AND 2147483647");
+    if (de == T::Inteiro && para == T::SimNao)
+        return QStringLiteral("c IN (0, 1)");
     return QStringLiteral("FALSE");  // a number as a date or a time, a date as a time
 }
 
-// A value that cannot be known to be cut or rounded: the server must refuse it instead.
-const QString kModoEstrito = QStringLiteral(
-    "SET STATEMENT sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
-    "NO_ENGINE_SUBSTITUTION' FOR ");
+}  // namespace
 
 const CampoExistente* campoChamado(const Estrutura& estrutura, const QString& nome)
 {
@@ -77,31 +113,72 @@ const CampoExistente* campoChamado(const Estrutura& estrutura, const QString& no
     return nullptr;
 }
 
-}  // namespace
-
 Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
 {
     Estrutura estrutura;
+    // A unique index counts as the field's rule only when it is of that column alone.
     const auto linhas = conexao.select(
         QStringLiteral(
-            "SELECT COLUMN_NAME, COLUMN_TYPE, COLUMN_KEY FROM information_schema.COLUMNS "
-            "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+            "SELECT c.COLUMN_NAME, c.COLUMN_TYPE, c.COLUMN_KEY, c.COLUMN_COMMENT, c.IS_NULLABLE, "
+            "(SELECT MIN(s.INDEX_NAME) FROM information_schema.STATISTICS s WHERE "
+            "s.TABLE_SCHEMA = c.TABLE_SCHEMA AND s.TABLE_NAME = c.TABLE_NAME AND s.COLUMN_NAME = "
+            "c.COLUMN_NAME AND s.NON_UNIQUE = 0 AND s.INDEX_NAME <> 'PRIMARY' AND (SELECT "
+            "COUNT(*) FROM information_schema.STATISTICS o WHERE o.TABLE_SCHEMA = s.TABLE_SCHEMA "
+            "AND o.TABLE_NAME = s.TABLE_NAME AND o.INDEX_NAME = s.INDEX_NAME) = 1), "
+            "(SELECT t.TABLE_COMMENT FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = "
+            "c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME) "
+            "FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = ? AND c.TABLE_NAME = ? "
+            "ORDER BY c.ORDINAL_POSITION"),
         {nomeDoBanco().toUtf8(), cadastro.toUtf8()});
+    const auto texto = [](const BoundValue& valor) {
+        return QString::fromUtf8(valor.value_or(QByteArray()));
+    };
     for (const BoundRow& linha : linhas) {
-        const QString nome = QString::fromUtf8(*linha[0]);
-        const QString tipo = QString::fromUtf8(*linha[1]);
-        if (estrutura.chave.isEmpty() && *linha[2] == "PRI")
+        if (linha.size() < 7)
+            throw DbError(Textos::tr("O servidor respondeu de forma inesperada."));
+        const QString nome = texto(linha[0]);
+        const QString tipo = texto(linha[1]);
+        if (estrutura.chave.isEmpty() && linha[2] == "PRI") {
             estrutura.chave = nome;
-        else
-            estrutura.campos.append({nome, tipo, tipoDoDesigner(tipo)});
+            continue;
+        }
+        const Campo campo = campoDaColuna(nome, tipo, texto(linha[3]));
+        const Marcador marcador = lerMarcador(texto(linha[3]));
+        estrutura.campos.append(
+            {nome,
+             tipo,
+             tipoDoDesigner(tipo, marcador.tipo),
+             {campo.nomeDigitado, campo.opcoes, linha[4] == "NO", linha[5].has_value()},
+             texto(linha[5])});
     }
     if (linhas.empty())
         throw DbError(Textos::tr("O cadastro %1 não existe mais.").arg(cadastro));
+    estrutura.nomeDigitado = nomeDigitadoDaTabela(texto(linhas[0][6]), cadastro);
     return estrutura;
 }
 
+namespace {
+
+// Whether the column must be declared anew: its type, its rule of being filled or its marker
+// changes. A column of a type the designer does not make keeps its exact definition.
+bool redeclarada(const CampoExistente& original, const CampoEditado& campo)
+{
+    if (original.tipo == TipoDeCampo::Outro)
+        return false;
+    const auto marcador = [](const QString& nome, TipoDeCampo tipo, const DefinicaoDoCampo& d) {
+        return comentarioDoMarcador(marcadorDoCampo(nome, tipo, d));
+    };
+    return campo.tipo != original.tipo ||
+           campo.definicao.obrigatorio != original.definicao.obrigatorio ||
+           marcador(campo.nome, campo.tipo, campo.definicao) !=
+               marcador(original.nome, original.tipo, original.definicao);
+}
+
+}  // namespace
+
 QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
-                             const Estrutura& antes, const QList<CampoEditado>& depois)
+                             const Estrutura& antes, const QList<CampoEditado>& depois,
+                             const QString& novoNomeDigitado)
 {
     QStringList clausulas;
     QStringList mantidos;
@@ -111,17 +188,25 @@ QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
         const CampoExistente* original = campoChamado(antes, campo.original);
         if (!original) {
             clausulas.append(QStringLiteral("ADD COLUMN %1 %2 AFTER %3")
-                                 .arg(nome, TipoSql(campo.tipo), quoteIdentifier(anterior)));
+                                 .arg(nome,
+                                      declaracaoDaColuna(campo.nome, campo.tipo, campo.definicao),
+                                      quoteIdentifier(anterior)));
         } else {
             mantidos.append(original->nome);
-            if (campo.tipo != original->tipo && original->tipo != TipoDeCampo::Outro)
+            if (redeclarada(*original, campo))
                 clausulas.append(
                     QStringLiteral("CHANGE COLUMN %1 %2 %3")
-                        .arg(quoteIdentifier(original->nome), nome, TipoSql(campo.tipo)));
+                        .arg(quoteIdentifier(original->nome), nome,
+                             declaracaoDaColuna(campo.nome, campo.tipo, campo.definicao)));
             else if (campo.nome != original->nome)
                 clausulas.append(QStringLiteral("RENAME COLUMN %1 TO %2")
                                      .arg(quoteIdentifier(original->nome), nome));
+            if (original->definicao.unico && !campo.definicao.unico)
+                clausulas.append(QStringLiteral("DROP INDEX ") +
+                                 quoteIdentifier(original->indiceUnico));
         }
+        if (campo.definicao.unico && !(original && original->definicao.unico))
+            clausulas.append(QStringLiteral("ADD UNIQUE INDEX %1 (%1)").arg(nome));
         anterior = campo.nome;
     }
     for (const CampoExistente& campo : antes.campos)
@@ -129,11 +214,39 @@ QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
             clausulas.append(QStringLiteral("DROP COLUMN ") + quoteIdentifier(campo.nome));
     if (novoNome != cadastro)
         clausulas.append(QStringLiteral("RENAME TO ") + TabelaDoCadastro(novoNome));
+    const QString digitadoAntes = antes.nomeDigitado.isEmpty() ? cadastro : antes.nomeDigitado;
+    const QString digitadoDepois = novoNomeDigitado.isEmpty() ? digitadoAntes : novoNomeDigitado;
+    if (comentarioDaTabela(digitadoDepois, novoNome) != comentarioDaTabela(digitadoAntes, cadastro))
+        clausulas.append(QStringLiteral("COMMENT = ") +
+                         quoteText(comentarioDaTabela(digitadoDepois, novoNome)));
     if (clausulas.isEmpty())
         return {};
-    return kModoEstrito + QStringLiteral("ALTER TABLE ") + TabelaDoCadastro(cadastro) +
+    return modoEstrito() + QStringLiteral("ALTER TABLE ") + TabelaDoCadastro(cadastro) +
            QLatin1Char(' ') + clausulas.join(QStringLiteral(", "));
 }
+
+namespace {
+
+// The values of the column whose document is not valid (a CPF whose check digits do not add
+// up), of those the server would take: conferred here, as the rule is the program's.
+std::optional<ValoresSemConversao> documentosInvalidos(Connection& conexao, const QString& cadastro,
+                                                       const QString& coluna, TipoDeCampo para)
+{
+    ValoresSemConversao invalidos;
+    ResultSet valores = conexao.query(
+        QStringLiteral("SELECT DISTINCT CAST(%1 AS CHAR) FROM %2 WHERE %1 IS NOT NULL")
+            .arg(quoteIdentifier(coluna), TabelaDoCadastro(cadastro)));
+    while (valores.next()) {
+        const QString valor = valores.text(0);
+        if (documentos::ler(para, valor).guardado == valor.toUtf8())
+            continue;
+        if (++invalidos.quantos <= 3)
+            invalidos.primeiros.append(valor);
+    }
+    return invalidos.quantos ? std::optional(invalidos) : std::nullopt;
+}
+
+}  // namespace
 
 std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
                                                      const CampoExistente& campo, TipoDeCampo para)
@@ -147,13 +260,72 @@ std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const 
             "NULL) AS v WHERE NOT COALESCE((%3), FALSE)")
             .arg(quoteIdentifier(campo.nome), TabelaDoCadastro(cadastro), condicao);
     const auto contagem = conexao.select(QStringLiteral("SELECT COUNT(*) ") + deFora, {});
+    if (contagem.empty() || contagem[0].empty() || !contagem[0][0])
+        throw DbError(Textos::tr("O servidor respondeu de forma inesperada."));
     const qint64 quantos = contagem[0][0]->toLongLong();
     if (quantos == 0)
-        return std::nullopt;
+        return documentos::ehDocumento(para)
+                   ? documentosInvalidos(conexao, cadastro, campo.nome, para)
+                   : std::nullopt;
     ValoresSemConversao valores{quantos, {}};
     for (const BoundRow& linha :
          conexao.select(QStringLiteral("SELECT t ") + deFora + QStringLiteral(" LIMIT 3"), {}))
         valores.primeiros.append(QString::fromUtf8(linha[0].value_or(QByteArray())));
+    return valores;
+}
+
+std::optional<ValoresSemConversao> conferirObrigatorio(Connection& conexao, const QString& cadastro,
+                                                       const QString& coluna)
+{
+    const qint64 vazios =
+        conexao
+            .select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NULL OR CAST(%2 AS CHAR) "
+                                   "= ''")
+                        .arg(TabelaDoCadastro(cadastro), quoteIdentifier(coluna)),
+                    {})
+            .at(0)
+            .at(0)
+            .value_or("0")
+            .toLongLong();
+    return vazios ? std::optional(ValoresSemConversao{vazios, {}}) : std::nullopt;
+}
+
+std::optional<ValoresSemConversao> conferirUnico(Connection& conexao, const QString& cadastro,
+                                                 const QString& coluna)
+{
+    const QString repetidos =
+        QStringLiteral("FROM %1 WHERE %2 IS NOT NULL GROUP BY %2 HAVING COUNT(*) > 1")
+            .arg(TabelaDoCadastro(cadastro), quoteIdentifier(coluna));
+    const qint64 quantos = conexao
+                               .select(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 ") +
+                                           repetidos + QStringLiteral(") AS r"),
+                                       {})
+                               .at(0)
+                               .at(0)
+                               .value_or("0")
+                               .toLongLong();
+    if (quantos == 0)
+        return std::nullopt;
+    ValoresSemConversao valores{quantos, {}};
+    for (const BoundRow& linha :
+         conexao.select(QStringLiteral("SELECT CAST(%1 AS CHAR) ").arg(quoteIdentifier(coluna)) +
+                            repetidos + QStringLiteral(" LIMIT 3"),
+                        {}))
+        valores.primeiros.append(QString::fromUtf8(linha.at(0).value_or(QByteArray())));
+    return valores;
+}
+
+QStringList valoresDistintos(Connection& conexao, const QString& cadastro, const QString& coluna,
+                             int limite)
+{
+    QStringList valores;
+    for (const BoundRow& linha : conexao.select(
+             QStringLiteral("SELECT DISTINCT CAST(%1 AS CHAR) FROM %2 WHERE %1 IS NOT NULL AND "
+                            "CAST(%1 AS CHAR) <> '' ORDER BY 1 LIMIT %3")
+                 .arg(quoteIdentifier(coluna), TabelaDoCadastro(cadastro))
+                 .arg(limite),
+             {}))
+        valores.append(QString::fromUtf8(linha.at(0).value_or(QByteArray())));
     return valores;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "esquema.h"
 #include "tipodecampo.h"
 
 #include <QList>
@@ -19,14 +20,19 @@ struct CampoExistente {
     QString nome;
     QString tipoSql;
     TipoDeCampo tipo;
+    DefinicaoDoCampo definicao = {};
+    QString indiceUnico = {};  // the name of the unique index of the column alone, if any
 };
 
-// The key column and every other column, in table order.
+// The key column and every other column, in table order, and the cadastro's name as typed.
 struct Estrutura {
     QString chave;
     QList<CampoExistente> campos;
+    QString nomeDigitado;
 };
 Estrutura LerEstrutura(Connection& conexao, const QString& cadastro);
+// The field of the structure whose column is `nome`; none when there is no such column.
+const CampoExistente* campoChamado(const Estrutura& estrutura, const QString& nome);
 
 // A field as the user left it in the designer: `original` is the column it was, empty for a
 // new field.
@@ -34,14 +40,18 @@ struct CampoEditado {
     QString original;
     QString nome;
     TipoDeCampo tipo;
+    DefinicaoDoCampo definicao = {};
 };
 
-// The one statement that turns `antes` into `depois` and renames the table to `novoNome`;
-// empty when nothing changes. Columns absent from `depois` are dropped; a column keeps its
-// place and, unless retyped, its exact definition; new columns go where they stand in `depois`.
-// Every value must convert exactly, or the statement fails and nothing changes.
+// The one statement that turns `antes` into `depois` and renames the table to `novoNome`, typed
+// as `novoNomeDigitado` (empty: as it was); empty when nothing changes. Columns absent from
+// `depois` are dropped; a column keeps its place and, unless retyped or given other rules, its
+// exact definition; new columns go where they stand in `depois`. Every value must convert
+// exactly, and fill a field made required or unique, or the statement fails and nothing
+// changes.
 QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
-                             const Estrutura& antes, const QList<CampoEditado>& depois);
+                             const Estrutura& antes, const QList<CampoEditado>& depois,
+                             const QString& novoNomeDigitado = {});
 
 // The values of a column that would not convert exactly from its type to `para`: how many, and
 // the first few, as text. Nothing when all convert; a change that can lose nothing (an integer
@@ -52,6 +62,19 @@ struct ValoresSemConversao {
 };
 std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const QString& cadastro,
                                                      const CampoExistente& campo, TipoDeCampo para);
+
+// The records that would break a rule the field is given: of `obrigatorio`, how many have no
+// value (none listed: an empty value has no text to show); of `unico`, how many values are held
+// by more than one record, and the first few. Nothing when none would.
+std::optional<ValoresSemConversao> conferirObrigatorio(Connection& conexao, const QString& cadastro,
+                                                       const QString& coluna);
+std::optional<ValoresSemConversao> conferirUnico(Connection& conexao, const QString& cadastro,
+                                                 const QString& coluna);
+
+// The column's different values, up to `limite`, in order: the options a text field that
+// becomes a list is offered.
+QStringList valoresDistintos(Connection& conexao, const QString& cadastro, const QString& coluna,
+                             int limite);
 
 // How many records have a value in the column (neither NULL nor an empty text).
 qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QString& coluna);

@@ -33,10 +33,10 @@ Exportacao::Desfecho Exportacao::exportar(const TableDataset& dados, const std::
     if (!saida.open(QIODevice::WriteOnly))
         return falhou(saida);
     QByteArray bloco = planilha::kBom;
-    acrescentarLinha(bloco, campos, [&](int campo) { return dados.field(campo).nome; });
+    acrescentarLinha(bloco, campos, [&](int campo) { return dados.field(campo).nomeVisto(); });
     for (int r = 0; r < dados.recordCount() && !cancelado; ++r) {
         acrescentarLinha(bloco, campos, [&](int campo) {
-            return planilha::textoNoArquivo(dados.field(campo).tipo, dados.textAt(r, campo));
+            return planilha::textoNoArquivo(dados.field(campo), dados.textAt(r, campo));
         });
         if (bloco.size() >= kBloco) {
             if (saida.write(bloco) != bloco.size())

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "espera.h"
+#include "nomes.h"
 
 #include <QCoreApplication>
 
@@ -25,9 +26,29 @@ QStringList GestaoDeCadastros::nomes()
     return nomes;
 }
 
-void GestaoDeCadastros::criar(const QString& cadastro, const QList<CampoNovo>& campos)
+QHash<QString, QString> GestaoDeCadastros::nomesDigitados()
 {
-    noServidor([&] { CriarTabela(conexao_, cadastro, campos); });
+    QHash<QString, QString> digitados;
+    noServidor([&] {
+        for (const BoundRow& linha : conexao_.select(
+                 QStringLiteral("SELECT TABLE_NAME, TABLE_COMMENT FROM information_schema.TABLES "
+                                "WHERE TABLE_SCHEMA = ? AND TABLE_COMMENT <> ''"),
+                 {nomeDoBanco().toUtf8()})) {
+            if (linha.size() < 2 || !linha[0] || !linha[1])
+                continue;
+            const QString nome = QString::fromUtf8(*linha[0]);
+            const QString digitado = nomeDigitadoDaTabela(QString::fromUtf8(*linha[1]), nome);
+            if (!digitado.isEmpty())
+                digitados.insert(nome, digitado);
+        }
+    });
+    return digitados;
+}
+
+void GestaoDeCadastros::criar(const QString& cadastro, const QList<CampoNovo>& campos,
+                              const QString& nomeDigitado)
+{
+    noServidor([&] { CriarTabela(conexao_, cadastro, campos, nomeDigitado); });
 }
 
 void GestaoDeCadastros::excluir(const QString& cadastro)
@@ -52,6 +73,30 @@ std::optional<ValoresSemConversao> GestaoDeCadastros::conferirConversao(const QS
     std::optional<ValoresSemConversao> sem;
     noServidor([&] { sem = ::conferirConversao(conexao_, cadastro, campo, para); });
     return sem;
+}
+
+std::optional<ValoresSemConversao> GestaoDeCadastros::conferirObrigatorio(const QString& cadastro,
+                                                                          const QString& coluna)
+{
+    std::optional<ValoresSemConversao> sem;
+    noServidor([&] { sem = ::conferirObrigatorio(conexao_, cadastro, coluna); });
+    return sem;
+}
+
+std::optional<ValoresSemConversao> GestaoDeCadastros::conferirUnico(const QString& cadastro,
+                                                                    const QString& coluna)
+{
+    std::optional<ValoresSemConversao> sem;
+    noServidor([&] { sem = ::conferirUnico(conexao_, cadastro, coluna); });
+    return sem;
+}
+
+QStringList GestaoDeCadastros::valoresDistintos(const QString& cadastro, const QString& coluna,
+                                                int limite)
+{
+    QStringList valores;
+    noServidor([&] { valores = ::valoresDistintos(conexao_, cadastro, coluna, limite); });
+    return valores;
 }
 
 qint64 GestaoDeCadastros::contarPreenchidos(const QString& cadastro, const QString& coluna)

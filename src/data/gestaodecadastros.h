@@ -4,6 +4,7 @@
 #include "esquema.h"
 #include "estrutura.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -26,7 +27,10 @@ public:
     void conectar();
     // The cadastros there are now, whoever made them.
     QStringList nomes();
-    void criar(const QString& cadastro, const QList<CampoNovo>& campos);
+    // The names as the user typed them, for the cadastros whose table keeps one.
+    QHash<QString, QString> nomesDigitados();
+    void criar(const QString& cadastro, const QList<CampoNovo>& campos,
+               const QString& nomeDigitado = {});
     void excluir(const QString& cadastro);
 
     // The structure to edit: the fields of a change that was interrupted get their names back
@@ -35,6 +39,11 @@ public:
     std::optional<ValoresSemConversao> conferirConversao(const QString& cadastro,
                                                          const CampoExistente& campo,
                                                          TipoDeCampo para);
+    std::optional<ValoresSemConversao> conferirObrigatorio(const QString& cadastro,
+                                                           const QString& coluna);
+    std::optional<ValoresSemConversao> conferirUnico(const QString& cadastro,
+                                                     const QString& coluna);
+    QStringList valoresDistintos(const QString& cadastro, const QString& coluna, int limite);
     qint64 contarPreenchidos(const QString& cadastro, const QString& coluna);
     AlteracaoFeita alterar(const AlteracaoPedida& pedida, Espera* espera);
     void duplicar(const QString& origem, const QString& copia, bool comRegistros, Espera* espera);

@@ -5,6 +5,7 @@
 #include "identificador.h"
 #include "leituradatabela.h"
 #include "nomes.h"
+#include "regrasdoregistro.h"
 #include "tabelaaberta.h"
 
 namespace {
@@ -141,6 +142,9 @@ void GravacaoDeRegistros::inserir(TabelaAberta& tabela, RegistroEmGravacao& regi
     const std::vector<Campo>& campos = *registro.campos;
     ValoresEscritos valores = valoresEditados(campos, registro.edicao);
     std::erase_if(valores, [](const auto& v) { return !v.second.has_value(); });
+    exigirObrigatorios(campos, valores);
+    if (temUnicos(campos, valores))
+        noServidor([&] { exigirUnicos(conexao_, tabela.nome(), campos, valores, std::nullopt); });
     Escrita escrita = novaEscrita(tabela, campos, Escrita::Tipo::Inclusao, {});
     const int chave = campoChave(campos);
     // Only while the table is the one read: a SELECT of the values, so that its WHERE can
@@ -211,6 +215,8 @@ GravacaoDeRegistros::Rodada GravacaoDeRegistros::alterarUmaVez(TabelaAberta& tab
     const int chave = campoChave(campos);
     Escrita escrita = novaEscrita(tabela, campos, Escrita::Tipo::Alteracao, {});
     const QByteArray chaveLida = registro.guardado[size_t(chave)].value_or(QByteArray());
+    if (temUnicos(campos, valores))
+        noServidor([&] { exigirUnicos(conexao_, tabela.nome(), campos, valores, chaveLida); });
     QStringList atribuicoes;
     std::vector<BoundValue> parametros;
     for (const auto& [campo, valor] : valores) {

@@ -27,8 +27,9 @@ void exigirComoConferidas(Connection& conexao, const QString& tabela,
         const auto coluna = std::find_if(colunas.begin(), colunas.end(), [&](const auto& c) {
             return c.nome.compare(conferido.nome, Qt::CaseInsensitive) == 0;
         });
-        const Campo agora =
-            coluna == colunas.end() ? Campo{} : campoDaColuna(coluna->nome, coluna->tipo);
+        const Campo agora = coluna == colunas.end()
+                                ? Campo{}
+                                : campoDaColuna(coluna->nome, coluna->tipo, coluna->comentario);
         if (coluna == colunas.end() || agora.tipo != conferido.tipo ||
             agora.tamanho != conferido.tamanho || agora.casasDecimais != conferido.casasDecimais)
             throw DbError(Textos::tr("A estrutura do cadastro %1 foi alterada por outro usuário "

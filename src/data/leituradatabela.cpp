@@ -18,13 +18,17 @@ std::vector<Campo> lerCampos(Connection& conexao, const QString& tabela, Colunas
 {
     std::vector<Campo> campos;
     colunas.clear();
-    ResultSet lidas = conexao.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela));
+    // Field, Type, Collation, Null, Key, Default, Extra, Privileges, Comment.
+    ResultSet lidas =
+        conexao.query(QStringLiteral("SHOW FULL COLUMNS FROM ") + quoteIdentifier(tabela));
     int chaves = 0;
     while (lidas.next()) {
-        Campo campo = campoDaColuna(lidas.text(0), lidas.text(1));
-        campo.chave = lidas.text(3) == QLatin1String("PRI");
+        Campo campo = campoDaColuna(lidas.text(0), lidas.text(1), lidas.text(8));
+        campo.obrigatorio = lidas.text(3) == QLatin1String("NO");
+        campo.chave = lidas.text(4) == QLatin1String("PRI");
+        campo.unico = lidas.text(4) == QLatin1String("UNI");
         chaves += campo.chave;
-        colunas.push_back({lidas.text(0), lidas.text(1)});
+        colunas.push_back({lidas.text(0), lidas.text(1), lidas.text(8)});
         campos.push_back(std::move(campo));
     }
     if (chaves > 1)  // a key of several columns cannot find a row by one value

@@ -97,12 +97,19 @@ void acrescentarCampo(QByteArray& linha, QStringView texto, char separador)
     linha += '"';
 }
 
-QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado)
+QString textoNoArquivo(const Campo& campo, const QString& guardado)
 {
-    if (formaDo(tipo) != Forma::Decimal)
+    if (guardado.isEmpty())
         return guardado;
-    QString texto = guardado;
-    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (campo.tipo == TipoDeCampo::Percentual)
+        return valores::decimalBrasileiro(
+                   QString::fromLatin1(valores::decimalDeslocado(guardado.toLatin1(), 2)), false) +
+               u'%';
+    if (formaDo(campo.tipo) == Forma::Decimal)
+        return valores::decimalBrasileiro(guardado, false);
+    Campo semMascara = campo;
+    semMascara.mascara.clear();
+    return textoExibido(semMascara, guardado);
 }
 
 QByteArray emUtf8(const QByteArray& bytes)

@@ -20,9 +20,11 @@ inline constexpr char kBom[] = "\xEF\xBB\xBF";
 
 // Appends one field of a line, quoted when it must be.
 void acrescentarCampo(QByteArray& linha, QStringView texto, char separador = ';');
-// What a stored value (as Coluna::texto gives it) becomes in a file: decimals with a comma and
-// no grouping, dates dd/MM/yyyy, times hh:mm:ss; empty for no value.
-QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado);
+// What a stored value (as Coluna::texto gives it) becomes in a file: numbers and amounts with a
+// comma and no grouping nor "R$", so that a spreadsheet reads them as numbers ("1234,56",
+// "12,5%"); dates dd/MM/yyyy, times hh:mm:ss; other values as the field shows them ("Sim",
+// "123.456.789-09"); empty for no value. Read back through the field, each is the value again.
+QString textoNoArquivo(const Campo& campo, const QString& guardado);
 
 // A file's bytes as UTF-8: the same bytes when they are UTF-8 already (a mark at the start
 // kept: see semMarca); UTF-16 when it starts with its mark; a byte that is not part of a valid

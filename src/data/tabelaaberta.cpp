@@ -123,12 +123,13 @@ ColunasDaTabela TabelaAberta::colunasNoServidor(Connection& conexao, const QStri
 {
     ColunasDaTabela colunas;
     for (const BoundRow& coluna : conexao.select(
-             QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE FROM information_schema.COLUMNS "
-                            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
-                            "ORDINAL_POSITION"),
+             QStringLiteral("SELECT COLUMN_NAME, COLUMN_TYPE, COLUMN_COMMENT FROM "
+                            "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                            "TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
              {tabela.toUtf8()}))
         colunas.push_back({QString::fromUtf8(coluna[0].value_or(QByteArray())),
-                           QString::fromUtf8(coluna[1].value_or(QByteArray()))});
+                           QString::fromUtf8(coluna[1].value_or(QByteArray())),
+                           QString::fromUtf8(coluna[2].value_or(QByteArray()))});
     return colunas;
 }
 

@@ -10,10 +10,12 @@
 
 class Connection;
 
-// A column of a table: its name and its declared type, as the server lists them.
+// A column of a table: its name, its declared type and its comment (where the program keeps
+// the field's marker), as the server lists them.
 struct ColunaDaTabela {
     QString nome;
     QString tipo;
+    QString comentario;
     bool operator==(const ColunaDaTabela&) const = default;
 };
 using ColunasDaTabela = std::vector<ColunaDaTabela>;

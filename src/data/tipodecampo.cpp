@@ -12,33 +12,74 @@ using F = Forma;
 using T = TipoDeCampo;
 
 // In the order of TipoDeCampo.
-constexpr std::array<DescricaoDoTipo, 8> kTipos = {{
+constexpr std::array<DescricaoDoTipo, 18> kTipos = {{
     {T::Texto, F::Texto, A::Bytes, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Texto"),
-     "Texto/Text", "VARCHAR(255)", nullptr, nullptr, "MMMMMMMMMMMMMMMMMMMMMM", nullptr},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Texto"), "Texto/Text", nullptr, "VARCHAR(255)", nullptr,
+     nullptr, "MMMMMMMMMMMMMMMMMMMMMM", nullptr},
     {T::Inteiro, F::Inteiro, A::Numero, C::Inteiro, true, INT32_MIN, INT32_MAX,
-     QT_TRANSLATE_NOOP("TipoDeCampo", "Inteiro"), "Número Inteiro/Integer", "INT(11)", nullptr,
-     nullptr, "0000000000", "-0123456789"},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Inteiro"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Número Inteiro"), "Número Inteiro/Integer", nullptr,
+     "INT(11)", nullptr, nullptr, "0000000000", "-0123456789"},
     {T::Decimal, F::Decimal, A::Numero, C::Decimal, true, 0, 0,
-     QT_TRANSLATE_NOOP("TipoDeCampo", "Decimal"), "Número Decimal/Decimal", "DECIMAL(18,2)",
-     nullptr, nullptr, "000.000.000,00", "-0123456789,"},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Decimal"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Número Decimal"), "Número Decimal/Decimal", nullptr,
+     "DECIMAL(18,2)", nullptr, nullptr, "000.000.000,00", "-.0123456789,"},
     {T::Data, F::Data, A::Numero, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Data"),
-     "Data/Date", "DATE", "99/99/9999", "99/99/9999", "00/00/0000", "/0123456789"},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Data"), "Data/Date", nullptr, "DATE", "99/99/9999",
+     "99/99/9999", "00/00/0000", "/0123456789"},
     {T::Hora, F::Hora, A::Numero, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Hora"),
-     "Hora/Time", "TIME", "99:99", "99:99:99", "00:00:00", "-:0123456789"},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Hora"), "Hora/Time", nullptr, "TIME", "99:99", nullptr,
+     "00:00:00", "-:0123456789"},
+    {T::Moeda, F::Decimal, A::Numero, C::Decimal, true, 0, 0,
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Moeda"), QT_TRANSLATE_NOOP("TipoDeCampo", "Moeda"),
+     "Moeda/Currency", "moeda", "DECIMAL(15,2)", nullptr, nullptr, "-R$ 000.000.000,00",
+     "-()R$ .0123456789,"},
+    {T::Percentual, F::Decimal, A::Numero, C::Decimal, true, 0, 0,
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Percentual"), QT_TRANSLATE_NOOP("TipoDeCampo", "Percentual"),
+     "Percentual/Percent", "percentual", "DECIMAL(9,4)", nullptr, nullptr, "000,00 %",
+     "-% .0123456789,"},
+    {T::SimNao, F::Inteiro, A::Numero, C::Inteiro, true, 0, 1,
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Sim/Não"), QT_TRANSLATE_NOOP("TipoDeCampo", "Sim/Não"),
+     "Sim/Não/Yes/No", "simnao", "TINYINT(1)", nullptr, nullptr, "Não", nullptr},
+    {T::Lista, F::Texto, A::Bytes, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "Lista"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Lista de opções"), "Lista de opções/Choice list", "lista",
+     "VARCHAR(255)", nullptr, nullptr, "MMMMMMMMMMMMMM", nullptr},
+    {T::TextoLongo, F::Texto, A::Bytes, C::Texto, true, 0, 0,
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Texto longo"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Texto longo"), "Texto longo/Long text", "textolongo", "TEXT",
+     nullptr, nullptr, "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", nullptr},
+    {T::Cpf, F::Texto, A::Bytes, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "CPF"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "CPF"), "CPF", "cpf", "CHAR(11)", nullptr, nullptr,
+     "000.000.000-00", "-.0123456789"},
+    {T::Cnpj, F::Texto, A::Bytes, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "CNPJ"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "CNPJ"), "CNPJ", "cnpj", "CHAR(14)", nullptr, nullptr,
+     "MM.MMM.MMM/MMMM-00", nullptr},
+    {T::Cep, F::Texto, A::Bytes, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "CEP"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "CEP"), "CEP", "cep", "CHAR(8)", nullptr, nullptr,
+     "00000-000", "-0123456789"},
+    {T::Telefone, F::Texto, A::Bytes, C::Texto, true, 0, 0,
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Telefone"), QT_TRANSLATE_NOOP("TipoDeCampo", "Telefone"),
+     "Telefone/Phone", "telefone", "VARCHAR(20)", nullptr, nullptr, "(00) 00000-0000",
+     "() -0123456789"},
+    {T::Email, F::Texto, A::Bytes, C::Texto, true, 0, 0, QT_TRANSLATE_NOOP("TipoDeCampo", "E-mail"),
+     QT_TRANSLATE_NOOP("TipoDeCampo", "E-mail"), "E-mail", "email", "VARCHAR(254)", nullptr,
+     nullptr, "MMMMMMMMMMMMMMMMMMMM", nullptr},
     {T::Grande, F::Inteiro, A::Numero, C::Inteiro, true, INT64_MIN, INT64_MAX,
-     QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), "Outro/Other", nullptr, nullptr, nullptr,
-     "0000000000", "-0123456789"},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), QT_TRANSLATE_NOOP("TipoDeCampo", "Outro"),
+     "Outro/Other", nullptr, nullptr, nullptr, nullptr, "0000000000", "-0123456789"},
     {T::Outro, F::Texto, A::Bytes, C::Texto, false, 0, 0,
-     QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), "Outro/Other", nullptr, nullptr, nullptr,
-     "0000000000", nullptr},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), QT_TRANSLATE_NOOP("TipoDeCampo", "Outro"),
+     "Outro/Other", nullptr, nullptr, nullptr, nullptr, "0000000000", nullptr},
     {T::Binario, F::Texto, A::Bytes, C::Bytes, false, 0, 0,
-     QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), "Outro/Other", nullptr, nullptr, nullptr,
-     "0000000000", nullptr},
+     QT_TRANSLATE_NOOP("TipoDeCampo", "Desconhecido"), QT_TRANSLATE_NOOP("TipoDeCampo", "Outro"),
+     "Outro/Other", nullptr, nullptr, nullptr, nullptr, "0000000000", nullptr},
 }};
 
 // The order in which the designer offers its types.
-constexpr std::array<TipoDeCampo, 5> kDoDesigner = {T::Data, T::Hora, T::Decimal, T::Inteiro,
-                                                    T::Texto};
+constexpr std::array<TipoDeCampo, 15> kDoDesigner = {
+    T::Data,  T::Hora,       T::Decimal, T::Inteiro,  T::Texto,
+    T::Moeda, T::Percentual, T::SimNao,  T::Lista,    T::TextoLongo,
+    T::Cpf,   T::Cnpj,       T::Cep,     T::Telefone, T::Email};
 
 }  // namespace
 
@@ -47,7 +88,33 @@ const DescricaoDoTipo& descricaoDoTipo(TipoDeCampo tipo)
     return kTipos[size_t(tipo)];
 }
 
-TipoDaColuna tipoDaColuna(const QString& tipoDeclarado)
+namespace {
+
+TipoDaColuna tipoDeclarado(const QString& tipoDeclarado);
+
+}  // namespace
+
+std::optional<TipoDeCampo> tipoDoMarcador(const QString& marcador)
+{
+    for (const DescricaoDoTipo& tipo : kTipos)
+        if (tipo.marcador && marcador == QLatin1String(tipo.marcador))
+            return tipo.tipo;
+    return std::nullopt;
+}
+
+TipoDaColuna tipoDaColuna(const QString& declarado, const QString& marcador)
+{
+    TipoDaColuna tipo = tipoDeclarado(declarado);
+    const std::optional<TipoDeCampo> marcadoComo = tipoDoMarcador(marcador);
+    if (marcadoComo && declarado.compare(QLatin1String(descricaoDoTipo(*marcadoComo).tipoSql),
+                                         Qt::CaseInsensitive) == 0)
+        tipo.tipo = *marcadoComo;
+    return tipo;
+}
+
+namespace {
+
+TipoDaColuna tipoDeclarado(const QString& tipoDeclarado)
 {
     static const QRegularExpression forma(
         QStringLiteral(R"(^(\w+)(?:\((\d+)(?:,(\d+))?\))?\s*(.*)$)"));
@@ -88,6 +155,8 @@ TipoDaColuna tipoDaColuna(const QString& tipoDeclarado)
     return {};
 }
 
+}  // namespace
+
 bool mesmoValor(TipoDeCampo tipo, const BoundValue& a, const BoundValue& b)
 {
     if (!a || !b)
@@ -107,10 +176,17 @@ std::span<const TipoDeCampo> tiposDoDesigner()
     return kDoDesigner;
 }
 
-TipoDeCampo tipoDoDesigner(const QString& tipoSql)
+TipoDeCampo tipoDoDesigner(const QString& tipoSql, const QString& marcador)
 {
+    const std::optional<TipoDeCampo> marcadoComo = tipoDoMarcador(marcador);
+    const auto doTipo = [&](TipoDeCampo tipo) {
+        return tipoSql.compare(QLatin1String(descricaoDoTipo(tipo).tipoSql), Qt::CaseInsensitive) ==
+               0;
+    };
+    if (marcadoComo && doTipo(*marcadoComo))
+        return *marcadoComo;
     for (const TipoDeCampo tipo : kDoDesigner)
-        if (tipoSql.compare(QLatin1String(descricaoDoTipo(tipo).tipoSql), Qt::CaseInsensitive) == 0)
+        if (!marcado(tipo) && doTipo(tipo))
             return tipo;
     return T::Outro;
 }
@@ -118,6 +194,11 @@ TipoDeCampo tipoDoDesigner(const QString& tipoSql)
 QString legendaDoTipo(TipoDeCampo tipo)
 {
     return QString::fromUtf8(descricaoDoTipo(tipo).legenda);
+}
+
+QString nomeDoTipo(TipoDeCampo tipo)
+{
+    return QCoreApplication::translate("TipoDeCampo", descricaoDoTipo(tipo).nome);
 }
 
 std::optional<TipoDeCampo> tipoDaLegenda(const QString& legenda)

@@ -14,9 +14,21 @@ enum class TipoDeCampo {
     Decimal,  // DECIMAL(p,s) with s > 0
     Data,     // DATE
     Hora,     // TIME
-    Grande,   // signed BIGINT
-    Outro,    // any other type: shown and edited as text
-    Binario,  // bytes (BLOB, BINARY, BIT, geometry): shown and edited as text, compared as bytes
+    // The types below are told apart from the five above by the marker the program writes in
+    // the column's comment; without it, their columns read as the column type alone says.
+    Moeda,       // DECIMAL(15,2), shown "R$ 1.234,56"
+    Percentual,  // DECIMAL(9,4) holding the fraction, shown "12,5 %"
+    SimNao,      // TINYINT(1): 1 or 0
+    Lista,       // VARCHAR(255), one of the options kept with the column
+    TextoLongo,  // TEXT
+    Cpf,         // CHAR(11), the digits
+    Cnpj,        // CHAR(14), letters and digits
+    Cep,         // CHAR(8), the digits
+    Telefone,    // VARCHAR(20), the digits with the area code
+    Email,       // VARCHAR(254)
+    Grande,      // signed BIGINT
+    Outro,       // any other type: shown and edited as text
+    Binario,     // bytes (BLOB, BINARY, BIT, geometry): shown and edited as text, compared as bytes
 };
 
 // What a value of a type is underneath: how it is typed, kept, shown, searched and sorted.
@@ -53,7 +65,10 @@ struct DescricaoDoTipo {
     int64_t minimo;  // whole numbers: the limits
     int64_t maximo;
     const char* palavra;  // the search list's word, in the context "TipoDeCampo"
+    const char* nome;     // the type's name in a message, in the context "TipoDeCampo"
     const char* legenda;  // the designer's caption
+    // The type's word in the column's comment; null for a type the column type alone tells.
+    const char* marcador;
     const char* tipoSql;  // the column the designer makes; null: the designer does not offer it
     const char* mascara;  // the editor's edit mask; null: none
     const char* mascaraDaPesquisa;
@@ -73,13 +88,22 @@ inline bool numerica(Forma forma)
 }
 
 // The type of a column as the server lists it ("varchar(255)", "int(11) unsigned"), with the
-// size of a text or the digits and decimal places of a decimal.
+// size of a text or the digits and decimal places of a decimal. A marker (the type's word kept in
+// the column's comment) gives its type to a column whose declared type is exactly the marked
+// type's; any other column is read by its declared type alone, as another tool sees it.
 struct TipoDaColuna {
     TipoDeCampo tipo = TipoDeCampo::Outro;
-    int tamanho = 0;  // characters of a VARCHAR, digits of a DECIMAL
+    int tamanho = 0;  // characters of a VARCHAR or CHAR, digits of a DECIMAL
     int casasDecimais = 0;
 };
-TipoDaColuna tipoDaColuna(const QString& tipoDeclarado);
+TipoDaColuna tipoDaColuna(const QString& tipoDeclarado, const QString& marcador = {});
+// The type whose marker is `marcador`; none for a word of no type.
+std::optional<TipoDeCampo> tipoDoMarcador(const QString& marcador);
+// A type told apart by a marker alone.
+inline bool marcado(TipoDeCampo tipo)
+{
+    return descricaoDoTipo(tipo).marcador != nullptr;
+}
 
 // Two values in the server's text form that the server holds as the same value of the type.
 bool mesmoValor(TipoDeCampo tipo, const BoundValue& a, const BoundValue& b);
@@ -90,12 +114,14 @@ QString palavraDoTipo(TipoDeCampo tipo);
 // The designer's types, in the order it offers them, and the one a new field takes.
 std::span<const TipoDeCampo> tiposDoDesigner();
 constexpr TipoDeCampo kTipoDeCampoNovo = TipoDeCampo::Texto;
-// The designer's type of an existing column: the one whose column type is exactly the
-// column's, in any case; Outro for a column another tool made, which the designer keeps as it
-// is.
-TipoDeCampo tipoDoDesigner(const QString& tipoSql);
+// The designer's type of an existing column: the marked type whose column type is exactly the
+// column's, or else the unmarked one, in any case; Outro for a column another tool made, which
+// the designer keeps as it is.
+TipoDeCampo tipoDoDesigner(const QString& tipoSql, const QString& marcador = {});
 // The designer's caption; that of Outro for a type it does not make.
 QString legendaDoTipo(TipoDeCampo tipo);
+// The type's name in a message, in the language chosen ("Número Inteiro", "Integer").
+QString nomeDoTipo(TipoDeCampo tipo);
 std::optional<TipoDeCampo> tipoDaLegenda(const QString& legenda);
 // The column type the designer makes for the type; empty for one it does not make.
 QString TipoSql(TipoDeCampo tipo);

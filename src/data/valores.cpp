@@ -219,6 +219,46 @@ QByteArray decimalDasUnidades(int64_t unidades, int casas)
     return unidades < 0 ? '-' + digitos : digitos;
 }
 
+QByteArray decimalDeslocado(QByteArrayView texto, int casas)
+{
+    const bool negativo = texto.startsWith('-');
+    const QByteArrayView numero = texto.sliced(negativo || texto.startsWith('+') ? 1 : 0);
+    const qsizetype ponto = numero.indexOf('.');
+    QByteArray digitos = numero.toByteArray();
+    qsizetype inteiros = ponto < 0 ? numero.size() : ponto;
+    if (ponto >= 0)
+        digitos.remove(ponto, 1);
+    inteiros += casas;
+    if (inteiros <= 0) {
+        digitos.prepend(QByteArray(1 - inteiros, '0'));
+        inteiros = 1;
+    } else if (inteiros > digitos.size()) {
+        digitos.append(QByteArray(inteiros - digitos.size(), '0'));
+    }
+    digitos.insert(inteiros, '.');
+    return decimalCanonico(negativo ? '-' + digitos : digitos);
+}
+
+QString decimalBrasileiro(QStringView texto, bool agrupar)
+{
+    const bool negativo = texto.startsWith(u'-');
+    const QStringView numero = texto.sliced(negativo ? 1 : 0);
+    const qsizetype ponto = numero.indexOf(u'.');
+    const QStringView inteiros = ponto < 0 ? numero : numero.first(ponto);
+    QString escrito;
+    escrito.reserve(texto.size() + texto.size() / 3 + 1);
+    if (negativo)
+        escrito += u'-';
+    for (qsizetype i = 0; i < inteiros.size(); ++i) {
+        if (agrupar && i > 0 && (inteiros.size() - i) % 3 == 0)
+            escrito += u'.';
+        escrito += inteiros[i];
+    }
+    if (ponto >= 0)
+        escrito += u',' + numero.sliced(ponto + 1).toString();
+    return escrito;
+}
+
 int parteNumerica(QStringView parte)
 {
     bool ok = false;

@@ -44,6 +44,13 @@ std::optional<int64_t> unidadesDoDecimal(QByteArrayView texto, int casas);
 // Back to the text, with all the places: 123450 in two places is "1234.50".
 QByteArray decimalDasUnidades(int64_t unidades, int casas);
 
+// A decimal text moved `casas` places: left (a division by 10 to the `casas`) when negative,
+// in the canonical form: "12.5" moved -2 is "0.125".
+QByteArray decimalDeslocado(QByteArrayView texto, int casas);
+// A decimal text ("-1234567.89") as Brazilians write it: "-1.234.567,89"; `agrupar` false
+// leaves out the points between thousands, as a spreadsheet reads a number.
+QString decimalBrasileiro(QStringView texto, bool agrupar = true);
+
 // Parts of a "yyyy-mm-dd" or "hh:mm:ss" text that hold no number count as zero.
 int parteNumerica(QStringView parte);
 

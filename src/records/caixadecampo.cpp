@@ -1,5 +1,6 @@
 #include "caixadecampo.h"
 
+#include "controledocampo.h"
 #include "guarda.h"
 #include "tabledataset.h"
 
@@ -19,6 +20,9 @@ public:
 
     State validate(QString& texto, int& cursor) const override
     {
+        if (caracteres(texto) > limite_)
+            if (auto* caixa = qobject_cast<QWidget*>(parent()))
+                avisarLimite(caixa, limite_);  // never a key dropped without a word
         for (qsizetype excesso = caracteres(texto) - limite_; excesso > 0 && cursor > 0;
              --excesso) {
             const bool par = cursor >= 2 && texto[cursor - 1].isLowSurrogate() &&
@@ -36,18 +40,23 @@ private:
 
 }  // namespace
 
-CaixaDeCampo::CaixaDeCampo(TableDataset& dados, QString campo, QWidget* parent)
-    : QLineEdit(parent), dados_(dados), campo_(std::move(campo))
+CaixaDeCampo::CaixaDeCampo(TableDataset& dados, QString campo, QWidget* parent) : QLineEdit(parent)
 {
-    connect(&dados_, &TableDataset::registroMudou, this, guardado(this, &CaixaDeCampo::mostrar));
-    connect(&dados_, &TableDataset::dadosRecarregados, this,
-            guardado(this, &CaixaDeCampo::mostrar));
-    connect(&dados_, &TableDataset::estadoMudou, this, guardado(this, &CaixaDeCampo::mostrar));
-    connect(&dados_, &TableDataset::valorMudou, this, guardado([this](int campo) {
-        if (campo == dados_.fieldIndex(campo_))
-            mostrar();
-    }));
-    connect(this, &QLineEdit::textEdited, this, guardado(this, &CaixaDeCampo::digitado));
+    ligacao_ =
+        new LigacaoAoCampo(dados, std::move(campo), this,
+                           [this](const Campo* c, const QString& texto) { exibir(c, texto); });
+    connect(this, &QLineEdit::textEdited, this,
+            guardado([this](const QString& texto) { ligacao_->dado(texto); }));
+}
+
+const QString& CaixaDeCampo::campo() const
+{
+    return ligacao_->campo();
+}
+
+void CaixaDeCampo::mostrar()
+{
+    ligacao_->mostrar();
 }
 
 QString CaixaDeCampo::mascaraDeEntrada(const QString& mascara)
@@ -66,24 +75,24 @@ QString CaixaDeCampo::mascaraDeEntrada(const QString& mascara)
     return entrada + QStringLiteral(";_");
 }
 
-void CaixaDeCampo::mostrar()
+void CaixaDeCampo::exibir(const Campo* campo, const QString& texto)
 {
-    if (digitando_)
-        return;  // the box already shows what is being typed
-    const int indice = dados_.isActive() ? dados_.fieldIndex(campo_) : -1;
-    // Typing into no record would start one that the user never asked for and does not see.
-    setEnabled(indice >= 0 && dados_.recordCount() > 0);
-    if (indice < 0) {
+    if (!campo) {
         clear();
         return;
     }
-    const Campo& campo = dados_.field(indice);
-    const QString mascara = mascaraDeEntrada(campo.mascara);
+    // A time is typed as people write it ("8h30", "830"), which no input mask takes; its mask
+    // only says how it is shown.
+    const QString mascara =
+        formaDo(campo->tipo) == Forma::Hora ? QString() : mascaraDeEntrada(campo->mascara);
     if (inputMask() != mascara)
         setInputMask(mascara);
-    setAlignment(campo.alinhamento);
-    limitar(campo.tipo == TipoDeCampo::Texto && mascara.isEmpty() ? campo.tamanho : 0);
-    const QString texto = dados_.displayText(indice);
+    setAlignment(campo->alinhamento);
+    // A text is kept as typed, so its size is the column's; a document is typed with
+    // punctuation that it is not kept with.
+    const bool comoDigitado =
+        campo->tipo == TipoDeCampo::Texto || campo->tipo == TipoDeCampo::Email;
+    limitar(comoDigitado && mascara.isEmpty() ? campo->tamanho : 0);
     if (text() != texto) {
         setText(texto);
         if (!mascara.isEmpty())
@@ -110,17 +119,4 @@ bool CaixaDeCampo::event(QEvent* event)
         return true;
     }
     return QLineEdit::event(event);
-}
-
-void CaixaDeCampo::digitado(const QString& texto)
-{
-    const int indice = dados_.fieldIndex(campo_);
-    if (indice < 0)
-        return;
-    // A keystroke the size limit took back changes nothing, and starts no edit.
-    if (dados_.estado() == TableDataset::Estado::Navegando && texto == dados_.displayText(indice))
-        return;
-    digitando_ = true;
-    const auto fim = qScopeGuard([this] { digitando_ = false; });
-    dados_.setFieldText(indice, texto);
 }

@@ -2,7 +2,9 @@
 
 #include <QLineEdit>
 
+class LigacaoAoCampo;
 class TableDataset;
+struct Campo;
 
 // An edit box bound to one field of the dataset by the field's name: it shows the current
 // record's value through the field's mask, and what the user types goes to the dataset. It takes
@@ -14,7 +16,7 @@ class CaixaDeCampo : public QLineEdit {
 public:
     CaixaDeCampo(TableDataset& dados, QString campo, QWidget* parent = nullptr);
 
-    const QString& campo() const { return campo_; }
+    const QString& campo() const;
     // Shows the current record's value again.
     void mostrar();
 
@@ -26,10 +28,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void digitado(const QString& texto);
+    void exibir(const Campo* campo, const QString& texto);
     void limitar(int caracteres);
 
-    TableDataset& dados_;
-    QString campo_;
-    bool digitando_ = false;
+    LigacaoAoCampo* ligacao_;
 };

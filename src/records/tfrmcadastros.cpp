@@ -3,6 +3,7 @@
 #include "cadastroatual.h"
 #include "caixadecampo.h"
 #include "configuracao.h"
+#include "controledocampo.h"
 #include "cursorocupado.h"
 #include "dberror.h"
 #include "devolverfoco.h"
@@ -51,6 +52,7 @@ constexpr int kAlturaDaPesquisa = 105;
 constexpr int kPrimeiraLinha = 40;
 constexpr int kEntreLinhas = 30;
 constexpr int kAlturaDaEdicao = 21;
+constexpr int kLinhasDoTextoLongo = 4;  // the box of a long text; longer ones scroll
 constexpr int kFimDasEdicoes = 710;
 constexpr int kEntreRotuloEEdicao = 6;  // at least, where the caption is wider than designed
 constexpr int kMenorEdicao = 100;
@@ -214,7 +216,7 @@ void TFrmCadastros::criarMenu()
          Label1,
          "Label1",
          QT_TR_NOOP("Salvar"),
-         {Qt::CTRL | Qt::Key_S},
+         {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_Return},
          &TFrmCadastros::Image1Click},
         {Image2,
          "Image2",
@@ -414,7 +416,7 @@ void TFrmCadastros::definirOrdemDoTab()
     // The sort list, the record's boxes or the table, the toolbar, the spreadsheet buttons,
     // then the search panel's controls. Controls of the view not shown are passed over.
     QList<QWidget*> ordem{ComboBox2};
-    for (CaixaDeCampo* caixa : caixas_)
+    for (QWidget* caixa : caixas_)
         ordem.append(caixa);
     ordem << DBGrid1 << Image11 << Image1 << Image2 << Image3 << Image4 << Image5 << Image7
           << Image10 << Image6 << BtnImportar << BtnExportar << ComboBox1 << MaskEdit1 << Image8
@@ -445,26 +447,28 @@ void TFrmCadastros::FormCreate()
         if (ehNomeDaChave(campo.nome))
             continue;
         const int n = int(campo.nome.size());
-        CriarRotulo(campo.nome, campo.nome, top, 10);
+        CriarRotulo(legendaDoCampo(campo), campo.nome, top, 10);
         // The designed place, unless the caption reaches it in the font at hand.
         const int left = std::max(10 + 8 * n, fimDoRotulo(campo.nome) + kEntreRotuloEEdicao);
+        const int linhas = campo.tipo == TipoDeCampo::TextoLongo ? kLinhasDoTextoLongo : 1;
         CriarEdicao(TblDados, campo.nome, campo.nome, top, left,
-                    std::max(kFimDasEdicoes - left, kMenorEdicao));
+                    std::max(kFimDasEdicoes - left, kMenorEdicao),
+                    kAlturaDaEdicao + (linhas - 1) * kEntreLinhas);
         TblDados.setFieldMask(i, QLatin1String(descricaoDoTipo(campo.tipo).mascara));
         TblDados.setFieldAlignment(i, Qt::AlignLeft);
-        TblDados.setFieldLabel(i, emMaiusculasAZ(campo.nome));  // the table's column heading
+        TblDados.setFieldLabel(i, legendaDoCampo(campo));  // the table's column heading
         // The search reads the field by its position, whatever the entry shows.
         ComboBox1->addItem(entradaDaPesquisa(campo), i);
-        ComboBox2->addItem(campo.nome);
-        top += kEntreLinhas;
+        ComboBox2->addItem(campo.nomeVisto(), campo.nome);
+        top += linhas * kEntreLinhas;
     }
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     conteudo->setMinimumHeight(top);
     ajustarColunasDaTabela();
     TblDados.first();
-    for (CaixaDeCampo* caixa : caixas_)
-        caixa->mostrar();
+    for (QWidget* caixa : caixas_)
+        LigacaoAoCampo::de(caixa)->mostrar();
     mostrarSituacao();
     if (!caixas_.isEmpty())
         caixas_.front()->setFocus();
@@ -477,10 +481,16 @@ int TFrmCadastros::fimDoRotulo(const QString& campo) const
     return rotulo ? rotulo->geometry().right() + 1 : 10;
 }
 
+QString TFrmCadastros::legendaDoCampo(const Campo& campo)
+{
+    // A name the user typed is shown as typed; another tool's column by its name in capitals.
+    return campo.nomeDigitado.isEmpty() ? emMaiusculasAZ(campo.nome) : campo.nomeDigitado;
+}
+
 bool TFrmCadastros::CriarRotulo(const QString& texto, const QString& nome, int top, int left)
 {
     try {
-        auto* rotulo = new QLabel(emMaiusculasAZ(texto), conteudo);
+        auto* rotulo = new QLabel(texto, conteudo);
         rotulo->setObjectName(QStringLiteral("label_") + nome);
         rotulo->adjustSize();
         // Centred on its edit box's line, as the caption's baseline sits in the box.
@@ -493,13 +503,13 @@ bool TFrmCadastros::CriarRotulo(const QString& texto, const QString& nome, int t
 }
 
 bool TFrmCadastros::CriarEdicao(TableDataset& fonte, const QString& campo, const QString& nome,
-                                int top, int left, int width)
+                                int top, int left, int width, int height)
 {
     try {
-        auto* caixa = new CaixaDeCampo(fonte, campo, conteudo);
+        QWidget* caixa =
+            criarControleDoCampo(fonte, fonte.field(fonte.fieldIndex(campo)), conteudo);
         caixa->setObjectName(QStringLiteral("dbedit_") + nome);
-        caixa->setGeometry(left, top, width, kAlturaDaEdicao);
-        caixa->clear();
+        caixa->setGeometry(left, top, width, height);
         caixas_.append(caixa);
         caixa->show();
         return true;
@@ -510,7 +520,7 @@ bool TFrmCadastros::CriarEdicao(TableDataset& fonte, const QString& campo, const
 
 QString TFrmCadastros::entradaDaPesquisa(const Campo& campo)
 {
-    return campo.nome + QLatin1Char('/') + palavraDoTipo(campo.tipo);
+    return campo.nomeVisto() + QLatin1Char('/') + palavraDoTipo(campo.tipo);
 }
 
 // ---- window ---------------------------------------------------------------------------------
@@ -804,7 +814,7 @@ void TFrmCadastros::linhaDaTabelaMudou(int linha)
 
 void TFrmCadastros::ordenarPelaColuna(int coluna)
 {
-    const int item = ComboBox2->findText(TblDados.field(coluna).nome, Qt::MatchExactly);
+    const int item = ComboBox2->findData(TblDados.field(coluna).nome);
     if (item < 0)
         return;
     ComboBox2->setCurrentIndex(item);
@@ -901,8 +911,9 @@ void TFrmCadastros::ComboBox2Change(int)
 {
     const CursorOcupado ocupado;
     // Quoted, as a folded name may hold a comma or a blank.
-    TblDados.setSortedFields(quoteIdentifier(ComboBox2->currentText()));
-    const int coluna = TblDados.fieldIndex(ComboBox2->currentText());
+    const QString campo = ComboBox2->currentData().toString();
+    TblDados.setSortedFields(quoteIdentifier(campo));
+    const int coluna = TblDados.fieldIndex(campo);
     DBGrid1->horizontalHeader()->setSortIndicatorShown(coluna >= 0);
     DBGrid1->horizontalHeader()->setSortIndicator(coluna, Qt::AscendingOrder);
 }

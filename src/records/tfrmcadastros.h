@@ -38,8 +38,11 @@ public:
                   std::function<void()> imprimir, QWidget* parent = nullptr);
 
     bool CriarRotulo(const QString& texto, const QString& nome, int top, int left);
+    // The field's control, of its type; `height` fits the lines it shows.
     bool CriarEdicao(TableDataset& fonte, const QString& campo, const QString& nome, int top,
-                     int left, int width);
+                     int left, int width, int height);
+    // The caption of a field's control and of its column in the table.
+    static QString legendaDoCampo(const Campo& campo);
     // A field's search-list entry ("Nome/Texto"), its type word in the language chosen.
     static QString entradaDaPesquisa(const Campo& campo);
 
@@ -162,7 +165,7 @@ private:
     Connection& conexao_;
     Mensagens& mensagens_;
     std::function<void()> imprimir_;
-    QList<CaixaDeCampo*> caixas_;
+    QList<QWidget*> caixas_;          // the record's controls, one a field
     QAction* acaoDaVista_ = nullptr;  // Tabela / Formulário
     // A toolbar command and its words in the source language, translated when shown.
     struct Comando {

@@ -11,8 +11,9 @@ namespace {
 // Names sort as a Portuguese reader expects: letters before case, accents next to their letter.
 class ItemDeCadastro : public QListWidgetItem {
 public:
-    explicit ItemDeCadastro(const QString& nome) : QListWidgetItem(nome)
+    ItemDeCadastro(const QString& tabela, const QString& nome) : QListWidgetItem(nome)
     {
+        setData(Qt::UserRole, tabela);
         setToolTip(nome);  // a long name is cut to its column's width
     }
 
@@ -70,6 +71,21 @@ void ListaDeCadastros::ajustarColunas()
 void ListarCadastros(QListWidget* lista, TDmDados& dados)
 {
     lista->clear();
-    for (const QString& nome : dados.listarTabelas())
-        lista->addItem(new ItemDeCadastro(nome));
+    const QStringList tabelas = dados.listarTabelas();
+    const QHash<QString, QString> digitados = dados.Cadastros.nomesDigitados();
+    for (const QString& tabela : tabelas)
+        lista->addItem(new ItemDeCadastro(tabela, digitados.value(tabela, tabela)));
+}
+
+QString cadastroDoItem(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+QListWidgetItem* itemDoCadastro(const QListWidget* lista, const QString& cadastro)
+{
+    for (int i = 0; i < lista->count(); ++i)
+        if (cadastroDoItem(lista->item(i)) == cadastro)
+            return lista->item(i);
+    return nullptr;
 }

@@ -27,5 +27,11 @@ private:
 };
 
 // Clears the list, then fills it with the name of every table of the database, read on a freshly
-// opened connection. A failure leaves the list empty and reaches the caller.
+// opened connection: shown as the user typed it, where the table keeps it. A failure leaves the
+// list empty and reaches the caller.
 void ListarCadastros(QListWidget* lista, TDmDados& dados);
+
+// The table of a cadastro of the list; of none, empty.
+QString cadastroDoItem(const QListWidgetItem* item);
+// The list's item of the cadastro's table; none when it is not listed.
+QListWidgetItem* itemDoCadastro(const QListWidget* lista, const QString& cadastro);

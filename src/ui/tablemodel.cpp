@@ -82,8 +82,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         return textoExibido(dados_.field(index.column()),
                             dados_.textAt(index.row(), index.column()));
     }
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(dados_.field(index.column()).alinhamento | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) {
+        // Amounts line up by their places, as in a spreadsheet.
+        const Campo& campo = dados_.field(index.column());
+        const Qt::Alignment horizontal =
+            formaDo(campo.tipo) == Forma::Decimal ? Qt::AlignRight : campo.alinhamento;
+        return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+    }
     return {};
 }
 
