@@ -380,6 +380,43 @@ private Q_SLOTS:
         QCOMPARE(agora.campos[1].definicao.obrigatorio, true);
     }
 
+    // A column whose name matches no field (the field was renamed since the export) goes where
+    // the user sends it; a required field that no column goes to stops the import before
+    // anything is written.
+    void importacaoComColunaEscolhida()
+    {
+        VERIFICA_BD(CriarTabela(console, QStringLiteral("Clientes"),
+                                {{QStringLiteral("Localidade"), T::Texto},
+                                 {QStringLiteral("Preco_Unitario"),
+                                  T::Moeda,
+                                  {QStringLiteral("Preço Unitário"), {}, true, false}}}));
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(dados.open());
+        const QByteArray arquivo = "Cidade;Pre\xC3\xA7o Unit\xC3\xA1rio\nRecife;R$ 10,50\n";
+        Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
+        QCOMPARE(importacao.colunas()[0].campo, -1);
+        QCOMPARE(importacao.colunas()[1].campo, 2);  // by the name as typed
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.ligar(0, 1);
+        importacao.ligar(1, -1);
+        QCOMPARE(importacao.obrigatoriosSemColuna(), QStringList{QStringLiteral("Preço Unitário")});
+        QVERIFY(textoDoErro([&] {
+                    importar(importacao, console, QStringLiteral("Clientes"), nullptr, lido);
+                }).contains(QStringLiteral("campo obrigatório Preço Unitário")));
+        importacao.ligar(1, 2);
+        importacao.conferir(lido, cancelado);
+        QCOMPARE(importacao.recusas().size(), size_t(0));
+        VERIFICA_BD(importar(importacao, console, QStringLiteral("Clientes"), nullptr, lido));
+        QVERIFY(
+            console.select(QStringLiteral("SELECT Localidade, Preco_Unitario FROM Clientes"), {}) ==
+            (std::vector<BoundRow>{{QByteArray("Recife"), QByteArray("10.50")}}));
+        // A field goes from one column alone.
+        importacao.ligar(0, 2);
+        QCOMPARE(importacao.colunas()[1].campo, -1);
+    }
+
     // A table another tool made, with columns of the types the program marks, opens exactly as
     // before: read by their column types alone.
     void cadastroDeOutraFerramenta()

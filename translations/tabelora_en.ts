@@ -692,27 +692,27 @@
 <context>
     <name>Importacao</name>
     <message>
-        <location filename="../src/data/importacao.cpp" line="81"/>
+        <location filename="../src/data/importacao.cpp" line="111"/>
         <source>a linha %1 abre aspas que não se fecham.</source>
         <translation>line %1 opens a quote that is never closed.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="90"/>
+        <location filename="../src/data/importacao.cpp" line="120"/>
         <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="58"/>
+        <location filename="../src/data/importar.cpp" line="66"/>
         <source>Nenhuma coluna do arquivo corresponde a um campo do cadastro.</source>
         <translation>No column in the file matches a field of the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="63"/>
+        <location filename="../src/data/importar.cpp" line="73"/>
         <source>A importação foi cancelada. Nada foi importado.</source>
         <translation>The import was canceled. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="61"/>
+        <location filename="../src/data/importar.cpp" line="71"/>
         <source>A importação falhou. Nada foi importado.</source>
         <translation>The import failed. Nothing was imported.</translation>
     </message>
@@ -722,22 +722,27 @@
         <translation>The structure of the register %1 was changed by another user after the file was checked. Nothing was imported. Close and open the register, and import the file again.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="47"/>
+        <location filename="../src/data/importar.cpp" line="46"/>
+        <source>Nenhuma coluna do arquivo vai para o campo obrigatório %1. Escolha a coluna desse campo, ou acrescente-a ao arquivo. Nada foi importado.</source>
+        <translation>No column of the file goes to the required field %1. Choose that field&apos;s column, or add it to the file. Nothing was imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importar.cpp" line="55"/>
         <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
         <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="62"/>
+        <location filename="../src/data/importar.cpp" line="72"/>
         <source>O banco de dados recusou a linha %1 do arquivo. Nada foi importado.</source>
         <translation>The database refused line %1 of the file. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="64"/>
+        <location filename="../src/data/importar.cpp" line="74"/>
         <source>A ligação com o banco de dados caiu. Nada foi importado.</source>
         <translation>The connection to the database was lost. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="65"/>
+        <location filename="../src/data/importar.cpp" line="75"/>
         <source>A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de novo.</source>
         <translation>The connection to the database was lost while the import was being committed, and it could not be determined whether it was saved. Check the register before importing the file again.</translation>
     </message>
@@ -1368,92 +1373,102 @@
 <context>
     <name>TFrmImportar</name>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="70"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="72"/>
         <source>Linha</source>
         <translation>Line</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="70"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="72"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="71"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="71"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
         <source>Motivo</source>
         <translation>Reason</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="86"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="88"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="94"/>
-        <source>Colunas do arquivo (desmarque as que não devem ser importadas)</source>
-        <translation>File columns (uncheck the ones that should not be imported)</translation>
+        <location filename="../src/records/tfrmimportar.cpp" line="96"/>
+        <source>Colunas do arquivo e os campos para onde vão</source>
+        <translation>The file&apos;s columns and the fields they go to</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="105"/>
-        <source>%1 (nenhum campo com esse nome)</source>
-        <translation>%1 (no field with this name)</translation>
+        <location filename="../src/records/tfrmimportar.cpp" line="99"/>
+        <source>Coluna do arquivo</source>
+        <translation>File column</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="115"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="99"/>
+        <source>Vai para o campo</source>
+        <translation>Goes to field</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="113"/>
+        <source>(não importar)</source>
+        <translation>(do not import)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="125"/>
         <source>Prévia: as primeiras linhas como serão gravadas</source>
         <translation>Preview: the first lines as they will be saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="122"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="132"/>
         <source>Valores recusados</source>
         <translation>Rejected values</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="134"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="144"/>
         <source>Importar</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="135"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="145"/>
         <source>Não importar nada</source>
         <translation>Import nothing</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="146"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="156"/>
         <source>Conferindo %1…</source>
         <translation>Checking %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="161"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="171"/>
         <source>tabulação</source>
         <translation>tab</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="164"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="174"/>
         <source>Arquivo %1, separado por %2: %3 linha(s) de registros.</source>
         <translation>File %1, separated by %2: %3 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="167"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="177"/>
         <source>%1 linha(s) têm valores recusados (listados abaixo) e não serão importadas.</source>
         <translation>%1 line(s) have rejected values (listed below) and will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="186"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="199"/>
         <source>Valor recusado: a linha não será importada.</source>
         <translation>Rejected value: the line will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="198"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="211"/>
         <source>Importar só as %1 linha(s) válidas</source>
         <translation>Import only the %1 valid line(s)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="199"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="212"/>
         <source>Importar %1 linha(s)</source>
         <translation>Import %1 line(s)</translation>
     </message>

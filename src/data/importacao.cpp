@@ -30,8 +30,7 @@ Importacao::Importacao(QByteArray arquivo, std::vector<Campo> campos, QString co
     for (const QString& nome : std::as_const(cabecalho)) {
         Coluna coluna{nome.trimmed(), -1, false};
         for (size_t i = 0; i < campos_.size(); ++i) {
-            const bool chave = campos_[i].nome.compare(colunaChave_, Qt::CaseInsensitive) == 0;
-            if (!usado[i] && !chave &&
+            if (!usado[i] && !ehChave(int(i)) &&
                 chaveDeNomeDigitado(campos_[i].nome) == chaveDeNomeDigitado(nome.trimmed())) {
                 usado[i] = true;
                 coluna.campo = int(i);
@@ -49,6 +48,37 @@ void Importacao::incluir(int coluna, bool incluida)
     Coluna& c = colunas_.at(size_t(coluna));
     c.incluida = incluida && c.campo >= 0;
     contarIncluidas();
+}
+
+bool Importacao::ehChave(int campo) const
+{
+    return campos_.at(size_t(campo)).nome.compare(colunaChave_, Qt::CaseInsensitive) == 0;
+}
+
+void Importacao::ligar(int coluna, int campo)
+{
+    if (campo >= 0 && ehChave(campo))
+        campo = -1;  // the key is numbered by the server, never imported
+    for (Coluna& outra : colunas_)
+        if (campo >= 0 && outra.campo == campo) {
+            outra.campo = -1;
+            outra.incluida = false;
+        }
+    Coluna& c = colunas_.at(size_t(coluna));
+    c.campo = campo;
+    c.incluida = campo >= 0;
+    contarIncluidas();
+}
+
+QStringList Importacao::obrigatoriosSemColuna() const
+{
+    QStringList sem;
+    for (int i = 0; i < int(campos_.size()); ++i)
+        if (campos_[size_t(i)].obrigatorio && !ehChave(i) &&
+            std::none_of(incluidas_.begin(), incluidas_.end(),
+                         [&](int c) { return colunas_[size_t(c)].campo == i; }))
+            sem.append(campos_[size_t(i)].nomeVisto());
+    return sem;
 }
 
 void Importacao::contarIncluidas()

@@ -20,7 +20,7 @@ class Importacao {
 public:
     struct Coluna {
         QString nome;    // as the file's header gives it
-        int campo = -1;  // the field it goes to; -1: none has its name
+        int campo = -1;  // the field it goes to; -1: none (none has its name, or the user said)
         bool incluida = false;
     };
     struct Recusa {
@@ -38,6 +38,14 @@ public:
     const std::vector<Coluna>& colunas() const { return colunas_; }
     // Leaves a column out, or takes it again (only one that has a field); check again after.
     void incluir(int coluna, bool incluida);
+    // Sends a column to another field (-1: none, the column left out), as the user picks it; a
+    // column that went to that field goes to none. Check again after.
+    void ligar(int coluna, int campo);
+    // The fields a column can go to: every one but the key.
+    const std::vector<Campo>& campos() const { return campos_; }
+    bool ehChave(int campo) const;
+    // The required fields no column goes to: no line could be stored without them.
+    QStringList obrigatoriosSemColuna() const;
     // The file's size in UTF-8, the measure of the progress of `conferir` and of writing.
     qsizetype tamanho() const { return texto_.size(); }
 

@@ -41,6 +41,14 @@ void exigirComoConferidas(Connection& conexao, const QString& tabela,
 
 }  // namespace
 
+QString faltamObrigatorios(const QStringList& campos)
+{
+    return Textos::tr(
+               "Nenhuma coluna do arquivo vai para o campo obrigatório %1. Escolha a "
+               "coluna desse campo, ou acrescente-a ao arquivo. Nada foi importado.")
+        .arg(campos.join(QStringLiteral(", ")));
+}
+
 void exigirImportavel(Connection& conexao, const QString& tabela)
 {
     if (!TabelaAberta::transacionalNoServidor(conexao, tabela))
@@ -56,6 +64,8 @@ int importar(Importacao& importacao, Connection& conexao, const QString& tabela,
     const QStringList campos = importacao.camposIncluidos();
     if (campos.isEmpty())
         throw DbError(Textos::tr("Nenhuma coluna do arquivo corresponde a um campo do cadastro."));
+    if (const QStringList sem = importacao.obrigatoriosSemColuna(); !sem.isEmpty())
+        throw DbError(faltamObrigatorios(sem));
     exigirImportavel(conexao, tabela);  // the engine may have changed since it was read
     const GravacaoEmLote::Textos textos{
         Textos::tr("A importação falhou. Nada foi importado."),

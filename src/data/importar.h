@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 
 class Connection;
@@ -10,6 +11,9 @@ class Importacao;
 // Raises DbError when the table cannot take an import: one without transactions, where an
 // interrupted import would leave part of the file.
 void exigirImportavel(Connection& conexao, const QString& tabela);
+
+// Why a file none of whose columns goes to the required `campos` cannot be imported.
+QString faltamObrigatorios(const QStringList& campos);
 
 // Writes the lines of the file that were checked without a refusal into the table, on a link
 // of its own to the server that `conexao` reaches, behind `espera`: all of them in one

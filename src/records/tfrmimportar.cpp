@@ -4,16 +4,18 @@
 #include "esperadobanco.h"
 #include "guarda.h"
 #include "importacao.h"
+#include "importar.h"
 #include "nomeado.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -91,26 +93,34 @@ TFrmImportar::TFrmImportar(Importacao& importacao, const QString& arquivo, QWidg
     LblResumo->setWordWrap(true);
     layout->addWidget(LblResumo);
 
-    auto* grupoColunas = new QGroupBox(tr("Colunas do arquivo (desmarque as que não devem ser "
-                                          "importadas)"),
-                                       this);
-    ListaDeColunas = nomeado(new QListWidget(grupoColunas), "ListaDeColunas");
-    ListaDeColunas->setFlow(QListView::LeftToRight);
-    ListaDeColunas->setWrapping(true);
-    ListaDeColunas->setFixedHeight(58);
+    auto* grupoColunas = new QGroupBox(tr("Colunas do arquivo e os campos para onde vão"), this);
+    ListaDeColunas = nomeado(new QTableWidget(grupoColunas), "ListaDeColunas");
+    ListaDeColunas->setColumnCount(2);
+    ListaDeColunas->setHorizontalHeaderLabels({tr("Coluna do arquivo"), tr("Vai para o campo")});
+    ListaDeColunas->verticalHeader()->hide();
+    ListaDeColunas->verticalHeader()->setDefaultSectionSize(26);
+    ListaDeColunas->horizontalHeader()->setStretchLastSection(true);
+    ListaDeColunas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListaDeColunas->setFixedHeight(130);
     (new QVBoxLayout(grupoColunas))->addWidget(ListaDeColunas);
     layout->addWidget(grupoColunas);
-    for (const Importacao::Coluna& coluna : importacao_.colunas()) {
-        auto* item = new QListWidgetItem(
-            coluna.campo < 0 ? tr("%1 (nenhum campo com esse nome)").arg(coluna.nome) : coluna.nome,
-            ListaDeColunas);
-        item->setFlags(coluna.campo < 0
-                           ? Qt::ItemIsUserCheckable
-                           : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setCheckState(coluna.incluida ? Qt::Checked : Qt::Unchecked);
+    const auto& colunas = importacao_.colunas();
+    ListaDeColunas->setRowCount(int(colunas.size()));
+    for (int linha = 0; linha < int(colunas.size()); ++linha) {
+        ListaDeColunas->setItem(linha, 0, new QTableWidgetItem(colunas[size_t(linha)].nome));
+        auto* campo = new QComboBox(ListaDeColunas);
+        campo->setObjectName(QStringLiteral("campo_%1").arg(linha));
+        campo->addItem(tr("(não importar)"), -1);
+        for (int i = 0; i < int(importacao_.campos().size()); ++i)
+            if (!importacao_.ehChave(i))
+                campo->addItem(importacao_.campos()[size_t(i)].nomeVisto(), i);
+        ListaDeColunas->setCellWidget(linha, 1, campo);
+        connect(campo, &QComboBox::activated, this, guardado([this, linha, campo](int item) {
+                    campoEscolhido(linha, campo->itemData(item).toInt());
+                }));
     }
-    connect(ListaDeColunas, &QListWidget::itemChanged, this,
-            guardado(this, &TFrmImportar::colunaMarcada));
+    ListaDeColunas->resizeColumnToContents(0);
+    mostrarColunas();
 
     auto* grupoPrevia = new QGroupBox(tr("Prévia: as primeiras linhas como serão gravadas"), this);
     Previa = nomeado(new QTableWidget(grupoPrevia), "Previa");
@@ -167,12 +177,15 @@ void TFrmImportar::mostrar()
         resumo += QLatin1Char(' ') + tr("%1 linha(s) têm valores recusados (listados abaixo) e "
                                         "não serão importadas.")
                                          .arg(numero(recusadas));
+    const QStringList semColuna = importacao_.obrigatoriosSemColuna();
+    if (!semColuna.isEmpty())
+        resumo += QLatin1Char('\n') + faltamObrigatorios(semColuna);
     LblResumo->setText(resumo);
 
     QStringList titulos;
     for (const Importacao::Coluna& coluna : importacao_.colunas())
         if (coluna.incluida)
-            titulos.append(coluna.nome);
+            titulos.append(importacao_.campos()[size_t(coluna.campo)].nomeVisto());
     const auto linhas = importacao_.primeirasLinhas(kLinhasDaPrevia);
     Previa->clear();
     Previa->setColumnCount(int(titulos.size()));
@@ -197,12 +210,24 @@ void TFrmImportar::mostrar()
     BtnImportar->setText(recusadas > 0
                              ? tr("Importar só as %1 linha(s) válidas").arg(numero(validas))
                              : tr("Importar %1 linha(s)").arg(numero(validas)));
-    BtnImportar->setEnabled(validas > 0 && !titulos.isEmpty());
+    BtnImportar->setEnabled(validas > 0 && !titulos.isEmpty() && semColuna.isEmpty());
 }
 
-void TFrmImportar::colunaMarcada(QListWidgetItem* item)
+void TFrmImportar::mostrarColunas()
 {
-    importacao_.incluir(int(ListaDeColunas->row(item)), item->checkState() == Qt::Checked);
+    const auto& colunas = importacao_.colunas();
+    for (int linha = 0; linha < int(colunas.size()); ++linha) {
+        auto* campo = static_cast<QComboBox*>(ListaDeColunas->cellWidget(linha, 1));
+        const QSignalBlocker calado(campo);
+        const int escolhido = colunas[size_t(linha)].incluida ? colunas[size_t(linha)].campo : -1;
+        campo->setCurrentIndex(campo->findData(escolhido));
+    }
+}
+
+void TFrmImportar::campoEscolhido(int coluna, int campo)
+{
+    importacao_.ligar(coluna, campo);
+    mostrarColunas();  // a column that went to that field now goes to none
     if (!conferir())
         reject();
 }

@@ -4,8 +4,6 @@
 
 class Importacao;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QTableView;
 class QTableWidget;
@@ -22,7 +20,8 @@ public:
     bool conferir();
 
     QLabel* LblResumo;
-    QListWidget* ListaDeColunas;
+    // A line for each of the file's columns, with the field it goes to.
+    QTableWidget* ListaDeColunas;
     QTableWidget* Previa;
     QTableView* Recusas;
     QPushButton* BtnImportar;
@@ -30,7 +29,9 @@ public:
 
 private:
     void mostrar();
-    void colunaMarcada(QListWidgetItem* item);
+    // Each column's list shows the field it goes to.
+    void mostrarColunas();
+    void campoEscolhido(int coluna, int campo);
 
     Importacao& importacao_;
     QString arquivo_;
