@@ -380,6 +380,38 @@ private Q_SLOTS:
         QCOMPARE(agora.campos[1].definicao.obrigatorio, true);
     }
 
+    // A document is found typed with or without its punctuation, in its field or in all.
+    void pesquisaDeDocumentos_data()
+    {
+        QTest::addColumn<QList<int>>("campos");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("achados");
+        QTest::newRow("cpf pontuado") << QList<int>{7} << "529.982" << 1;
+        QTest::newRow("cpf sem pontos") << QList<int>{7} << "98224725" << 1;
+        QTest::newRow("telefone em todos") << QList<int>{1, 7, 10} << "(11) 98765" << 1;
+        QTest::newRow("cep") << QList<int>{9} << "01310-1" << 1;
+        QTest::newRow("só pontuação") << QList<int>{7} << "-" << 0;
+        QTest::newRow("outro cpf") << QList<int>{7} << "111.444" << 0;
+    }
+    void pesquisaDeDocumentos()
+    {
+        QFETCH(QList<int>, campos);
+        QFETCH(QString, texto);
+        QFETCH(int, achados);
+        VERIFICA_BD(CriarTabela(console, QStringLiteral("Clientes"), umDeCadaTipo()));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Clientes (Nome, CPF, CEP, Telefone, Email) VALUES ('Ana', "
+            "'52998224725', '01310100', '11987654321', 'a@b.co'), ('Bia', NULL, NULL, NULL, "
+            "'b@b.co')")));
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(dados.open());
+        dados.setFilterCaseInsensitive(true);
+        dados.setPesquisa(std::vector<int>(campos.begin(), campos.end()), texto);
+        dados.setFiltered(true);
+        QCOMPARE(dados.recordCount(), achados);
+    }
+
     // A column whose name matches no field (the field was renamed since the export) goes where
     // the user sends it; a required field that no column goes to stops the import before
     // anything is written.

@@ -77,7 +77,7 @@
 <context>
     <name>CaixaDeLista</name>
     <message>
-        <location filename="../src/records/controledocampo.cpp" line="90"/>
+        <location filename="../src/records/controledocampo.cpp" line="95"/>
         <source>(fora da lista)</source>
         <translation>(not in the list)</translation>
     </message>
@@ -807,9 +807,14 @@
 <context>
     <name>LigacaoAoCampo</name>
     <message>
-        <location filename="../src/records/controledocampo.cpp" line="149"/>
+        <location filename="../src/records/controledocampo.cpp" line="154"/>
         <source>Este campo aceita no máximo %1 caracteres.</source>
         <translation>This field holds at most %1 characters.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/controledocampo.cpp" line="185"/>
+        <source>Escrever para este endereço</source>
+        <translation>Write to this address</translation>
     </message>
 </context>
 <context>
@@ -1129,210 +1134,210 @@
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="744"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="209"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="210"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="218"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="219"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="227"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="228"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="236"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="237"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="245"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="254"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="263"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="273"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="282"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="283"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="754"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="754"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="755"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="755"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="760"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="443"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="766"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="444"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="567"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="568"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="597"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="598"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="600"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="604"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="605"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="609"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="611"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="612"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="652"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="653"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="832"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="833"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="834"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="847"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="848"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="853"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="854"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="856"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="857"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="860"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="867"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="868"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="867"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="868"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="898"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="899"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="907"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="908"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="946"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="955"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="979"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="988"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "pesquisa.h"
 
+#include "documentos.h"
+
 #include <QHash>
 #include <QMutex>
 #include <atomic>
@@ -87,30 +89,49 @@ uint32_t* pesarUtf8(QByteArrayView bytes, bool virgula, uint32_t* destino)
 }
 
 }  // namespace
-PesquisaDeTexto::PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas)
-    : colunas_(std::move(colunas))
+PesquisaDeTexto::Padrao PesquisaDeTexto::padrao(const QString& texto)
 {
+    Padrao trechos;
     Trecho trecho;
     for (const char32_t c : texto.toUcs4()) {
         if (c == u'%') {
             if (!trecho.empty())
-                trechos_.push_back(std::exchange(trecho, {}));
+                trechos.push_back(std::exchange(trecho, {}));
         } else {
             trecho.push_back(c == u'_' ? kQualquer : peso(c));
         }
     }
     if (!trecho.empty())
-        trechos_.push_back(std::move(trecho));
-    std::erase_if(colunas_, [this](const Coluna* coluna) { return !podeConter(coluna->tipo()); });
+        trechos.push_back(std::move(trecho));
+    return trechos;
 }
 
-bool PesquisaDeTexto::podeConter(TipoDeCampo tipo) const
+PesquisaDeTexto::PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas)
+    : trechos_(padrao(texto)),
+      // A document is kept without the punctuation it is written with.
+      trechosDeDocumento_(padrao(documentos::semPontuacao(TipoDeCampo::Cpf, texto))),
+      colunas_(std::move(colunas))
 {
-    const char* caracteres = descricaoDoTipo(tipo).caracteresExibidos;
+    // Punctuation alone finds no document.
+    std::erase_if(colunas_, [this](const Coluna* coluna) {
+        return (trechosDe(*coluna).empty() && !trechos_.empty()) || !podeConter(*coluna);
+    });
+}
+
+const PesquisaDeTexto::Padrao& PesquisaDeTexto::trechosDe(const Coluna& coluna) const
+{
+    return documentos::ehDocumento(coluna.tipo()) && coluna.tipo() != TipoDeCampo::Email
+               ? trechosDeDocumento_
+               : trechos_;
+}
+
+bool PesquisaDeTexto::podeConter(const Coluna& coluna) const
+{
+    const char* caracteres = descricaoDoTipo(coluna.tipo()).caracteresExibidos;
     if (!caracteres)
         return true;
     const QLatin1StringView permitidos(caracteres);
-    for (const Trecho& trecho : trechos_)
+    for (const Trecho& trecho : trechosDe(coluna))
         for (const Peso p : trecho)
             if (p != kQualquer && (p > 0x7F || !permitidos.contains(QLatin1Char(char(p)))))
                 return false;
@@ -137,12 +158,12 @@ size_t PesquisaDeTexto::pesar(const Coluna& coluna, uint32_t linha, std::vector<
     return size_t(fim - inicio);
 }
 
-bool PesquisaDeTexto::contem(const Peso* pesos, size_t quantos) const
+bool PesquisaDeTexto::contem(const Padrao& trechos, const Peso* pesos, size_t quantos) const
 {
     // The pattern is "%" trecho "%" trecho … "%": each stretch found at its first place after
     // the one before is a match whenever any is.
     size_t inicio = 0;
-    for (const Trecho& trecho : trechos_) {
+    for (const Trecho& trecho : trechos) {
         const size_t n = trecho.size();
         bool achou = false;
         for (; !achou && inicio + n <= quantos; ++inicio) {
@@ -166,7 +187,7 @@ bool PesquisaDeTexto::passa(uint32_t linha) const
         if (coluna->nulo(linha))
             continue;
         const size_t quantos = pesar(*coluna, linha, pesos);
-        if (contem(pesos.data(), quantos))
+        if (contem(trechosDe(*coluna), pesos.data(), quantos))
             return true;
     }
     return false;

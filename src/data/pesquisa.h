@@ -10,7 +10,8 @@
 // or accents ("Joao" finds "João", "c" finds "ç"), "%" stands for any run of characters and "_"
 // for any one, a backslash is itself. A character outside the Basic Multilingual Plane (an
 // emoji) is only equal to itself, as LIKE compares those beyond the collation's table. A value is
-// searched in the text a field shows: dates dd/mm/yyyy, times hh:mm:ss, decimals with a comma.
+// searched in the text a field shows: dates dd/mm/yyyy, times hh:mm:ss, decimals with a comma;
+// a document (CPF, CNPJ, CEP, phone) as it is kept, the text searched without its punctuation.
 class PesquisaDeTexto {
 public:
     PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas);
@@ -24,15 +25,19 @@ private:
     using Peso = uint32_t;
     // One stretch of the pattern between "%"s; kQualquer stands for "_".
     using Trecho = std::vector<Peso>;
+    using Padrao = std::vector<Trecho>;
     static constexpr Peso kQualquer = 0xFFFFFFFF;
 
-    bool contem(const Peso* pesos, size_t quantos) const;
+    static Padrao padrao(const QString& texto);
+    const Padrao& trechosDe(const Coluna& coluna) const;
+    bool contem(const Padrao& trechos, const Peso* pesos, size_t quantos) const;
     // The weights of a row's value in `pesos`; returns how many.
     size_t pesar(const Coluna& coluna, uint32_t linha, std::vector<Peso>& pesos) const;
     // Whether the pattern holds only characters the column's text can hold: a date, a time or
     // a number is never searched for a letter.
-    bool podeConter(TipoDeCampo tipo) const;
+    bool podeConter(const Coluna& coluna) const;
 
-    std::vector<Trecho> trechos_;
+    Padrao trechos_;
+    Padrao trechosDeDocumento_;
     std::vector<const Coluna*> colunas_;
 };

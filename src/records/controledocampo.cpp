@@ -1,14 +1,19 @@
 #include "controledocampo.h"
 
 #include "caixadecampo.h"
+#include "documentos.h"
 #include "guarda.h"
 #include "tabledataset.h"
 
+#include <QAction>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolTip>
+#include <QUrl>
 
 LigacaoAoCampo::LigacaoAoCampo(TableDataset& dados, QString campo, QWidget* controle,
                                std::function<void(const Campo*, const QString&)> mostrar)
@@ -160,7 +165,30 @@ QWidget* criarControleDoCampo(TableDataset& dados, const Campo& campo, QWidget* 
             return new CaixaDeLista(dados, campo.nome, parent);
         case TipoDeCampo::TextoLongo:
             return new CaixaDeTextoLongo(dados, campo.nome, parent);
+        case TipoDeCampo::Email: {
+            auto* caixa = new CaixaDeCampo(dados, campo.nome, parent);
+            oferecerEscrever(caixa);
+            return caixa;
+        }
         default:
             return new CaixaDeCampo(dados, campo.nome, parent);
     }
+}
+
+void oferecerEscrever(QLineEdit* caixa)
+{
+    QAction* escrever =
+        caixa->addAction(QIcon::fromTheme(QStringLiteral("mail-message-new"),
+                                          caixa->style()->standardIcon(QStyle::SP_ArrowRight)),
+                         QLineEdit::TrailingPosition);
+    escrever->setObjectName(QStringLiteral("escrever"));
+    escrever->setToolTip(LigacaoAoCampo::tr("Escrever para este endereço"));
+    QObject::connect(escrever, &QAction::triggered, caixa, guardado([caixa] {
+                         const QString endereco = caixa->text().trimmed();
+                         // Only an address: a text with other parts would reach the mail
+                         // program as fields of the message.
+                         if (documentos::ler(TipoDeCampo::Email, endereco).recusa.isEmpty())
+                             QDesktopServices::openUrl(
+                                 QUrl(QStringLiteral("mailto:") + endereco, QUrl::StrictMode));
+                     }));
 }

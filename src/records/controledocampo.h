@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QString>
@@ -87,3 +88,6 @@ void avisarLimite(QWidget* controle, int limite);
 // The control the record window shows for a field of the type: a check box, a list, a box of
 // several lines or an edit box.
 QWidget* criarControleDoCampo(TableDataset& dados, const Campo& campo, QWidget* parent);
+
+// An e-mail address's box offers to write to it, in the desktop's mail program.
+void oferecerEscrever(QLineEdit* caixa);

@@ -7,6 +7,7 @@
 #include "cursorocupado.h"
 #include "dberror.h"
 #include "devolverfoco.h"
+#include "documentos.h"
 #include "edicaonagrade.h"
 #include "esperadobanco.h"
 #include "exportacao.h"
@@ -929,6 +930,14 @@ void TFrmCadastros::ComboBox1Change(int)
     MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QLatin1String(mascara)));
 }
 
+bool TFrmCadastros::pesquisadoPorTrecho(TipoDeCampo tipo)
+{
+    // Texts and documents by a part of them; a list, like numbers, dates and times, by the
+    // value it stands for.
+    return tipo == TipoDeCampo::Texto || tipo == TipoDeCampo::TextoLongo ||
+           documentos::ehDocumento(tipo);
+}
+
 void TFrmCadastros::pesquisarPorValor(int campo, const QString& digitado)
 {
     // Read as the field reads what is typed into it: the box keeps what the user typed, and
@@ -957,7 +966,7 @@ void TFrmCadastros::Image8Click()
             throw PesquisaIncorreta();
         TblDados.setFilterCaseInsensitive(true);
         TblDados.setFiltered(false);
-        if (todos || TblDados.field(campo).tipo == TipoDeCampo::Texto) {
+        if (todos || pesquisadoPorTrecho(TblDados.field(campo).tipo)) {
             // Searched in the records held, as the server's LIKE would find them.
             const std::vector<int> campos = todos ? camposMostrados() : std::vector<int>{campo};
             if (campos.empty())

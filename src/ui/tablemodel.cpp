@@ -3,6 +3,8 @@
 #include "guarda.h"
 #include "tabledataset.h"
 
+#include <QFont>
+
 TableModel::TableModel(TableDataset& dados, QObject* parent)
     : QAbstractTableModel(parent),
       dados_(dados),
@@ -81,6 +83,11 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
             return dados_.displayText(index.column());
         return textoExibido(dados_.field(index.column()),
                             dados_.textAt(index.row(), index.column()));
+    }
+    if (role == Qt::FontRole && dados_.field(index.column()).tipo == TipoDeCampo::Email) {
+        QFont endereco;  // as a link: the record's box writes to it
+        endereco.setUnderline(true);
+        return endereco;
     }
     if (role == Qt::TextAlignmentRole) {
         // Amounts line up by their places, as in a spreadsheet.
