@@ -1,3 +1,4 @@
+#include "alteracaodetabela.h"
 #include "bancodeteste.h"
 #include "campo.h"
 #include "datasetdobanco.h"
@@ -447,6 +448,44 @@ private Q_SLOTS:
         // A field goes from one column alone.
         importacao.ligar(0, 2);
         QCOMPARE(importacao.colunas()[1].campo, -1);
+    }
+
+    // A retype that writes the values anew: punctuated documents kept as their digits, yes/no
+    // words as 1 and 0, all in the one change; a value that is no such document refuses it.
+    void retipoQueReescreve()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Fichas (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Doc VARCHAR(255), "
+            "Fone VARCHAR(255), Ativo VARCHAR(255)) ENGINE=InnoDB")));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Fichas (Doc, Fone, Ativo) VALUES ('529.982.247-25', '+55 (11) "
+            "98765-4321', 'Sim'), ('11144477735', '011 3456-7890', 'não'), (NULL, '', 'X')")));
+        Estrutura antes;
+        VERIFICA_BD(antes = LerEstrutura(console, QStringLiteral("Fichas")));
+        for (const auto& [campo, para] : {std::pair{0, T::Cpf}, {1, T::Telefone}, {2, T::SimNao}}) {
+            std::optional<ValoresSemConversao> sem;
+            VERIFICA_BD(sem = conferirConversao(console, QStringLiteral("Fichas"),
+                                                antes.campos[campo], para));
+            QVERIFY2(!sem, qPrintable(antes.campos[campo].nome));
+        }
+        AlteracaoPedida pedida{QStringLiteral("Fichas"),
+                               QStringLiteral("Fichas"),
+                               antes,
+                               {{QStringLiteral("Doc"), QStringLiteral("Doc"), T::Cpf},
+                                {QStringLiteral("Fone"), QStringLiteral("Fone"), T::Telefone},
+                                {QStringLiteral("Ativo"), QStringLiteral("Ativo"), T::SimNao}},
+                               {}};
+        VERIFICA_BD(AlterarTabela(console, pedida, nullptr));
+        QVERIFY(console.select(
+                    QStringLiteral("SELECT Doc, Fone, Ativo FROM Fichas ORDER BY `index`"), {}) ==
+                (std::vector<BoundRow>{
+                    {QByteArray("52998224725"), QByteArray("11987654321"), QByteArray("1")},
+                    {QByteArray("11144477735"), QByteArray("1134567890"), QByteArray("0")},
+                    {std::nullopt, QByteArray(""), QByteArray("1")}}));
+        Estrutura depois;
+        VERIFICA_BD(depois = LerEstrutura(console, QStringLiteral("Fichas")));
+        QCOMPARE(depois.campos[0].tipo, T::Cpf);
+        QCOMPARE(depois.campos[2].tipo, T::SimNao);
     }
 
     // A table another tool made, with columns of the types the program marks, opens exactly as

@@ -123,44 +123,44 @@
         <translation>%1 is not an amount in reais.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="216"/>
-        <location filename="../src/data/campo.cpp" line="407"/>
+        <location filename="../src/data/campo.cpp" line="208"/>
+        <location filename="../src/data/campo.cpp" line="416"/>
         <source>Sim</source>
         <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="218"/>
-        <location filename="../src/data/campo.cpp" line="409"/>
+        <location filename="../src/data/campo.cpp" line="210"/>
+        <location filename="../src/data/campo.cpp" line="418"/>
         <source>Não</source>
         <translation>No</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="220"/>
+        <location filename="../src/data/campo.cpp" line="212"/>
         <source>%1 não é Sim nem Não.</source>
         <translation>%1 is neither Yes nor No.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="232"/>
+        <location filename="../src/data/campo.cpp" line="224"/>
         <source>%1 não é uma das opções (%2).</source>
         <translation>%1 is not one of the options (%2).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="242"/>
+        <location filename="../src/data/campo.cpp" line="234"/>
         <source>o texto é longo demais: cabem 65.535 letras sem acento, menos quando há acentos.</source>
         <translation>the text is too long: it holds 65,535 letters without accents, fewer with accents.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="269"/>
+        <location filename="../src/data/campo.cpp" line="261"/>
         <source>%1 não é uma data válida.</source>
         <translation>%1 is not a valid date.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="290"/>
+        <location filename="../src/data/campo.cpp" line="282"/>
         <source>%1 não é uma hora válida.</source>
         <translation>%1 is not a valid time.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="297"/>
+        <location filename="../src/data/campo.cpp" line="289"/>
         <source>aceita no máximo %n caractere(s).</source>
         <translation>
             <numerusform>takes at most %n character.</numerusform>
@@ -168,12 +168,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="317"/>
+        <location filename="../src/data/campo.cpp" line="309"/>
         <source>Valor inválido no campo %1: %2</source>
         <translation>Invalid value in the field %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="328"/>
+        <location filename="../src/data/campo.cpp" line="337"/>
         <source>O campo %1 é obrigatório: preencha-o.</source>
         <translation>The field %1 is required: fill it in.</translation>
     </message>
@@ -437,78 +437,88 @@
 <context>
     <name>Estrutura</name>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="71"/>
+        <location filename="../src/data/estrutura.cpp" line="80"/>
         <source>O tipo %1 não é um dos tipos de campo.</source>
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="138"/>
-        <location filename="../src/data/estrutura.cpp" line="264"/>
+        <location filename="../src/data/estrutura.cpp" line="150"/>
+        <location filename="../src/data/estrutura.cpp" line="281"/>
         <source>O servidor respondeu de forma inesperada.</source>
         <translation>The server answered in an unexpected way.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="155"/>
+        <location filename="../src/data/estrutura.cpp" line="167"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="267"/>
+        <location filename="../src/data/estrutura.cpp" line="353"/>
+        <source>Os valores do campo %1 não ficaram na forma do novo tipo. Nada foi alterado.</source>
+        <translation>The values of the field %1 did not come out in the form of the new type. Nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/alteracaodetabela.cpp" line="296"/>
         <source>A alteração do cadastro %1 foi cancelada. Nada foi alterado.</source>
         <translation>The change to the register %1 was canceled. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="280"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="309"/>
         <source>Não foi possível alterar o cadastro %1. Nada foi alterado.</source>
         <translation>Could not change the register %1. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="124"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="126"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário enquanto você o editava. Nada foi alterado: abra o Editar de novo.</source>
         <translation>The structure of the register %1 was changed by another user while you were editing it. Nothing was changed: open Edit again.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="269"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="298"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1. Nada foi alterado.</source>
         <translation>The link to the database broke while the register %1 was being changed. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="140"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="142"/>
         <source>O nome do campo %1 é longo demais para que ele seja alterado ou excluído com segurança. Dê a ele um nome mais curto primeiro. Nada foi alterado.</source>
         <translation>The name of the field %1 is too long for it to be changed or deleted safely. Give it a shorter name first. Nothing was changed.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="164"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="166"/>
         <source>Enquanto a alteração era confirmada, outro usuário gravou no campo %1 valores que não se convertem para o novo tipo. Nada foi alterado: peça a alteração de novo para vê-los.</source>
         <translation>While the change was being confirmed, another user saved values in the field %1 that cannot be converted to the new type. Nothing was changed: request the change again to see them.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="174"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="176"/>
         <source>Enquanto a alteração era confirmada, outro usuário preencheu o campo %1, que seria excluído: ele tem agora %2 valores preenchidos, e não %3. Nada foi alterado: peça a alteração de novo para confirmar a perda.</source>
         <translation>While the change was being confirmed, another user filled in the field %1, which was to be deleted: it now has %2 filled-in values, not %3. Nothing was changed: ask for the change again to confirm the loss.</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="231"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="197"/>
+        <source>O cadastro %1 está guardado numa tabela sem transações, onde os valores reescritos para o novo tipo não poderiam ser desfeitos. Nada foi alterado.</source>
+        <translation>The register %1 is kept in a table without transactions, where the values rewritten for the new type could not be undone. Nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/alteracaodetabela.cpp" line="260"/>
         <source>A ligação com o banco de dados caiu durante a alteração do cadastro %1, e não foi possível saber se ela foi feita: o servidor a aplica inteira ou nada dela. Confira o cadastro antes de alterá-lo de novo (se um campo aparecer entre ~, o Editar do cadastro lhe devolve o nome).</source>
         <translation>The link to the database broke while the register %1 was being changed, and it could not be learnt whether the change was made: the server applies all of it or none of it. Check the register before changing it again (if a field shows between ~, Edit on the register gives it its name back).</translation>
     </message>
     <message>
-        <location filename="../src/data/alteracaodetabela.cpp" line="276"/>
+        <location filename="../src/data/alteracaodetabela.cpp" line="305"/>
         <source>O cadastro %1 está em uso por outro usuário (uma gravação ou uma importação em andamento). Nada foi alterado: tente de novo em instantes.</source>
         <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="377"/>
+        <location filename="../src/data/estrutura.cpp" line="460"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="391"/>
+        <location filename="../src/data/estrutura.cpp" line="474"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="393"/>
+        <location filename="../src/data/estrutura.cpp" line="476"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "identificador.h"
 #include "ligacaopropria.h"
 #include "nomes.h"
+#include "tabelaaberta.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -76,6 +77,7 @@ public:
         congelar();
         try {
             conferir();
+            reescreverValores();
             const QString comando = comandoAlterarTabela(
                 pedida_.cadastro, pedida_.novoNome, comNomesEmAlteracao(pedida_.antes),
                 comOriginaisEmAlteracao(pedida_.depois), pedida_.novoNomeDigitado);
@@ -178,6 +180,33 @@ private:
                         .arg(nome)
                         .arg(agora)
                         .arg(aceitos));
+        }
+    }
+
+    // The values a retype writes anew, in a transaction that the ALTER TABLE ends: a value that
+    // does not come out in the new type's form undoes them all.
+    void reescreverValores()
+    {
+        const bool algum = std::any_of(retipos_.cbegin(), retipos_.cend(), [](const Retipo& r) {
+            return reescritoAoMudar(r.campo.tipo, r.para);
+        });
+        if (!algum)
+            return;
+        if (!TabelaAberta::transacionalNoServidor(link_, pedida_.cadastro))
+            throw AlteracaoRecusada(
+                Textos::tr("O cadastro %1 está guardado numa tabela sem transações, onde os "
+                           "valores reescritos para o novo tipo não poderiam ser desfeitos. "
+                           "Nada foi alterado.")
+                    .arg(pedida_.cadastro));
+        link_.execute(QStringLiteral("START TRANSACTION"));
+        try {
+            for (const Retipo& retipo : std::as_const(retipos_))
+                reescrever(link_, pedida_.cadastro, nomeEmAlteracao(retipo.campo.nome),
+                           retipo.campo.tipo, retipo.para);
+        } catch (const DbError& erro) {
+            if (!erro.connectionLost())
+                link_.execute(QStringLiteral("ROLLBACK"));
+            throw;
         }
     }
 

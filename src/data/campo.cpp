@@ -204,18 +204,10 @@ public:
 
     ValorLido simNao(const QString& texto) const
     {
-        static const QStringList sim = {QStringLiteral("sim"),        QStringLiteral("s"),
-                                        QStringLiteral("1"),          QStringLiteral("x"),
-                                        QStringLiteral("verdadeiro"), QStringLiteral("true"),
-                                        QStringLiteral("yes"),        QStringLiteral("y")};
-        static const QStringList nao = {QStringLiteral("não"),   QStringLiteral("nao"),
-                                        QStringLiteral("n"),     QStringLiteral("0"),
-                                        QStringLiteral("falso"), QStringLiteral("false"),
-                                        QStringLiteral("no")};
         const QString palavra = texto.toLower();
-        if (sim.contains(palavra) || palavra == tr("Sim").toLower())
+        if (palavrasDeSim().contains(palavra) || palavra == tr("Sim").toLower())
             return aceito(QByteArray("1"));
-        if (nao.contains(palavra) || palavra == tr("Não").toLower())
+        if (palavrasDeNao().contains(palavra) || palavra == tr("Não").toLower())
             return aceito(QByteArray("0"));
         return recusado(tr("%1 não é Sim nem Não.").arg(citado()));
     }
@@ -322,6 +314,23 @@ private:
 };
 
 }  // namespace
+
+const QStringList& palavrasDeSim()
+{
+    static const QStringList sim = {QStringLiteral("sim"),        QStringLiteral("s"),
+                                    QStringLiteral("1"),          QStringLiteral("x"),
+                                    QStringLiteral("verdadeiro"), QStringLiteral("true"),
+                                    QStringLiteral("yes"),        QStringLiteral("y")};
+    return sim;
+}
+
+const QStringList& palavrasDeNao()
+{
+    static const QStringList nao = {
+        QStringLiteral("não"),   QStringLiteral("nao"),   QStringLiteral("n"), QStringLiteral("0"),
+        QStringLiteral("falso"), QStringLiteral("false"), QStringLiteral("no")};
+    return nao;
+}
 
 QString vazioRecusado(const Campo& campo)
 {

@@ -52,6 +52,10 @@ struct ValorLido {
     QString recusa;  // empty when the text was accepted
 };
 ValorLido lerValorDigitado(const Campo& campo, const QString& texto);
+// The words, in small letters, that a yes/no field reads as yes and as no.
+const QStringList& palavrasDeSim();
+const QStringList& palavrasDeNao();
+
 // The refusal of an empty value for a field that must be filled.
 QString vazioRecusado(const Campo& campo);
 

@@ -20,6 +20,15 @@ struct Textos {
     Q_DECLARE_TR_FUNCTIONS(Estrutura)
 };
 
+// The words a yes/no field reads, as a list of a statement.
+QString palavrasEmSql()
+{
+    QStringList palavras;
+    for (const QString& palavra : palavrasDeSim() + palavrasDeNao())
+        palavras.append(quoteText(palavra));
+    return palavras.join(QStringLiteral(", "));
+}
+
 // A typed text, `t`, that becomes a value of type `para` with nothing lost or changed. A
 // document's check digits are conferred apart, value by value.
 QString textoConvertido(TipoDeCampo para)
@@ -47,7 +56,7 @@ QString textoConvertido(TipoDeCampo para)
                 "t REGEXP '^-?[0-9]{1,3}:[0-5][0-9]:[0-5][0-9]\\\\z' AND "
                 "ABS(CAST(SUBSTRING_INDEX(t, ':', 1) AS SIGNED)) <= 838");
         case TipoDeCampo::SimNao:
-            return QStringLiteral("t IN ('0', '1')");
+            return QStringLiteral("LOWER(t) IN (%1)").arg(palavrasEmSql());
         case TipoDeCampo::Lista:
         case TipoDeCampo::Texto:
             return QStringLiteral("CHAR_LENGTH(t) <= 255");
@@ -78,6 +87,9 @@ QString textoConvertido(TipoDeCampo para)
 QString convertido(TipoDeCampo de, TipoDeCampo para)
 {
     using T = TipoDeCampo;
+    // Read value by value by the document's rule: its punctuation goes when it is written anew.
+    if (reescritoAoMudar(de, para) && documentos::ehDocumento(para))
+        return QStringLiteral("TRUE");
     const auto entre = [&](std::initializer_list<T> tipos, T tipo) {
         return std::find(tipos.begin(), tipos.end(), tipo) != tipos.end();
     };
@@ -227,10 +239,12 @@ QString comandoAlterarTabela(const QString& cadastro, const QString& novoNome,
 
 namespace {
 
-// The values of the column whose document is not valid (a CPF whose check digits do not add
-// up), of those the server would take: conferred here, as the rule is the program's.
+// The values of the column that are no valid document (a CPF whose check digits do not add
+// up): conferred here, as the rule is the program's. `comoGuardado`: only a document in the form
+// it is kept in counts as valid.
 std::optional<ValoresSemConversao> documentosInvalidos(Connection& conexao, const QString& cadastro,
-                                                       const QString& coluna, TipoDeCampo para)
+                                                       const QString& coluna, TipoDeCampo para,
+                                                       bool comoGuardado)
 {
     ValoresSemConversao invalidos;
     ResultSet valores = conexao.query(
@@ -238,7 +252,10 @@ std::optional<ValoresSemConversao> documentosInvalidos(Connection& conexao, cons
             .arg(quoteIdentifier(coluna), TabelaDoCadastro(cadastro)));
     while (valores.next()) {
         const QString valor = valores.text(0);
-        if (documentos::ler(para, valor).guardado == valor.toUtf8())
+        if (valor.trimmed().isEmpty())
+            continue;  // no value, as the program reads it
+        const documentos::Lido lido = documentos::ler(para, valor.trimmed());
+        if (lido.recusa.isEmpty() && (!comoGuardado || lido.guardado == valor.toUtf8()))
             continue;
         if (++invalidos.quantos <= 3)
             invalidos.primeiros.append(valor);
@@ -265,13 +282,79 @@ std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const 
     const qint64 quantos = contagem[0][0]->toLongLong();
     if (quantos == 0)
         return documentos::ehDocumento(para)
-                   ? documentosInvalidos(conexao, cadastro, campo.nome, para)
+                   ? documentosInvalidos(conexao, cadastro, campo.nome, para,
+                                         !reescritoAoMudar(campo.tipo, para))
                    : std::nullopt;
     ValoresSemConversao valores{quantos, {}};
     for (const BoundRow& linha :
          conexao.select(QStringLiteral("SELECT t ") + deFora + QStringLiteral(" LIMIT 3"), {}))
         valores.primeiros.append(QString::fromUtf8(linha[0].value_or(QByteArray())));
     return valores;
+}
+
+bool reescritoAoMudar(TipoDeCampo de, TipoDeCampo para)
+{
+    return formaDo(de) == Forma::Texto && de != TipoDeCampo::Outro && de != TipoDeCampo::Binario &&
+           (para == TipoDeCampo::SimNao ||
+            (documentos::ehDocumento(para) && para != TipoDeCampo::Email));
+}
+
+void reescrever(Connection& conexao, const QString& cadastro, const QString& coluna, TipoDeCampo de,
+                TipoDeCampo para)
+{
+    if (!reescritoAoMudar(de, para))
+        return;
+    const QString c = quoteIdentifier(coluna);
+    const QString tabela = TabelaDoCadastro(cadastro);
+    const auto atualizar = [&](const QString& valor, const QString& onde) {
+        conexao.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NOT NULL AND (%4)")
+                            .arg(tabela, c, valor, onde));
+    };
+    if (para == TipoDeCampo::SimNao) {
+        QStringList sim, nao;
+        for (const QString& palavra : palavrasDeSim())
+            sim.append(quoteText(palavra));
+        for (const QString& palavra : palavrasDeNao())
+            nao.append(quoteText(palavra));
+        atualizar(QStringLiteral("IF(LOWER(TRIM(%1)) IN (%2), '1', '0')")
+                      .arg(c, sim.join(QStringLiteral(", "))),
+                  QStringLiteral("LOWER(TRIM(%1)) IN (%2)")
+                      .arg(c, (sim + nao).join(QStringLiteral(", "))));
+    } else {
+        // What the document's rule leaves out: every character but its letters and digits, a
+        // phone's country code 55 and the long-distance 0.
+        atualizar(QStringLiteral("UPPER(REGEXP_REPLACE(%1, '[^0-9A-Za-z]', ''))").arg(c),
+                  QStringLiteral("TRUE"));
+        if (para == TipoDeCampo::Telefone) {
+            atualizar(QStringLiteral("SUBSTRING(%1, 3)").arg(c),
+                      QStringLiteral("CHAR_LENGTH(%1) >= 12 AND %1 LIKE '55%%'").arg(c));
+            atualizar(QStringLiteral("SUBSTRING(%1, 2)").arg(c),
+                      QStringLiteral("CHAR_LENGTH(%1) = 11 AND %1 LIKE '0%%'").arg(c));
+        }
+    }
+    // Each value now as the new type keeps it, or the change stops.
+    std::optional<ValoresSemConversao> fora;
+    if (para == TipoDeCampo::SimNao) {
+        const qint64 outros =
+            conexao
+                .select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 NOT IN ('0', '1')")
+                            .arg(tabela, c),
+                        {})
+                .at(0)
+                .at(0)
+                .value_or("0")
+                .toLongLong();
+        if (outros > 0)
+            fora = ValoresSemConversao{outros, {}};
+    } else {
+        fora = documentosInvalidos(conexao, cadastro, coluna, para, true);
+    }
+    if (fora)
+        throw DbError(Textos::tr("Os valores do campo %1 não ficaram na forma do novo tipo. Nada "
+                                 "foi alterado.")
+                          .arg(nomeAntesDaAlteracao(coluna).isEmpty()
+                                   ? coluna
+                                   : nomeAntesDaAlteracao(coluna)));
 }
 
 std::optional<ValoresSemConversao> conferirObrigatorio(Connection& conexao, const QString& cadastro,

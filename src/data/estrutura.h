@@ -76,6 +76,16 @@ std::optional<ValoresSemConversao> conferirUnico(Connection& conexao, const QStr
 QStringList valoresDistintos(Connection& conexao, const QString& cadastro, const QString& coluna,
                              int limite);
 
+// Whether the values of a field of type `de` are written anew when it becomes `para`: the
+// punctuation of a document left out ("529.982.247-25" kept as 52998224725), a yes/no word read
+// as 1 or 0. The change checks first that every value reads as one of the new type, and after
+// writing them that each is in the new type's form.
+bool reescritoAoMudar(TipoDeCampo de, TipoDeCampo para);
+// Writes the values of the column `coluna` of type `de` in the form of `para`, in the
+// transaction the caller opened; raises DbError when a value written is not in that form.
+void reescrever(Connection& conexao, const QString& cadastro, const QString& coluna, TipoDeCampo de,
+                TipoDeCampo para);
+
 // How many records have a value in the column (neither NULL nor an empty text).
 qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QString& coluna);
 
