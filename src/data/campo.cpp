@@ -8,7 +8,6 @@
 #include "valores.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 qsizetype caracteres(QStringView texto)
 {
@@ -134,6 +133,12 @@ NumeroLido lerNumero(const QString& texto)
     return lido;
 }
 
+// Leaves out every blank, the non-breaking space of a spreadsheet's "R$ 1.234,56" too.
+void semBrancos(QString& texto)
+{
+    texto.removeIf([](QChar c) { return c.isSpace(); });
+}
+
 // Reads a trimmed text for a field of each type; a refusal quotes the text as it was typed.
 class Leitor {
     Q_DECLARE_TR_FUNCTIONS(Campo)
@@ -187,7 +192,7 @@ public:
             texto = texto.sliced(1, texto.size() - 2);
         }
         texto.remove(QLatin1String("R$"), Qt::CaseInsensitive);
-        texto.remove(QRegularExpression(QStringLiteral(R"(\s)")));
+        semBrancos(texto);
         if (negativo && !texto.startsWith(u'-'))
             texto.prepend(u'-');
         if (texto.startsWith(QLatin1String("--")))
@@ -198,7 +203,8 @@ public:
     // "12,5 %" or "12,5": the fraction 0.125 is kept.
     ValorLido percentual(QString texto) const
     {
-        texto.remove(QRegularExpression(QStringLiteral(R"([\s%])")));
+        texto.remove(u'%');
+        semBrancos(texto);
         return decimal(texto, -2);
     }
 

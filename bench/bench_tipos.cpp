@@ -1,0 +1,245 @@
+// Measures the field types Brazilian offices keep against the five plain types of the same
+// values, in the same run. Prints:
+//   types_open seconds baseline_seconds ratio     (opening ROWS records of every new type)
+//   types_import seconds baseline_seconds ratio   (100,000 lines of CPF, money and dates,
+//                                                  against LOAD DATA of the same file)
+//   types_memory bytes_per_wire_byte baseline ratio  (the records held, per byte sent)
+
+#include "configuracao.h"
+#include "connection.h"
+#include "documentos.h"
+#include "esquema.h"
+#include "identificador.h"
+#include "importacao.h"
+#include "importar.h"
+#include "tabelanobanco.h"
+#include "tabledataset.h"
+
+#include <malloc.h>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double cronometrar(const std::function<void()>& trabalho)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    trabalho();
+    return relogio.nsecsElapsed() / 1e9;
+}
+
+double mediana(const std::function<double()>& medir, int vezes = 3)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < vezes; ++i)
+        tempos.push_back(medir());
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
+void linha(const char* nome, double valor, double base)
+{
+    std::printf("%s %.6f %.6f %.2f\n", nome, valor, base, valor / base);
+    std::fflush(stdout);
+}
+
+// The values of each field, as SQL over the row number `seq`, the same in both tables.
+const char* const kValores[] = {
+    "(seq % 1000000) / 100",
+    "(seq % 10000) / 10000",
+    "seq % 2",
+    "ELT(1 + seq % 3, 'Aberto', 'Pago', 'Cancelado')",
+    "CONCAT('Observação do pedido ', seq)",
+    "LPAD(seq, 11, '0')",
+    "LPAD(seq, 14, '0')",
+    "LPAD(seq % 100000000, 8, '0')",
+    "CONCAT('119', LPAD(seq % 100000000, 8, '0'))",
+    "CONCAT('cliente', seq, '@exemplo.com.br')",
+};
+
+const TipoDeCampo kNovos[] = {TipoDeCampo::Moeda, TipoDeCampo::Percentual, TipoDeCampo::SimNao,
+                              TipoDeCampo::Lista, TipoDeCampo::TextoLongo, TipoDeCampo::Cpf,
+                              TipoDeCampo::Cnpj,  TipoDeCampo::Cep,        TipoDeCampo::Telefone,
+                              TipoDeCampo::Email};
+// The columns of the same values read as the five plain types: the amounts as decimals of the
+// same places, yes/no as a whole number, the texts as texts.
+const char* const kColunasAntigas[] = {
+    "DECIMAL(15,2)", "DECIMAL(9,4)", "INT(11)",      "VARCHAR(255)", "VARCHAR(255)",
+    "VARCHAR(255)",  "VARCHAR(255)", "VARCHAR(255)", "VARCHAR(255)", "VARCHAR(255)"};
+
+// The table of every new type as the designer makes it, or (`novos` false) of the plain types.
+void criar(Connection& conexao, const QString& tabela, bool novos, int linhas)
+{
+    QList<CampoNovo> campos;
+    QStringList nomes, valores, antigas;
+    for (int i = 0; i < 10; ++i) {
+        campos.append({QStringLiteral("C%1").arg(i), kNovos[i]});
+        nomes.append(QStringLiteral("C%1").arg(i));
+        valores.append(QLatin1String(kValores[i]));
+        antigas.append(nomes.back() + QLatin1Char(' ') + QLatin1String(kColunasAntigas[i]));
+    }
+    conexao.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdentifier(tabela));
+    if (novos)
+        CriarTabela(conexao, tabela, campos);
+    else
+        conexao.execute(QStringLiteral("CREATE TABLE %1 (`index` BIGINT AUTO_INCREMENT PRIMARY "
+                                       "KEY, %2) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")
+                            .arg(quoteIdentifier(tabela), antigas.join(QStringLiteral(", "))));
+    conexao.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM seq_1_to_%4")
+                        .arg(quoteIdentifier(tabela), nomes.join(u','), valores.join(u','))
+                        .arg(linhas));
+}
+
+long long bytesNoFio(Connection& conexao, const QString& tabela)
+{
+    QStringList colunas{QStringLiteral("LENGTH(`index`)")};
+    for (int i = 0; i < 10; ++i)
+        colunas.append(QStringLiteral("COALESCE(LENGTH(C%1), 0)").arg(i));
+    return conexao
+        .select(QStringLiteral("SELECT SUM(%1) FROM %2")
+                    .arg(colunas.join(QStringLiteral(" + ")), quoteIdentifier(tabela)),
+                {})[0][0]
+        ->toLongLong();
+}
+
+// One opening of the table: its time, and the bytes the records then hold per byte the server
+// sent.
+std::pair<double, double> abrir(Connection& conexao, const QString& tabela)
+{
+    TabelaNoBanco fonte(conexao);
+    TableDataset dados(&fonte);
+    dados.setTableName(tabela);
+    const size_t antes = mallinfo2().uordblks;
+    const double tempo = cronometrar([&] { dados.open(); });
+    const double memoria = double(mallinfo2().uordblks - antes);
+    return {tempo, memoria / double(bytesNoFio(conexao, tabela))};
+}
+
+// The median of openings of the two tables in turns, after one of each that warms the server.
+void medirAbertura(Connection& conexao)
+{
+    abrir(conexao, QStringLiteral("Antigos"));
+    abrir(conexao, QStringLiteral("Novos"));
+    std::vector<double> novos, antigos;
+    double memoriaNovos = 0, memoriaAntigos = 0;
+    for (int i = 0; i < 5; ++i) {
+        double tempo = 0;
+        std::tie(tempo, memoriaAntigos) = abrir(conexao, QStringLiteral("Antigos"));
+        antigos.push_back(tempo);
+        std::tie(tempo, memoriaNovos) = abrir(conexao, QStringLiteral("Novos"));
+        novos.push_back(tempo);
+    }
+    std::sort(novos.begin(), novos.end());
+    std::sort(antigos.begin(), antigos.end());
+    linha("types_open", novos[2], antigos[2]);
+    linha("types_memory", memoriaNovos, memoriaAntigos);
+}
+
+bool cliente(const ConnectionSettings& banco, const QString& comando)
+{
+    QProcess processo;
+    processo.start(QStringLiteral("mariadb"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + banco.socket,
+                    QStringLiteral("-u") + banco.user, QStringLiteral("--local-infile=1"),
+                    QStringLiteral("--batch"), banco.database, QStringLiteral("-e"), comando});
+    return processo.waitForFinished(-1) && processo.exitCode() == 0;
+}
+
+// 100,000 lines as an office's spreadsheet has them: a valid CPF with its punctuation, an amount
+// in reais and a date.
+QByteArray planilha()
+{
+    QByteArray texto =
+        "\xEF\xBB\xBF"
+        "CPF;Valor;Data\r\n";
+    for (int i = 1; i <= 100000; ++i) {
+        const QByteArray base = QByteArray::number(100000000 + i).right(9);
+        const QByteArray cpf = base + documentos::digitosDoCpf(base);
+        texto += cpf.left(3) + '.' + cpf.mid(3, 3) + '.' + cpf.mid(6, 3) + '-' + cpf.right(2);
+        texto += ";R$ " + QByteArray::number(i % 10000) + ',' +
+                 QByteArray::number(i % 100).rightJustified(2, '0') + ';';
+        texto +=
+            QDate(2020, 1, 1).addDays(i % 2000).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+        texto += "\r\n";
+    }
+    return texto;
+}
+
+void medirImportacao(Connection& conexao, const ConnectionSettings& banco)
+{
+    conexao.execute(QStringLiteral("DROP TABLE IF EXISTS Pedidos, Carga"));
+    CriarTabela(conexao, QStringLiteral("Pedidos"),
+                {{QStringLiteral("CPF"), TipoDeCampo::Cpf},
+                 {QStringLiteral("Valor"), TipoDeCampo::Moeda},
+                 {QStringLiteral("Data"), TipoDeCampo::Data}});
+    conexao.execute(QStringLiteral("CREATE TABLE Carga LIKE Pedidos"));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pedidos.csv"));
+    const QByteArray bytes = planilha();
+    QFile saida(arquivo);
+    saida.open(QIODevice::WriteOnly);
+    saida.write(bytes);
+    saida.close();
+    // What the server's loader needs said to read the same file into the same values.
+    const QString carregar =
+        QStringLiteral(
+            "LOAD DATA LOCAL INFILE '%1' INTO TABLE Carga CHARACTER SET utf8mb4 FIELDS "
+            "TERMINATED BY ';' LINES TERMINATED BY '\\r\\n' IGNORE 1 LINES (@cpf, @valor, @data) "
+            "SET CPF = REGEXP_REPLACE(@cpf, '[^0-9]', ''), Valor = REPLACE(REPLACE(REPLACE("
+            "@valor, 'R$ ', ''), '.', ''), ',', '.'), Data = STR_TO_DATE(@data, '%d/%m/%Y')")
+            .arg(arquivo);
+    const double base = mediana([&] {
+        conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
+        return cronometrar([&] {
+            if (!cliente(banco, carregar))
+                std::fprintf(stderr, "LOAD DATA falhou\n");
+        });
+    });
+    TabelaNoBanco fonte(conexao);
+    TableDataset dados(&fonte);
+    dados.setTableName(QStringLiteral("Pedidos"));
+    dados.open();
+    std::vector<Campo> campos;
+    for (int i = 0; i < dados.fieldCount(); ++i)
+        campos.push_back(dados.field(i));
+    std::atomic<qint64> lido = 0;
+    std::atomic<bool> cancelado = false;
+    int gravadas = 0;
+    const double importado = mediana([&] {
+        conexao.execute(QStringLiteral("TRUNCATE TABLE Pedidos"));
+        return cronometrar([&] {
+            Importacao importacao(bytes, campos, QStringLiteral("index"));
+            importacao.conferir(lido, cancelado);
+            gravadas = importar(importacao, conexao, QStringLiteral("Pedidos"), nullptr, lido);
+        });
+    });
+    if (gravadas != 100000)
+        std::fprintf(stderr, "importadas %d linhas\n", gravadas);
+    linha("types_import", importado, base);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int linhas = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const ConnectionSettings banco = Configuracao::carregar().banco;
+    Connection conexao(banco);
+    conexao.open();
+    std::fprintf(stderr, "Criando %d registros de cada tipo...\n", linhas);
+    criar(conexao, QStringLiteral("Novos"), true, linhas);
+    criar(conexao, QStringLiteral("Antigos"), false, linhas);
+    medirAbertura(conexao);
+    medirImportacao(conexao, banco);
+    conexao.execute(QStringLiteral("DROP TABLE Novos, Antigos, Pedidos, Carga"));
+    return 0;
+}
