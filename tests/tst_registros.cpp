@@ -119,6 +119,11 @@ private Q_SLOTS:
         QTest::newRow("letras acentuadas ficam")
             << "CREATE TABLE T (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, `ação` INT)"
             << QStringList{"AçãO"};
+        QTest::newRow("nomes como digitados")
+            << "CREATE TABLE T (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Preco_Unitario "
+               "DECIMAL(15,2) COMMENT 'tabelora:{\"nome\":\"Preço Unitário\",\"tipo\":\"moeda\"}', "
+               "Cidade VARCHAR(255) COMMENT 'tabelora:{\"nome\":\"Outro Nome\"}')"
+            << QStringList{"Preço Unitário", "CIDADE"};
     }
     void geracaoDeTabelasDiferentes()
     {
@@ -133,6 +138,15 @@ private Q_SLOTS:
         QCOMPARE(achados, rotulos);
         QCOMPARE(janela->ComboBox1->count(), rotulos.size() + 1);  // and "(Todos os campos)"
         QCOMPARE(janela->ComboBox2->count(), rotulos.size());
+        // The lists name a field as the user typed it; a name that no longer folds into the
+        // column's is another tool's rename, and not taken.
+        if (QTest::currentDataTag() == QByteArray("nomes como digitados")) {
+            QCOMPARE(itens(janela->ComboBox1),
+                     (QStringList{"(Todos os campos)", "Preço Unitário/Moeda", "Cidade/Texto"}));
+            QCOMPARE(itens(janela->ComboBox2), (QStringList{"Preço Unitário", "Cidade"}));
+            QCOMPARE(janela->DBGrid1->model()->headerData(1, Qt::Horizontal),
+                     QVariant(QStringLiteral("Preço Unitário")));
+        }
         QCOMPARE(mensagens.caixas.size(), 0);
     }
 

@@ -450,6 +450,32 @@ private Q_SLOTS:
         QCOMPARE(importacao.colunas()[1].campo, -1);
     }
 
+    // A file that repeats a unique field's value held by a record is refused with its line,
+    // and nothing of it is written.
+    void importacaoDeValorRepetido()
+    {
+        VERIFICA_BD(CriarTabela(console, QStringLiteral("Clientes"), umDeCadaTipo()));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Clientes (Nome, CPF, Email) VALUES ('Ana', '52998224725', 'a@b.co')")));
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Clientes"));
+        VERIFICA_BD(dados.open());
+        const QByteArray arquivo =
+            "Nome;CPF;Email\nBia;111.444.777-35;b@b.co\nCaio;529.982.247-25;c@b.co\n";
+        Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        QCOMPARE(importacao.recusas().size(), size_t(0));
+        QCOMPARE(textoDoErro([&] {
+                     importar(importacao, console, QStringLiteral("Clientes"), nullptr, lido);
+                 }),
+                 QStringLiteral("O banco de dados recusou a linha 3 do arquivo. Nada foi "
+                                "importado."));
+        QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Clientes"), {})[0][0],
+                 QByteArray("1"));
+    }
+
     // A retype that writes the values anew: punctuated documents kept as their digits, yes/no
     // words as 1 and 0, all in the one change; a value that is no such document refuses it.
     void retipoQueReescreve()

@@ -85,27 +85,27 @@
 <context>
     <name>Campo</name>
     <message>
-        <location filename="../src/data/campo.cpp" line="148"/>
+        <location filename="../src/data/campo.cpp" line="153"/>
         <source>%1 não é um número inteiro.</source>
         <translation>%1 is not a whole number.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="152"/>
+        <location filename="../src/data/campo.cpp" line="157"/>
         <source>o número %1 está fora do limite (de %2 a %3).</source>
         <translation>the number %1 is out of range (%2 to %3).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="163"/>
+        <location filename="../src/data/campo.cpp" line="168"/>
         <source>%1 não é um número: use a vírgula antes dos centavos e o ponto só entre os milhares, como em 1.234,56.</source>
         <translation>%1 is not a number: use a comma before the cents and a period only between thousands, as in 1.234,56.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="167"/>
+        <location filename="../src/data/campo.cpp" line="172"/>
         <source>%1 não é um número.</source>
         <translation>%1 is not a number.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="174"/>
+        <location filename="../src/data/campo.cpp" line="179"/>
         <source>aceita no máximo %n casa(s) decimal(is).</source>
         <translation>
             <numerusform>takes at most %n decimal place.</numerusform>
@@ -113,54 +113,54 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="177"/>
+        <location filename="../src/data/campo.cpp" line="182"/>
         <source>o número %1 é grande demais.</source>
         <translation>the number %1 is too large.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="194"/>
+        <location filename="../src/data/campo.cpp" line="199"/>
         <source>%1 não é um valor em reais.</source>
         <translation>%1 is not an amount in reais.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="208"/>
-        <location filename="../src/data/campo.cpp" line="416"/>
+        <location filename="../src/data/campo.cpp" line="214"/>
+        <location filename="../src/data/campo.cpp" line="422"/>
         <source>Sim</source>
         <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="210"/>
-        <location filename="../src/data/campo.cpp" line="418"/>
+        <location filename="../src/data/campo.cpp" line="216"/>
+        <location filename="../src/data/campo.cpp" line="424"/>
         <source>Não</source>
         <translation>No</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="212"/>
+        <location filename="../src/data/campo.cpp" line="218"/>
         <source>%1 não é Sim nem Não.</source>
         <translation>%1 is neither Yes nor No.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="224"/>
+        <location filename="../src/data/campo.cpp" line="230"/>
         <source>%1 não é uma das opções (%2).</source>
         <translation>%1 is not one of the options (%2).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="234"/>
+        <location filename="../src/data/campo.cpp" line="240"/>
         <source>o texto é longo demais: cabem 65.535 letras sem acento, menos quando há acentos.</source>
         <translation>the text is too long: it holds 65,535 letters without accents, fewer with accents.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="261"/>
+        <location filename="../src/data/campo.cpp" line="267"/>
         <source>%1 não é uma data válida.</source>
         <translation>%1 is not a valid date.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="282"/>
+        <location filename="../src/data/campo.cpp" line="288"/>
         <source>%1 não é uma hora válida.</source>
         <translation>%1 is not a valid time.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="289"/>
+        <location filename="../src/data/campo.cpp" line="295"/>
         <source>aceita no máximo %n caractere(s).</source>
         <translation>
             <numerusform>takes at most %n character.</numerusform>
@@ -168,12 +168,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="309"/>
+        <location filename="../src/data/campo.cpp" line="315"/>
         <source>Valor inválido no campo %1: %2</source>
         <translation>Invalid value in the field %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="337"/>
+        <location filename="../src/data/campo.cpp" line="343"/>
         <source>O campo %1 é obrigatório: preencha-o.</source>
         <translation>The field %1 is required: fill it in.</translation>
     </message>

@@ -85,7 +85,7 @@ TFrmNovo::TFrmNovo(GestaoDeCadastros& cadastros, Mensagens& mensagens,
 {
     setObjectName(QStringLiteral("FrmNovo"));
     devolverFocoAoFechar(this);
-    resize(800, 600);
+    resize(800, 700);  // room for the type choices and the rules below the fields
     auto* layout = new QVBoxLayout(this);
 
     nometabela = nomeado(new QGroupBox(this), "nometabela");

@@ -23,6 +23,7 @@ constexpr unsigned kForaDoCluster = 1047;
 constexpr unsigned kBancoDesconhecido = 1049;
 constexpr unsigned kTabelaDesconhecida = 1051;  // DROP TABLE of a table that is not there
 constexpr unsigned kColunaDesconhecida = 1054;
+constexpr unsigned kValorRepetido = 1062;    // a unique index already holds the value
 constexpr unsigned kFioDesconhecido = 1094;  // KILL of a thread that is gone
 // KILL refused: another user's thread, or on a cluster a structure change that every node runs
 // at the same point and that only ends whole.
@@ -55,6 +56,13 @@ inline bool colunaOuTabelaSumiu(const DbError& erro)
 
 // Another write crossed this one: a deadlock, or on a cluster another node's write certified
 // first. Nothing of the statement was kept.
+// A unique index refused a value another row holds; the message quotes it ("Duplicate entry
+// '52998224725' for key 'CPF'").
+inline bool valorRepetido(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kValorRepetido;
+}
+
 inline bool escritaCruzada(const DbError& erro)
 {
     return erro.serverCode() == codigo::kConflitoDeCertificacao;

@@ -33,6 +33,26 @@ std::optional<int> linhaDaRecusa(const DbError& erro)
     return achada.captured(1).toInt() - 1;
 }
 
+// The value a unique index refused as repeated, as the server quotes it.
+std::optional<QByteArray> valorDaRepeticao(const DbError& erro)
+{
+    static const QRegularExpression repetido(QStringLiteral("^Duplicate entry '(.*)' for key"));
+    const QRegularExpressionMatch achada = repetido.match(erro.serverMessage());
+    if (!valorRepetido(erro) || !achada.hasMatch())
+        return std::nullopt;
+    return achada.captured(1).toUtf8();
+}
+
+// The first row of the statement's `valores` (`porLinha` a row) that holds `valor`.
+std::optional<int> linhaComValor(const std::vector<BoundValue>& valores, int porLinha,
+                                 const QByteArray& valor)
+{
+    for (size_t i = 0; i < valores.size(); ++i)
+        if (valores[i] && *valores[i] == valor)
+            return int(i) / porLinha;
+    return std::nullopt;
+}
+
 }  // namespace
 
 GravacaoEmLote::GravacaoEmLote(Connection& conexao, Espera* espera, Textos textos)
@@ -164,7 +184,10 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                 // A refusal may come of another user's change of the columns: said as that.
                 if (exigirEstrutura && !erro.connectionLost() && !cancelado_)
                     exigirEstrutura(conexao);
-                const std::optional<int> linha = linhaDaRecusa(erro);
+                std::optional<int> linha = linhaDaRecusa(erro);
+                // A repeated value is not told by its row: the row is the first that holds it.
+                if (const auto repetido = valorDaRepeticao(erro); !linha && repetido)
+                    linha = linhaComValor(valores, porLinha, *repetido);
                 if (linha && *linha < nesta)
                     origemRecusada_ = linhas.origem(gravadas + *linha);
                 throw;
