@@ -477,7 +477,7 @@ private Q_SLOTS:
     }
 
     // A retype that writes the values anew: punctuated documents kept as their digits, yes/no
-    // words as 1 and 0, all in the one change; a value that is no such document refuses it.
+    // words as 1 and 0, all in the one change.
     void retipoQueReescreve()
     {
         VERIFICA_BD(console.execute(QStringLiteral(
