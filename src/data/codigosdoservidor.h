@@ -13,6 +13,9 @@ constexpr unsigned kHostDesconhecido = 2005;
 constexpr unsigned kServidorSumiu = 2006;
 constexpr unsigned kLigacaoPerdida = 2013;
 constexpr unsigned kFalhaDeTls = 2026;
+// The answer was not what the protocol or the statement asks for (also said of an answer that
+// lacks a row, a column or a value the program reads).
+constexpr unsigned kRespostaInesperada = 2027;
 
 // The server.
 constexpr unsigned kAcessoNegado = 1045;

@@ -51,6 +51,10 @@ std::optional<QString> foraDoCluster(MYSQL* mysql)
         throw DbError(Textos::tr("Não foi possível conectar ao banco de dados."),
                       QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql),
                       QString::fromLatin1(consulta));
+    if (mysql_num_fields(linhas) < 2) {
+        mysql_free_result(linhas);
+        respostaInesperada(QString::fromLatin1(consulta));
+    }
     QByteArray provedor, situacao, pronto;
     while (const MYSQL_ROW linha = mysql_fetch_row(linhas)) {
         const QByteArray nome = QByteArray(linha[0]).toLower();
@@ -497,16 +501,15 @@ quint64 Connection::lastInsertId()
     return handle_ ? mysql_insert_id(handle_) : 0;
 }
 
-std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<BoundValue>& values)
+BoundRows Connection::select(const QString& sql, const std::vector<BoundValue>& values)
 {
     return lerNumNoAtivo([&] { return selecionar(sql, values); });
 }
 
-std::vector<BoundRow> Connection::selecionar(const QString& sql,
-                                             const std::vector<BoundValue>& values)
+BoundRows Connection::selecionar(const QString& sql, const std::vector<BoundValue>& values)
 {
     open();
-    std::vector<BoundRow> rows;
+    BoundRows rows;
     try {
         // Prepared anew each time: a result's columns may change with the table's.
         const StatementHandle preparado = prepareStatement(handle_, sql);

@@ -88,9 +88,9 @@ Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
             "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
         {nomeDoBanco().toUtf8(), cadastro.toUtf8()});
     for (const BoundRow& linha : linhas) {
-        const QString nome = QString::fromUtf8(*linha[0]);
-        const QString tipo = QString::fromUtf8(*linha[1]);
-        if (estrutura.chave.isEmpty() && *linha[2] == "PRI")
+        const QString nome = QString::fromUtf8(linha.valor(0));
+        const QString tipo = QString::fromUtf8(linha.valor(1));
+        if (estrutura.chave.isEmpty() && linha[2] == "PRI")
             estrutura.chave = nome;
         else
             estrutura.campos.append({nome, tipo, tipoDoDesigner(tipo)});
@@ -147,7 +147,7 @@ std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const 
             "NULL) AS v WHERE NOT COALESCE((%3), FALSE)")
             .arg(quoteIdentifier(campo.nome), TabelaDoCadastro(cadastro), condicao);
     const auto contagem = conexao.select(QStringLiteral("SELECT COUNT(*) ") + deFora, {});
-    const qint64 quantos = contagem[0][0]->toLongLong();
+    const qint64 quantos = contagem.front().valor(0).toLongLong();
     if (quantos == 0)
         return std::nullopt;
     ValoresSemConversao valores{quantos, {}};
@@ -162,8 +162,10 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
     return conexao
         .select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CAST(%2 AS CHAR) <> ''")
                     .arg(TabelaDoCadastro(cadastro), quoteIdentifier(coluna)),
-                {})[0][0]
-        ->toLongLong();
+                {})
+        .front()
+        .valor(0)
+        .toLongLong();
 }
 
 QList<Retipo> retiposDe(const Estrutura& antes, const QList<CampoEditado>& depois)

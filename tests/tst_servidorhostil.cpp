@@ -1,0 +1,79 @@
+#include "bancodeteste.h"
+#include "estrutura.h"
+#include "leituradatabela.h"
+#include "mensagensroteirizadas.h"
+#include "servidorfalso.h"
+#include "testedeconexao.h"
+
+Q_DECLARE_METATYPE(ServidorFalso::Resposta)
+
+namespace {
+
+const QString kInesperada = QStringLiteral("O servidor respondeu de forma inesperada.");
+
+using Resposta = ServidorFalso::Resposta;
+
+// Answers `comeco` with `resposta`, everything else as the fake server does by itself.
+ServidorFalso::Roteiro respondendo(const QByteArray& comeco, const Resposta& resposta)
+{
+    ServidorFalso::Roteiro roteiro;
+    roteiro.responder = [comeco, resposta](const QByteArray& comando) -> std::optional<Resposta> {
+        if (comando.startsWith(comeco))
+            return resposta;
+        return std::nullopt;
+    };
+    return roteiro;
+}
+
+}  // namespace
+
+// What a server that is not what it seems can make of the program: no answer, however odd, is
+// read past its end.
+class TesteServidorHostil : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every answer the program reads is checked for the rows, columns and values it needs.
+    void respostasForaDeForma_data()
+    {
+        QTest::addColumn<QByteArray>("comeco");  // of the statement answered oddly
+        QTest::addColumn<Resposta>("resposta");
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("versão sem linhas")
+            << QByteArray("SELECT VERSION()") << Resposta{{"v"}, {}} << "testar";
+        QTest::newRow("versão nula")
+            << QByteArray("SELECT VERSION()") << Resposta{{"v"}, {{std::nullopt}}} << "testar";
+        QTest::newRow("situação no cluster de uma coluna")
+            << QByteArray("SHOW GLOBAL STATUS") << Resposta{{"Variable_name"}, {{"wsrep_ready"}}}
+            << "abrir";
+        QTest::newRow("estrutura de uma coluna")
+            << QByteArray("SELECT COLUMN_NAME") << Resposta{{"COLUMN_NAME"}, {{"Nome"}}}
+            << "estrutura";
+        QTest::newRow("contagem sem linhas")
+            << QByteArray("SELECT COUNT(*)") << Resposta{{"n"}, {}} << "contar";
+        QTest::newRow("contagem nula")
+            << QByteArray("SELECT COUNT(*)") << Resposta{{"n"}, {{std::nullopt}}} << "contar";
+        QTest::newRow("campos de duas colunas")
+            << QByteArray("SHOW COLUMNS") << Resposta{{"Field", "Type"}, {{"Nome", "text"}}}
+            << "ler";
+    }
+    void respostasForaDeForma()
+    {
+        QFETCH(QByteArray, comeco);
+        QFETCH(Resposta, resposta);
+        QFETCH(QString, acao);
+        ServidorFalso falso(respondendo(comeco, resposta));
+        Connection conexao(falso.configuracao());
+        const QHash<QString, std::function<void()>> acoes = {
+            {QStringLiteral("testar"), [&] { testarConexao(falso.configuracao()); }},
+            {QStringLiteral("abrir"), [&] { conexao.open(); }},
+            {QStringLiteral("estrutura"), [&] { LerEstrutura(conexao, QStringLiteral("C")); }},
+            {QStringLiteral("contar"),
+             [&] { contarPreenchidos(conexao, QStringLiteral("C"), QStringLiteral("Nome")); }},
+            {QStringLiteral("ler"), [&] { lerTabela(conexao, QStringLiteral("C")); }},
+        };
+        QCOMPARE(textoDoErro(acoes.value(acao)), kInesperada);
+    }
+};
+
+TABELORA_TEST_MAIN(TesteServidorHostil)
+#include "tst_servidorhostil.moc"
