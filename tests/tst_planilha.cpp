@@ -11,7 +11,9 @@
 #include "servidordescartavel.h"
 #include "tabledataset.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -361,6 +363,41 @@ private Q_SLOTS:
         VERIFICA_BD(original = console.select(colunas.arg(QStringLiteral("Pessoas")), {}));
         VERIFICA_BD(copia = console.select(colunas.arg(QStringLiteral("Copia")), {}));
         QVERIFY(original == copia);
+    }
+
+    // The file is put in place under its name, whatever lies there: a link planted since the
+    // name was chosen is replaced, the file it points to left as it was; a file is replaced
+    // keeping its permissions.
+    void exportacaoNaoSegueAtalhos()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Pessoas (Nome) VALUES ('Ana')")));
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Pessoas"));
+        VERIFICA_BD(dados.open());
+        QTemporaryDir pasta;
+        const QString alvo = pasta.filePath(QStringLiteral("alvo"));
+        const QString arquivo = pasta.filePath(QStringLiteral("pessoas.csv"));
+        QFile plantado(alvo);
+        QVERIFY(plantado.open(QIODevice::WriteOnly));
+        plantado.write("intocado");
+        plantado.close();
+        QVERIFY(QFile::link(alvo, arquivo));
+        std::atomic<qint64> feitos = 0;
+        std::atomic<bool> cancelado = false;
+        QCOMPARE(Exportacao::exportar(dados, {1}, arquivo, feitos, cancelado).como,
+                 Exportacao::Desfecho::Gravado);
+        QVERIFY(!QFileInfo(arquivo).isSymLink());
+        QCOMPARE(lerArquivo(arquivo), QByteArray("\xEF\xBB\xBFNome\r\nAna\r\n"));
+        QCOMPARE(lerArquivo(alvo), QByteArray("intocado"));
+
+        QVERIFY(QFile::setPermissions(arquivo,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QCOMPARE(Exportacao::exportar(dados, {1}, arquivo, feitos, cancelado).como,
+                 Exportacao::Desfecho::Gravado);
+        QCOMPARE(QFile::permissions(arquivo) & 0x0777, QFile::Permissions(0x0640));
+        QCOMPARE(
+            QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("alvo"), QStringLiteral("pessoas.csv")}));
     }
 
     // Every refused value is listed before anything is written; only the valid lines go in,
