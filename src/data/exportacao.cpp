@@ -32,7 +32,8 @@ Exportacao::Desfecho Exportacao::exportar(const TableDataset& dados, const std::
     if (!saida.abrir())
         return falhou(saida);
     QByteArray bloco = planilha::kBom;
-    acrescentarLinha(bloco, campos, [&](int campo) { return dados.field(campo).nome; });
+    acrescentarLinha(bloco, campos,
+                     [&](int campo) { return planilha::semFormula(dados.field(campo).nome); });
     for (int r = 0; r < dados.recordCount() && !cancelado; ++r) {
         acrescentarLinha(bloco, campos, [&](int campo) {
             return planilha::textoNoArquivo(dados.field(campo).tipo, dados.textAt(r, campo));

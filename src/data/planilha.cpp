@@ -99,10 +99,49 @@ void acrescentarCampo(QByteArray& linha, QStringView texto, char separador)
 
 QString textoNoArquivo(TipoDeCampo tipo, const QString& guardado)
 {
-    if (formaDo(tipo) != Forma::Decimal)
-        return guardado;
-    QString texto = guardado;
-    return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    // A number is read as a number, never as a formula: "-5" stays as it is.
+    if (formaDo(tipo) == Forma::Decimal) {
+        QString texto = guardado;
+        return texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    return numerica(formaDo(tipo)) ? guardado : semFormula(guardado);
+}
+
+namespace {
+
+// The apostrophes a text begins with, when a formula's first character follows them.
+std::optional<qsizetype> apostrofosAntesDeFormula(QStringView texto)
+{
+    qsizetype apostrofos = 0;
+    while (apostrofos < texto.size() && texto[apostrofos] == u'\'')
+        ++apostrofos;
+    if (apostrofos == texto.size())
+        return std::nullopt;
+    switch (texto[apostrofos].unicode()) {
+        case u'=':
+        case u'+':
+        case u'-':
+        case u'@':
+        case u'\t':
+        case u'\r':
+            return apostrofos;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QString semFormula(const QString& texto)
+{
+    return apostrofosAntesDeFormula(texto) ? QLatin1Char('\'') + texto : texto;
+}
+
+QString comoEscrito(QString campo)
+{
+    if (campo.startsWith(u'\'') && apostrofosAntesDeFormula(campo))
+        campo.remove(0, 1);
+    return campo;
 }
 
 QByteArray emUtf8(const QByteArray& bytes)
@@ -235,7 +274,7 @@ bool Leitor::proxima(QStringList& campos, int& linhaNoArquivo)
             ++pos_;
         if (pos_ > inicio)
             campo += QString::fromUtf8(texto_.sliced(inicio, pos_ - inicio));
-        campos.append(std::move(campo));
+        campos.append(comoEscrito(std::move(campo)));
         if (pos_ >= fim)
             return true;
         const char c = texto_[pos_++];
