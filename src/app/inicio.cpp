@@ -189,6 +189,16 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
     if (trava.anotherCopyRuns())
         return recusar();
 
+    if (configuracao.senhaExposta) {
+        Configuracao::reservarArquivo();
+        app.mensagens().dialogo(
+            nullptr,
+            Textos::tr("O arquivo de configurações %1 guarda a senha do banco de dados e podia ser "
+                       "lido por outros usuários deste computador. Agora só o seu usuário pode "
+                       "lê-lo; se alguém mais usa este computador, troque a senha.")
+                .arg(Configuracao::arquivo()),
+            Mensagens::Tipo::Aviso, Mensagens::Ok);
+    }
     Configuracao comSenha = configuracao;
     if (comSenha.senhaNoCofre) {
         CofreDoDesktop cofre;

@@ -102,6 +102,17 @@ void ler(const QSettings& file, const char* key, const char* envName, unsigned& 
         value = parsed;
 }
 
+bool guardaSenha(const QSettings& file)
+{
+    return file.contains(QStringLiteral("banco/senha"));
+}
+
+void reservar(const QSettings& file)
+{
+    if (guardaSenha(file))
+        QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 // Nothing is reported saved that did not reach the file.
 void exigirGravado(const QSettings& file)
 {
@@ -112,6 +123,16 @@ void exigirGravado(const QSettings& file)
                           .arg(file.fileName()));
 }
 
+// Writes the file. One that holds a password is its owner's alone before (the new file takes the
+// old one's permissions) and after.
+void gravar(QSettings& file)
+{
+    reservar(file);
+    file.sync();
+    reservar(file);
+    exigirGravado(file);
+}
+
 }  // namespace
 
 Configuracao Configuracao::carregar()
@@ -119,6 +140,9 @@ Configuracao Configuracao::carregar()
     const QSettings file = arquivoDeConfiguracao();
     Configuracao c;
     c.bancoConfigurado = algoSobreOBanco(file);
+    c.senhaExposta = guardaSenha(file) &&
+                     (QFile::permissions(file.fileName()) & (QFile::ReadGroup | QFile::WriteGroup |
+                                                             QFile::ReadOther | QFile::WriteOther));
     ler(file, "banco/host", "TABELORA_DB_HOST", c.banco.host);
     ler(file, "banco/porta", "TABELORA_DB_PORT", c.banco.port);
     ler(file, "banco/socket", "TABELORA_DB_SOCKET", c.banco.socket);
@@ -154,16 +178,19 @@ void Configuracao::salvarPreferencia(const QString& chave, const QString& valor)
 {
     QSettings file = arquivoDeConfiguracao();
     file.setValue(QStringLiteral("preferencias/") + chave, valor);
-    file.sync();
-    exigirGravado(file);
+    gravar(file);
 }
 
 void Configuracao::esquecerServidor()
 {
     QSettings file = arquivoDeConfiguracao();
     file.remove(QStringLiteral("banco"));
-    file.sync();
-    exigirGravado(file);
+    gravar(file);
+}
+
+void Configuracao::reservarArquivo()
+{
+    reservar(arquivoDeConfiguracao());
 }
 
 void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoArquivo)
@@ -188,9 +215,7 @@ void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoA
     if (!banco.caFile.isEmpty())
         file.setValue(QStringLiteral("ca"), banco.caFile);
     file.endGroup();
-    file.sync();
-    QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
-    exigirGravado(file);
+    gravar(file);
 }
 
 QString enderecoEm(const QString& base, const QString& path)

@@ -43,6 +43,8 @@ struct Configuracao {
     bool bancoConfigurado = false;
     // The password was put in the desktop's secret store, not in the settings file.
     bool senhaNoCofre = false;
+    // The settings file holds a password and was readable by others than its owner.
+    bool senhaExposta = false;
 
     // Reads the settings file (organisation Orvalen, application Tabelora: plain "key=value"
     // lines under "[group]" headers, each value taken whole, as typed), then lets the
@@ -61,6 +63,9 @@ struct Configuracao {
     static void salvarPreferencia(const QString& chave, const QString& valor);
     // Removes every database key: with nothing configured, the program's own database is used.
     static void esquecerServidor();
+    // Makes a settings file that holds a password readable by its owner alone; every writing of
+    // the file does so too.
+    static void reservarArquivo();
 };
 
 // The address of a path on a base address, with exactly one slash between them.
