@@ -10,6 +10,7 @@ Q_DECLARE_METATYPE(ServidorFalso::Resposta)
 namespace {
 
 const QString kInesperada = QStringLiteral("O servidor respondeu de forma inesperada.");
+const QByteArray kSenha = "senha-que-nao-sai";
 
 using Resposta = ServidorFalso::Resposta;
 
@@ -27,11 +28,64 @@ ServidorFalso::Roteiro respondendo(const QByteArray& comeco, const Resposta& res
 
 }  // namespace
 
-// What a server that is not what it seems can make of the program: no answer, however odd, is
-// read past its end.
+// What a server that is not what it seems can make of the program: none of it sees the
+// password without TLS, and no answer, however odd, is read past its end.
 class TesteServidorHostil : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The methods that send the password as it is typed are refused without TLS, whether the
+    // server offers one from the start or switches to it; "Testar conexão" goes through the
+    // same link.
+    void senhaNuncaSaiAbertaSemTls_data()
+    {
+        QTest::addColumn<QByteArray>("oferecido");
+        QTest::addColumn<QByteArray>("troca");
+        QTest::newRow("método aberto oferecido")
+            << QByteArray("mysql_clear_password") << QByteArray("mysql_clear_password");
+        QTest::newRow("troca para o método aberto")
+            << QByteArray("mysql_native_password") << QByteArray("mysql_clear_password");
+        QTest::newRow("troca para dialog")
+            << QByteArray("mysql_native_password") << QByteArray("dialog");
+    }
+    void senhaNuncaSaiAbertaSemTls()
+    {
+        QFETCH(QByteArray, oferecido);
+        QFETCH(QByteArray, troca);
+        ServidorFalso::Roteiro roteiro;
+        roteiro.metodoOferecido = oferecido;
+        roteiro.metodoDaTroca = troca;
+        ServidorFalso falso(roteiro);
+        ConnectionSettings destino = falso.configuracao();
+        destino.password = QString::fromLatin1(kSenha);
+        QString falha;
+        try {
+            testarConexao(destino);
+        } catch (const DbError& erro) {
+            falha = erro.userText();
+        }
+        QVERIFY2(!falso.recebido().contains(kSenha), "a senha chegou ao servidor");
+        QVERIFY2(falha.contains(QStringLiteral("TLS")), qPrintable(falha));
+    }
+
+    // A server that does not speak TLS where TLS is asked for is told apart, with what to change;
+    // the password stays home.
+    void tlsPedidoAUmServidorSemTls()
+    {
+        ServidorFalso falso({});
+        ConnectionSettings destino = falso.configuracao();
+        destino.password = QString::fromLatin1(kSenha);
+        destino.tls = true;
+        QString falha;
+        try {
+            testarConexao(destino);
+        } catch (const DbError& erro) {
+            falha = erro.userText();
+        }
+        QVERIFY2(falha.contains(QStringLiteral("não aceita conexão segura")), qPrintable(falha));
+        QVERIFY2(falha.contains(QStringLiteral("Uso em Rede")), qPrintable(falha));
+        QVERIFY(!falso.recebido().contains(kSenha));
+    }
+
     // Every answer the program reads is checked for the rows, columns and values it needs.
     void respostasForaDeForma_data()
     {

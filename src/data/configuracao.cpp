@@ -2,6 +2,8 @@
 
 #include "dberror.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -113,6 +115,16 @@ void reservar(const QSettings& file)
         QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A switch as people write one. Any other word (0, false, no, off, não) leaves the rule as it is:
+// TLS goes off only for the hosts named as such.
+bool ligado(const QString& texto)
+{
+    static const QStringList sim = {QStringLiteral("1"), QStringLiteral("true"),
+                                    QStringLiteral("yes"), QStringLiteral("on"),
+                                    QStringLiteral("sim")};
+    return sim.contains(texto.trimmed(), Qt::CaseInsensitive);
+}
+
 // Nothing is reported saved that did not reach the file.
 void exigirGravado(const QSettings& file)
 {
@@ -151,9 +163,14 @@ Configuracao Configuracao::carregar()
     ler(file, "banco/tempo_conexao", "TABELORA_DB_CONNECT_TIMEOUT", c.banco.connectTimeout);
     ler(file, "banco/tempo_leitura", "TABELORA_DB_READ_TIMEOUT", c.banco.readTimeout);
     ler(file, "banco/tempo_escrita", "TABELORA_DB_WRITE_TIMEOUT", c.banco.writeTimeout);
-    QString tls = c.banco.tls ? QStringLiteral("1") : QStringLiteral("0");
+    QString tls;
     ler(file, "banco/tls", "TABELORA_DB_TLS", tls);
-    c.banco.tls = tls == QLatin1String("1");
+    c.banco.tls = ligado(tls);
+    QString semTls;
+    ler(file, "banco/sem_tls", "TABELORA_DB_SEM_TLS", semTls);
+    for (const QString& host : semTls.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!host.trimmed().isEmpty())
+            c.banco.semTls.append(host.trimmed());
     ler(file, "banco/ca", "TABELORA_DB_CA", c.banco.caFile);
     c.senhaNoCofre = file.value(QStringLiteral("banco/cofre")).toString() == QLatin1String("1") &&
                      !qEnvironmentVariableIsSet("TABELORA_DB_PASSWORD");
@@ -211,11 +228,35 @@ void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoA
         file.setValue(QStringLiteral("senha"), banco.password);
     else
         file.setValue(QStringLiteral("cofre"), QStringLiteral("1"));
-    file.setValue(QStringLiteral("tls"), banco.tls ? QStringLiteral("1") : QStringLiteral("0"));
+    if (banco.tls)
+        file.setValue(QStringLiteral("tls"), QStringLiteral("1"));
+    if (!banco.semTls.isEmpty())
+        file.setValue(QStringLiteral("sem_tls"), banco.semTls.join(QLatin1Char(',')));
     if (!banco.caFile.isEmpty())
         file.setValue(QStringLiteral("ca"), banco.caFile);
     file.endGroup();
     gravar(file);
+}
+
+bool nesteComputador(const QString& host)
+{
+    if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray texto = host.toLatin1();
+    in_addr ipv4 = {};
+    in6_addr ipv6 = {};
+    if (::inet_pton(AF_INET, texto.constData(), &ipv4) == 1)
+        return (ntohl(ipv4.s_addr) >> 24) == 127;
+    return ::inet_pton(AF_INET6, texto.constData(), &ipv6) == 1 &&
+           (IN6_IS_ADDR_LOOPBACK(&ipv6) ||
+            (IN6_IS_ADDR_V4MAPPED(&ipv6) && ipv6.s6_addr[12] == 127));
+}
+
+bool tlsExigido(const ConnectionSettings& settings, const QString& host)
+{
+    if (settings.semTls.contains(host, Qt::CaseInsensitive))
+        return false;
+    return settings.tls || !nesteComputador(host);
 }
 
 QString enderecoEm(const QString& base, const QString& path)

@@ -3,6 +3,7 @@
 #include "nomes.h"
 
 #include <QString>
+#include <QStringList>
 
 // Where the database is and how long to wait for it. The database name is fixed: every
 // cadastro is a table of `tabelora`.
@@ -20,11 +21,23 @@ struct ConnectionSettings {
     unsigned connectTimeout = 10;
     unsigned readTimeout = 60;
     unsigned writeTimeout = 60;
-    // Encrypted link whose server certificate is verified, against this CA file or, when it is
-    // empty, the system's store. A certificate that does not verify fails the connection.
+    // An encrypted link (TLS) whose server certificate is verified, against this CA file or,
+    // when it is empty, the system's store; a certificate that does not verify fails the
+    // connection. Every server that is not on this computer is reached so, unless the user
+    // turned TLS off for that host, naming it in `semTls`; one on this computer (its socket, a
+    // loopback address) only when `tls` asks for it, which asks it of every host. Without TLS,
+    // no method that sends the password as typed is used (see tlsExigido).
     bool tls = false;
+    QStringList semTls;
     QString caFile;
 };
+
+// The host (a name or address, without its port) is this computer: none (the client library's
+// local socket), "localhost" (which the library also takes through the socket) or a loopback
+// address. The name is not looked up.
+bool nesteComputador(const QString& host);
+// Whether the link to `host` must be encrypted, by the rule told at ConnectionSettings::tls.
+bool tlsExigido(const ConnectionSettings& settings, const QString& host);
 
 // The publisher's web server (advertising page, version text, installer) and web site.
 struct PublisherSettings {
@@ -52,7 +65,8 @@ struct Configuracao {
     static Configuracao carregar();
     // The settings file's full path, for the user to be told where to write.
     static QString arquivo();
-    // Writes which server to use (host list, port, user, TLS and its CA file) to the settings
+    // Writes which server to use (host list, port, user, TLS, the hosts without it and the CA
+    // file) to the settings
     // file, with the password only when `senhaNoArquivo`. The file is then readable by its owner
     // alone; a password kept elsewhere is removed from it.
     static void salvarServidor(const ConnectionSettings& banco, bool senhaNoArquivo);

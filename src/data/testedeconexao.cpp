@@ -32,9 +32,7 @@ QString motivo(const DbError& erro, const ConnectionSettings& settings)
         case codigo::kLigacaoPerdida:
             return Textos::tr("O servidor não respondeu a tempo.");
         case codigo::kFalhaDeTls:
-            return Textos::tr(
-                "A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado "
-                "ou o servidor não aceita TLS.");
+        case codigo::kMetodoRecusado:
         case codigo::kRespostaInesperada:
             return erro.userText();
         default:
