@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -288,6 +289,25 @@ private Q_SLOTS:
         QCOMPARE(Configuracao::carregar().banco.tls, ligado);
         Configuracao::salvarServidor(lida, true);
         QCOMPARE(Configuracao::carregar().banco.semTls, lida.semTls);
+    }
+
+    // Once read, the password leaves the environment: a program started afterwards has no trace
+    // of it.
+    void senhaForaDoAmbiente()
+    {
+        const QByteArray antes = qgetenv("TABELORA_DB_PASSWORD");
+        const auto restaurar = qScopeGuard([&] { qputenv("TABELORA_DB_PASSWORD", antes); });
+        qputenv("TABELORA_DB_PASSWORD", "segredo-do-ambiente");
+        const Configuracao lida = Configuracao::carregar();
+        Configuracao::retirarSenhaDoAmbiente();
+        QCOMPARE(lida.banco.password, QStringLiteral("segredo-do-ambiente"));
+        QProcess filho;
+        filho.start(QStringLiteral("env"), {});
+        QVERIFY(filho.waitForFinished(30000));
+        const QByteArray ambiente = filho.readAllStandardOutput();
+        QVERIFY(ambiente.contains("XDG_CONFIG_HOME="));
+        QVERIFY(!ambiente.contains("segredo-do-ambiente"));
+        QVERIFY(!ambiente.contains("TABELORA_DB_PASSWORD"));
     }
 
     void configuracaoDoArquivoEDoAmbiente()

@@ -12,6 +12,8 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -179,6 +181,13 @@ Configuracao Configuracao::carregar()
     c.editora.support = enderecoEm(c.editora.site, QStringLiteral("/suporte"));
     ler(file, "editora/suporte", "TABELORA_PUBLISHER_SUPPORT", c.editora.support);
     return c;
+}
+
+void Configuracao::retirarSenhaDoAmbiente()
+{
+    if (char* senha = ::getenv("TABELORA_DB_PASSWORD"))
+        std::memset(senha, 0, std::strlen(senha));
+    qunsetenv("TABELORA_DB_PASSWORD");
 }
 
 QString Configuracao::arquivo()

@@ -63,6 +63,10 @@ struct Configuracao {
     // lines under "[group]" headers, each value taken whole, as typed), then lets the
     // TABELORA_* environment variables override it; what neither sets keeps its default.
     static Configuracao carregar();
+    // Takes TABELORA_DB_PASSWORD out of the environment once it was read, so that no program
+    // the program starts (the advertising panel's browser processes, the private server) gets
+    // it; its text is wiped from this process's own copy too.
+    static void retirarSenhaDoAmbiente();
     // The settings file's full path, for the user to be told where to write.
     static QString arquivo();
     // Writes which server to use (host list, port, user, TLS, the hosts without it and the CA
