@@ -2,6 +2,7 @@
 
 #include "codigosdoservidor.h"
 #include "dberror.h"
+#include "segurancadaligacao.h"
 
 #include <mysql.h>
 #include <poll.h>
@@ -71,33 +72,6 @@ std::optional<QString> foraDoCluster(MYSQL* mysql)
         return std::nullopt;
     return QStringLiteral("wsrep_cluster_status %1, wsrep_ready %2")
         .arg(QString::fromUtf8(situacao), QString::fromUtf8(pronto));
-}
-
-// What the user is told of a link that could not be made. A link refused for its safety says
-// what to change.
-QString motivoDaRecusa(MYSQL* mysql, const QString& host, bool tls)
-{
-    const QByteArray mensagem = mysql_error(mysql);
-    if (tls && mysql_errno(mysql) == codigo::kFalhaDeTls &&
-        (mensagem.contains("doesn't support") || mensagem.contains("does not support")))
-        return Textos::tr(
-                   "O servidor %1 não aceita conexão segura (TLS). Peça ao administrador "
-                   "que ative o TLS nele; se a rede for de confiança, desmarque \"Conexão "
-                   "segura (TLS)\" para este servidor em Ajuda → Uso em Rede.")
-            .arg(host);
-    if (tls && mysql_errno(mysql) == codigo::kFalhaDeTls)
-        return Textos::tr(
-                   "A conexão segura (TLS) falhou: o certificado do servidor %1 não foi "
-                   "confirmado. Informe em Ajuda → Uso em Rede o certificado da "
-                   "autoridade (CA) que o assinou.")
-            .arg(host);
-    if (mysql_errno(mysql) == codigo::kMetodoRecusado)
-        return Textos::tr(
-                   "O servidor %1 pediu a senha sem criptografia, o que só se faz numa "
-                   "conexão segura: a senha não foi enviada. Marque \"Conexão segura "
-                   "(TLS)\" para este servidor em Ajuda → Uso em Rede.")
-            .arg(host);
-    return Textos::tr("Não foi possível conectar ao banco de dados.");
 }
 
 }  // namespace
@@ -309,22 +283,7 @@ MYSQL* Connection::connectTo(const HostAddress& address)
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &settings_.writeTimeout);
     mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray caFile = settings_.caFile.toUtf8();
-    const bool tls = tlsExigido(settings_, address.host);
-    if (tls) {
-        const my_bool on = 1;
-        mysql_options(mysql, MYSQL_OPT_SSL_ENFORCE, &on);
-        mysql_options(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-        if (!caFile.isEmpty())
-            mysql_options(mysql, MYSQL_OPT_SSL_CA, caFile.constData());
-    } else {
-        // Whatever answers may ask for the password as typed (mysql_clear_password, or a
-        // dialog), at the start or by switching methods: without TLS, only the methods that
-        // never send it are let through.
-        mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH,
-                       "mysql_native_password,client_ed25519,caching_sha2_password,"
-                       "sha256_password,auth_gssapi_client");
-    }
+    const bool tls = protegerLigacao(mysql, settings_, address.host);
 
     const QByteArray host = address.host.toUtf8();
     const QByteArray user = settings_.user.toUtf8();
@@ -335,7 +294,7 @@ MYSQL* Connection::connectTo(const HostAddress& address)
     const unsigned long flags = CLIENT_FOUND_ROWS;
     if (!mysql_real_connect(mysql, orNull(host), user.constData(), password.constData(),
                             database.constData(), address.port, orNull(socket), flags)) {
-        const DbError error(motivoDaRecusa(mysql, nomeDoHost(address.host), tls),
+        const DbError error(motivoDaFalhaDeLigacao(mysql, nomeDoHost(address.host), tls),
                             QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql));
         mysql_close(mysql);
         throw error;
