@@ -83,6 +83,11 @@ private Q_SLOTS:
         }
         QVERIFY2(falha.contains(QStringLiteral("não aceita conexão segura")), qPrintable(falha));
         QVERIFY2(falha.contains(QStringLiteral("Uso em Rede")), qPrintable(falha));
+        // Also where the program cannot open a window: a configured server that refuses at the
+        // start ends it.
+        QVERIFY2(falha.contains(QStringLiteral("sem_tls=127.0.0.1")) &&
+                     falha.contains(Configuracao::arquivo()),
+                 qPrintable(falha));
         QVERIFY(!falso.recebido().contains(kSenha));
     }
 
