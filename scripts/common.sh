@@ -13,7 +13,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-translations-l10n qt6-qpa-plugins
     libgl-dev libmariadb-dev libsodium-dev libqt6svg6
     mariadb-server mariadb-client fonts-dejavu-core fonts-liberation2 qtkeychain-qt6-dev
-    qt6-tools-dev qt6-l10n-tools
+    qt6-tools-dev qt6-l10n-tools libicu-dev
 )
 
 as_root() {
@@ -54,16 +54,22 @@ mariadb_tool_user() {
     if [ "$(id -u)" -eq 0 ]; then echo "--user=root"; fi
 }
 
+# Runs a program of the server so that what it writes is its user's alone.
+privately() {
+    (umask 077 && exec env UMASK=0600 UMASK_DIR=0700 "$@")
+}
+
 # start_private_mariadb DATADIR SOCKET LOGFILE
 # Starts a server of our own on a unix socket only (no TCP), initialising DATADIR on first use
 # with a root account that has an empty password, and makes sure the database `tabelora` exists.
+# What the server writes is its user's alone, as the program's own private server keeps it.
 start_private_mariadb() {
     local datadir=$1 socket=$2 log=$3 user
     user=$(mariadb_tool_user)
     mkdir -p "$datadir" "$(dirname "$socket")"
-    chmod 700 "$(dirname "$socket")"
+    chmod 700 "$datadir" "$(dirname "$socket")"
     if [ ! -d "$datadir/mysql" ]; then
-        mariadb-install-db --no-defaults $user --datadir="$datadir" \
+        privately mariadb-install-db --no-defaults $user --datadir="$datadir" \
             --auth-root-authentication-method=normal --skip-test-db >"$log" 2>&1 || {
             cat "$log" >&2
             return 1
@@ -71,8 +77,8 @@ start_private_mariadb() {
     fi
     # Temporary tables in a folder of its own: nothing else that cleans /tmp can pull them away.
     mkdir -p "$datadir.tmp"
-    setsid mariadbd --no-defaults $user --datadir="$datadir" --socket="$socket" --skip-networking \
-        --tmpdir="$datadir.tmp" \
+    privately setsid mariadbd --no-defaults $user --datadir="$datadir" --socket="$socket" \
+        --skip-networking --tmpdir="$datadir.tmp" \
         --pid-file="$datadir/mariadb.pid" --log-error="$log" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --innodb-buffer-pool-size=256M ${MARIADB_EXTRA_ARGS:-} >>"$log" 2>&1 &

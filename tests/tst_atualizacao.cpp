@@ -7,7 +7,10 @@
 #include <sodium.h>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -276,20 +279,64 @@ private Q_SLOTS:
         QVERIFY(!principal.isVisible());
     }
 
-    // Only lower-case x closes the window, and the program goes on.
+    // Cancelar, Escape and lower-case x close the window, and the program goes on; upper-case
+    // X does nothing.
     void teclas()
     {
         TFrmAtualiza janela(editora, mensagens, "30/12/2014", kCompilacao, verificador);
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&janela));
-        QCOMPARE(janela.size(), QSize(912, 25));
+        const auto abrir = [&] {
+            janela.show();
+            return QTest::qWaitForWindowExposed(&janela);
+        };
+        QVERIFY(abrir());
+        QCOMPARE(janela.ProgressBar1->size(), QSize(912, 25));
+        QVERIFY(janela.BtnCancelar->isVisible());
         QTest::keyClick(&janela, 'X');
-        QVERIFY(janela.isVisible());
-        QTest::keyClick(&janela, Qt::Key_Escape);
         QVERIFY(janela.isVisible());
         QTest::keyClick(&janela, 'x');
         QVERIFY(!janela.isVisible());
+        QVERIFY(abrir());
+        QTest::keyClick(&janela, Qt::Key_Escape);
+        QVERIFY(!janela.isVisible());
+        QVERIFY(abrir());
+        janela.BtnCancelar->click();
+        QVERIFY(!janela.isVisible());
         QVERIFY(!janela.Timer3->isActive());
+    }
+
+    // A download that brings almost nothing between two checks is stopped and said so, though a
+    // byte still arrives now and then; what arrived is neither checked nor run, and goes. The
+    // window shows what came, of how much.
+    void downloadQuaseParado()
+    {
+        // Far larger than what can trickle in before a check, however late it comes.
+        const QByteArray grande = instalador + QByteArray(64 * 1024, '#');
+        servir("30/12/2014", grande,
+               assinatura(chave, grande, comentario("30/12/2014", grande.size())));
+        servidor->rotas[QLatin1String(TFrmAtualiza::kInstalador)].gotejarMs = 20;
+        const QStringList antes = pastasDeDownload();
+        QString progresso;
+        const Resultado r = baixar("30/12/2014", [&](TFrmAtualiza& janela) {
+            // The checks, short, begin once the first byte is in.
+            connect(janela.ProgressBar1, &QProgressBar::valueChanged, &janela,
+                    [&janela](int valor) {
+                        if (valor > 0 && janela.Timer2->interval() != 300)
+                            janela.Timer2->setInterval(300);
+                    });
+            connect(janela.Timer2, &QTimer::timeout, &janela,
+                    [&] { progresso = janela.LabelProgresso->text(); });
+        });
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QVERIFY2(
+            mensagens.caixas[0].texto.contains(QStringLiteral("O download da atualização parou")),
+            qPrintable(mensagens.caixas[0].texto));
+        QVERIFY(!r.encerrou);
+        QVERIFY(r.fechou);
+        QVERIFY2(progresso.contains(QLocale().formattedDataSize(grande.size())) &&
+                     progresso.contains(QStringLiteral("/s")),
+                 qPrintable(progresso));
+        QCOMPARE(pastasDeDownload(), antes);
+        QVERIFY(!QFile::exists(marca));
     }
 
     void versaoNoServidor_data()
@@ -391,13 +438,17 @@ private:
         servidor->rotas.insert(QLatin1String(TFrmAtualiza::kInstalador), {corpo, 200, semTamanho});
     }
 
-    // Runs the download window with short timers until it closes or would end the program.
-    Resultado baixar(const QByteArray& versao)
+    // Runs the download window with short timers until it closes or would end the program;
+    // `ajustar` may change the window first.
+    Resultado baixar(const QByteArray& versao,
+                     const std::function<void(TFrmAtualiza&)>& ajustar = {})
     {
         Resultado r;
         TFrmAtualiza janela(editora, mensagens, versao, kCompilacao, verificador);
         janela.Timer1->setInterval(10);
         janela.Timer3->setInterval(10);
+        if (ajustar)
+            ajustar(janela);
         disconnect(janela.Timer3, nullptr, &janela, nullptr);
         connect(janela.Timer3, &QTimer::timeout, &janela, [&] {
             r.encerrou = true;

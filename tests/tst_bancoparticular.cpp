@@ -7,9 +7,11 @@
 #include "tdmdados.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -36,6 +38,39 @@ bool vivo(qint64 pid)
         return false;
     const QByteArray linha = estado.readAll();
     return !linha.mid(linha.lastIndexOf(')')).startsWith(") Z");
+}
+
+// What under `pasta` (itself included) another user could read or enter: a folder other than
+// 0700, a file with any bit for the group or others. Links are not followed.
+QStringList abertosAOutros(const QString& pasta)
+{
+    QStringList abertos;
+    QStringList caminhos{pasta};
+    QDirIterator todos(pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (todos.hasNext())
+        caminhos.append(todos.next());
+    for (const QString& caminho : std::as_const(caminhos)) {
+        struct stat dados = {};
+        if (::lstat(QFile::encodeName(caminho).constData(), &dados) != 0 || S_ISLNK(dados.st_mode))
+            continue;
+        if (S_ISDIR(dados.st_mode) ? (dados.st_mode & 07777) != 0700 : (dados.st_mode & 077) != 0)
+            abertos.append(QStringLiteral("%1 %2").arg(caminho).arg(dados.st_mode & 07777, 0, 8));
+    }
+    return abertos;
+}
+
+// Every folder and file under `pasta` opened to the group and to others.
+void afrouxar(const QString& pasta)
+{
+    QDirIterator todos(pasta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (todos.hasNext()) {
+        const QFileInfo item(todos.next());
+        if (!item.isSymLink())
+            ::chmod(QFile::encodeName(item.filePath()).constData(), item.isDir() ? 0775 : 0664);
+    }
+    ::chmod(QFile::encodeName(pasta).constData(), 0755);
 }
 
 QStringList arquivosDe(const QString& pasta)
@@ -108,6 +143,28 @@ private Q_SLOTS:
         QCOMPARE(avisos.size(), 2);  // no new preparation
         Connection outra(onde);
         QCOMPARE(outra.tableNames(), QStringList{QStringLiteral("Fica")});
+    }
+
+    // The data folder is the user's alone, made fresh under a umask that lets the group read, or
+    // found loosened (as older versions left it): the server's redo log holds the records.
+    void pastaSoDoUsuario()
+    {
+        QTemporaryDir propria;
+        const QString dados = propria.filePath(QStringLiteral("tabelora"));
+        const mode_t mascara = ::umask(002);
+        const auto restaurar = qScopeGuard([mascara] { ::umask(mascara); });
+        for (const bool afrouxada : {false, true}) {
+            if (afrouxada)
+                afrouxar(dados);
+            BancoParticular banco(dados);
+            ConnectionSettings onde;
+            VERIFICA_BD(onde = banco.iniciar());
+            Connection conexao(onde);
+            VERIFICA_BD(conexao.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS T (x TEXT)")));
+            VERIFICA_BD(conexao.execute(QStringLiteral("INSERT INTO T VALUES ('segredo')")));
+            QVERIFY(QFile::exists(banco.dados() + QStringLiteral("/ib_logfile0")));
+            QCOMPARE(abertosAOutros(dados), QStringList());
+        }
     }
 
     // Killed in the middle of a stream of saves, the server comes back at the next start with

@@ -164,6 +164,26 @@ private Q_SLOTS:
         QTest::newRow("sem nome") << "C" << QList<Linha>{{kTexto, ""}} << "sem nome";
         QTest::newRow("campo longo")
             << "C" << QList<Linha>{{kTexto, QString(65, u'y')}} << "no máximo 64";
+        // Names a reader could take for others.
+        QTest::newRow("letra cirílica no nome")
+            << QStringLiteral("Сlientes") << umCampo << "Сlientes mistura letras de alfabetos";
+        QTest::newRow("letra cirílica num campo")
+            << "C" << QList<Linha>{{kTexto, QStringLiteral("Nоme")}} << "mistura letras";
+        QTest::newRow("acento que se combina com a letra")
+            << QStringLiteral("Sentine\u0301la") << umCampo
+            << "Já existe um cadastro chamado Sentinela";
+        QTest::newRow("i maiúsculo por l")
+            << "SentineIa" << umCampo << "se confunde com o do cadastro Sentinela";
+        QTest::newRow("texto invertido")
+            << QStringLiteral("Clientes\u202Etxt") << umCampo << "muda a direção do texto (U+202E)";
+        QTest::newRow("espaço que não aparece")
+            << QStringLiteral("Cli\u200Bentes") << umCampo << "não aparece (U+200B)";
+        QTest::newRow("campos rn e m")
+            << "C" << QList<Linha>{{kTexto, "Modelo"}, {kData, "Rnodelo"}} << "se confundem";
+        QTest::newRow("campo 1 e campo l")
+            << "C" << QList<Linha>{{kTexto, "Campo1"}, {kData, "Campol"}} << "se confundem";
+        QTest::newRow("index com i sem ponto")
+            << "C" << QList<Linha>{{kTexto, QStringLiteral("ındex")}} << "palavra reservada";
     }
     void recusas()
     {
@@ -410,6 +430,10 @@ private Q_SLOTS:
         QTest::newRow("64 caracteres") << QString(64, u'n') << true;
         QTest::newRow("65 caracteres") << QString(65, u'n') << false;
         QTest::newRow("espaços no fim") << "fim  " << true;
+        // Each word in one script, or the scripts Japanese mixes: nothing to mistake.
+        QTest::newRow("uma palavra em cada alfabeto") << QStringLiteral("Clientes Москва") << true;
+        QTest::newRow("japonês") << QStringLiteral("顧客リスト") << true;
+        QTest::newRow("ordinal") << QStringLiteral("Endereço 2º") << true;
     }
     void nomesHostis()
     {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 class TesteDados : public QObject {
@@ -214,6 +216,98 @@ private Q_SLOTS:
         QCOMPARE(lidos, enderecos);
         if (enderecos.isEmpty())
             QVERIFY2(erro.contains(hosts), qPrintable(erro));
+    }
+
+    // TLS by the kind of host: one that is not this computer needs it, unless the user turned it
+    // off for that host; this computer's only when asked for.
+    void tlsPeloTipoDeHost_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("pedido");
+        QTest::addColumn<QStringList>("semTls");
+        QTest::addColumn<bool>("exigido");
+        QTest::newRow("soquete") << "" << false << QStringList{} << false;
+        QTest::newRow("localhost") << "LocalHost" << false << QStringList{} << false;
+        QTest::newRow("loopback IPv4") << "127.0.0.1" << false << QStringList{} << false;
+        QTest::newRow("outro loopback IPv4") << "127.1.2.3" << false << QStringList{} << false;
+        QTest::newRow("loopback IPv6") << "::1" << false << QStringList{} << false;
+        QTest::newRow("loopback IPv4 em IPv6")
+            << "::ffff:127.0.0.1" << false << QStringList{} << false;
+        QTest::newRow("nome na rede") << "db.empresa.lan" << false << QStringList{} << true;
+        QTest::newRow("endereço na rede") << "192.168.0.10" << false << QStringList{} << true;
+        QTest::newRow("IPv6 na rede") << "2001:db8::1" << false << QStringList{} << true;
+        QTest::newRow("nome que começa como loopback")
+            << "127.0.0.1.example" << false << QStringList{} << true;
+        QTest::newRow("desligado para este host")
+            << "db.empresa.lan" << false << QStringList{"DB.Empresa.lan"} << false;
+        QTest::newRow("desligado para outro host")
+            << "db.empresa.lan" << false << QStringList{"outro.lan"} << true;
+        QTest::newRow("pedido também neste computador")
+            << "127.0.0.1" << true << QStringList{} << true;
+    }
+    void tlsPeloTipoDeHost()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, pedido);
+        QFETCH(QStringList, semTls);
+        QFETCH(bool, exigido);
+        ConnectionSettings banco;
+        banco.tls = pedido;
+        banco.semTls = semTls;
+        QCOMPARE(tlsExigido(banco, host), exigido);
+    }
+
+    // Every way of saying "on" turns TLS on, in the file and in the environment; anything else
+    // leaves the rule by host. The hosts without TLS are kept as the user named them.
+    void tlsNoArquivoENoAmbiente_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<bool>("ligado");
+        for (const char* sim : {"1", "true", "YES", "on", "Sim", " on "})
+            QTest::newRow(sim) << QString::fromLatin1(sim) << true;
+        for (const char* nao : {"0", "false", "off", "não", "2"})
+            QTest::newRow(nao) << QString::fromUtf8(nao) << false;
+    }
+    void tlsNoArquivoENoAmbiente()
+    {
+        QFETCH(QString, escrito);
+        QFETCH(bool, ligado);
+        const auto apagar = qScopeGuard([] {
+            QFile::remove(Configuracao::arquivo());
+            qunsetenv("TABELORA_DB_TLS");
+        });
+        QVERIFY(QDir().mkpath(QFileInfo(Configuracao::arquivo()).path()));
+        QFile arquivo(Configuracao::arquivo());
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("[banco]\ntls=" + escrito.toUtf8() + "\nsem_tls=a.lan, b.lan\n");
+        arquivo.close();
+        const ConnectionSettings lida = Configuracao::carregar().banco;
+        QCOMPARE(lida.tls, ligado);
+        QCOMPARE(lida.semTls, QStringList({QStringLiteral("a.lan"), QStringLiteral("b.lan")}));
+        QFile::remove(Configuracao::arquivo());
+        qputenv("TABELORA_DB_TLS", escrito.toUtf8());
+        QCOMPARE(Configuracao::carregar().banco.tls, ligado);
+        Configuracao::salvarServidor(lida, true);
+        QCOMPARE(Configuracao::carregar().banco.semTls, lida.semTls);
+    }
+
+    // Once read, the password leaves the environment: a program started afterwards has no trace
+    // of it.
+    void senhaForaDoAmbiente()
+    {
+        const QByteArray antes = qgetenv("TABELORA_DB_PASSWORD");
+        const auto restaurar = qScopeGuard([&] { qputenv("TABELORA_DB_PASSWORD", antes); });
+        qputenv("TABELORA_DB_PASSWORD", "segredo-do-ambiente");
+        const Configuracao lida = Configuracao::carregar();
+        Configuracao::retirarSenhaDoAmbiente();
+        QCOMPARE(lida.banco.password, QStringLiteral("segredo-do-ambiente"));
+        QProcess filho;
+        filho.start(QStringLiteral("env"), {});
+        QVERIFY(filho.waitForFinished(30000));
+        const QByteArray ambiente = filho.readAllStandardOutput();
+        QVERIFY(ambiente.contains("XDG_CONFIG_HOME="));
+        QVERIFY(!ambiente.contains("segredo-do-ambiente"));
+        QVERIFY(!ambiente.contains("TABELORA_DB_PASSWORD"));
     }
 
     void configuracaoDoArquivoEDoAmbiente()

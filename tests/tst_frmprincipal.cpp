@@ -3,6 +3,7 @@
 #include "configuracao.h"
 #include "listacadastros.h"
 #include "mensagensroteirizadas.h"
+#include "paginadapropaganda.h"
 #include "servidorhttp.h"
 #include "tdmdados.h"
 #include "tfrmcadastros.h"
@@ -23,6 +24,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <memory>
 
 // Stands in for the desktop's browser.
@@ -293,6 +296,81 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             anuncios().pedidosDe(QLatin1String(TFrmPrincipal::kPaginaDePropaganda)), 1, 20000);
         QCOMPARE(janela->winId(), antes);
+    }
+
+    // The panel stays on the publisher's page: a pop-up is refused, and a link clicked to
+    // another address opens in the desktop's browser instead.
+    void propagandaSoNaPaginaDaEditora()
+    {
+        anuncios().rotas.insert(
+            QLatin1String(TFrmPrincipal::kPaginaDePropaganda),
+            {"<html><body><a id='fora' href='http://fora.example/senha'>x</a><script>"
+             "document.title = window.open('http://fora.example/janela') ? 'aberta' : 'recusada';"
+             "</script></body></html>"});
+        Navegador navegador;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &navegador, "abrir");
+        const auto semNavegador =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); });
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QWebEnginePage* pagina = janela->WebBrowser1->page();
+        QTRY_COMPARE_WITH_TIMEOUT(pagina->title(), QStringLiteral("recusada"), 20000);
+        const QUrl daEditora = pagina->url();
+        pagina->runJavaScript(QStringLiteral("document.getElementById('fora').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(navegador.abertos.size(), 1, 10000);
+        QCOMPARE(navegador.abertos[0], QUrl(QStringLiteral("http://fora.example/senha")));
+        QCOMPARE(pagina->url(), daEditora);
+        QCOMPARE(anuncios().pedidosDe(QLatin1String(TFrmPrincipal::kPaginaDePropaganda)), 1);
+    }
+
+    // What the panel lets the page go to: the publisher's server only; a link clicked elsewhere
+    // goes to the desktop's browser, any other move elsewhere nowhere.
+    void navegacoesDaPropaganda_data()
+    {
+        QTest::addColumn<QString>("endereco");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("principal");
+        QTest::addColumn<bool>("aceita");
+        QTest::addColumn<bool>("fora");
+        const int clique = QWebEnginePage::NavigationTypeLinkClicked;
+        const int outra = QWebEnginePage::NavigationTypeOther;
+        const int desvio = QWebEnginePage::NavigationTypeRedirect;
+        const QString editora = QStringLiteral("http://anuncios.example:8080");
+        QTest::newRow("página da editora") << editora + "/x.htm" << clique << true << true << false;
+        QTest::newRow("quadro da editora") << editora + "/q.htm" << outra << false << true << false;
+        QTest::newRow("clique para fora")
+            << "http://fora.example/" << clique << true << false << true;
+        QTest::newRow("clique para fora num quadro")
+            << "http://fora.example/" << clique << false << false << false;
+        QTest::newRow("script para fora")
+            << "https://fora.example/" << outra << true << false << false;
+        QTest::newRow("desvio para fora")
+            << "http://fora.example/" << desvio << true << false << false;
+        QTest::newRow("outra porta")
+            << "http://anuncios.example/" << clique << true << false << true;
+        QTest::newRow("outro esquema")
+            << "https://anuncios.example:8080/" << outra << true << false << false;
+        QTest::newRow("arquivo local") << "file:///etc/passwd" << clique << true << false << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << clique << true << false << false;
+    }
+    void navegacoesDaPropaganda()
+    {
+        QFETCH(QString, endereco);
+        QFETCH(int, tipo);
+        QFETCH(bool, principal);
+        QFETCH(bool, aceita);
+        QFETCH(bool, fora);
+        struct Sonda : PaginaDaPropaganda {
+            using PaginaDaPropaganda::acceptNavigationRequest;
+            using PaginaDaPropaganda::PaginaDaPropaganda;
+        };
+        QList<QUrl> abertos;
+        Sonda pagina(QUrl(QStringLiteral("http://anuncios.example:8080/publicidade/p.htm")),
+                     [&](const QUrl& url) { abertos.append(url); });
+        QCOMPARE(pagina.acceptNavigationRequest(QUrl(endereco),
+                                                QWebEnginePage::NavigationType(tipo), principal),
+                 aceita);
+        QCOMPARE(abertos, fora ? QList<QUrl>{QUrl(endereco)} : QList<QUrl>{});
     }
 
     // Without Chromium's sandbox, and without the tests' explicit opt-in, there is no web view:

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -86,6 +87,42 @@ private Q_SLOTS:
         QCOMPARE(dialogo->SpeedButton1->geometry(), QRect(16, 19, 209, 22));
         QCOMPARE(dialogo->SpeedButton2->text(),
                  QStringLiteral("Imprimir todos os registros filtrados"));
+    }
+
+    // A PDF asked for under a name that is a link is written only once the user agrees to the
+    // link's target; refused, nothing is written and the target stays as it was.
+    void pdfPorUmAtalho_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("sim") << true;
+        QTest::newRow("não") << false;
+    }
+    void pdfPorUmAtalho()
+    {
+        QFETCH(bool, sim);
+        QTemporaryDir pasta;
+        const QString alvo = pasta.filePath(QStringLiteral("alvo"));
+        QFile original(alvo);
+        QVERIFY(original.open(QIODevice::WriteOnly));
+        original.write("intocado");
+        original.close();
+        const QString atalho = pasta.filePath(QStringLiteral("fichas.pdf"));
+        QVERIFY(QFile::link(alvo, atalho));
+        mensagens.respostas = {sim ? Mensagens::Sim : Mensagens::Nao};
+        QPrinter pdf;
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(atalho);
+        const auto conexao =
+            connect(dialogo.get(), &TFrmImpressao::visualizacaoAberta, [&](QDialog* previa) {
+                auto* v = static_cast<QPrintPreviewDialog*>(previa);
+                Q_EMIT v->paintRequested(&pdf);
+            });
+        dialogo->SpeedButton1->click();
+        disconnect(conexao);
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY(mensagens.dialogos[0].texto.contains(QStringLiteral(" é um atalho para ") + alvo));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll().startsWith("%PDF"), sim);
     }
 
     // The key in any case is left out; values in the plain Brazilian forms; no value ends

@@ -440,6 +440,40 @@ private Q_SLOTS:
                  qPrintable(texto));
     }
 
+    // A settings file that holds a password is the user's alone whenever the program writes it;
+    // found readable by others at the start, it is made so, and the user is told.
+    void arquivoComSenhaAbertoAOutros()
+    {
+        const auto apagar = qScopeGuard([] { QFile::remove(Configuracao::arquivo()); });
+        QVERIFY(QDir().mkpath(QFileInfo(Configuracao::arquivo()).path()));
+        QFile arquivo(Configuracao::arquivo());
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("[banco]\nsenha=segredo\n");
+        arquivo.close();
+        const QFile::Permissions abertas =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions reservadas(0x0600);  // as the owner's user: read and write
+        QVERIFY(QFile::setPermissions(Configuracao::arquivo(), abertas));
+        Configuracao configuracao = Configuracao::carregar();
+        QVERIFY(configuracao.senhaExposta);
+        QTimer sair;  // once the main window is there: the start may wait in loops of its own
+        connect(&sair, &QTimer::timeout, [] {
+            if (FrmPrincipal && FrmPrincipal->isVisible())
+                FrmPrincipal->menusair->trigger();
+        });
+        sair.start(20);
+        QCOMPARE(executarTabelora(*app(), configuracao, travaDoTeste()), 0);
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY2(mensagens.dialogos[0].texto.contains(Configuracao::arquivo()),
+                 qPrintable(mensagens.dialogos[0].texto));
+        QCOMPARE(QFile::permissions(Configuracao::arquivo()) & 0x0777, reservadas);
+        QVERIFY(!Configuracao::carregar().senhaExposta);
+
+        QVERIFY(QFile::setPermissions(Configuracao::arquivo(), abertas));
+        Configuracao::salvarPreferencia(QStringLiteral("teste"), QStringLiteral("1"));
+        QCOMPARE(QFile::permissions(Configuracao::arquivo()) & 0x0777, reservadas);
+    }
+
     // A normal start: the caption carries version and build date, the list is filled when the
     // window is shown, and "Sair" ends the run with exit code 0.
     void inicioNormal()

@@ -10,10 +10,14 @@
 #include "tfrmcadastros.h"
 #include "tfrmimportar.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -846,6 +850,52 @@ private Q_SLOTS:
         QCOMPARE(mensagens.dialogos.size(), 1);
         QVERIFY(mensagens.dialogos[0].texto.startsWith(
             QStringLiteral("Não foi possível gravar o arquivo")));
+    }
+
+    // A name that is a link is written through only when the user agrees to its target, named
+    // in the question; another user's link in a shared folder is refused without a question.
+    // What is not agreed to stays as it was.
+    void exportarPorUmAtalho_data()
+    {
+        QTest::addColumn<bool>("alheio");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<bool>("gravado");
+        QTest::newRow("atalho próprio, sim") << false << true << true;
+        QTest::newRow("atalho próprio, não") << false << false << false;
+        QTest::newRow("atalho alheio numa pasta compartilhada") << true << true << false;
+    }
+    void exportarPorUmAtalho()
+    {
+        QFETCH(bool, alheio);
+        QFETCH(bool, sim);
+        QFETCH(bool, gravado);
+        if (alheio && geteuid() != 0)
+            QSKIP("só root faz um atalho de outro usuário");
+        QTemporaryDir pasta;
+        const QString compartilhada = pasta.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(compartilhada));
+        QVERIFY(::chmod(QFile::encodeName(compartilhada).constData(), 01777) == 0);
+        const QString alvo = pasta.filePath(QStringLiteral(".bashrc"));
+        QFile original(alvo);
+        QVERIFY(original.open(QIODevice::WriteOnly));
+        original.write("export PS1='$ '\n");
+        original.close();
+        const QString atalho = compartilhada + QStringLiteral("/relatorio.csv");
+        QVERIFY(QFile::link(alvo, atalho));
+        if (alheio)
+            QVERIFY(::lchown(QFile::encodeName(atalho).constData(), 65534, 65534) == 0);
+        mensagens.arquivos = {atalho};
+        mensagens.respostas = {sim ? Mensagens::Sim : Mensagens::Nao};
+        janela->BtnExportar->click();
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY2(mensagens.dialogos[0].texto.contains(atalho +
+                                                      QStringLiteral(" é um atalho para ") + alvo),
+                 qPrintable(mensagens.dialogos[0].texto));
+        QCOMPARE(mensagens.dialogos[0].tipo,
+                 alheio ? Mensagens::Tipo::Erro : Mensagens::Tipo::Confirmacao);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll().startsWith("\xEF\xBB\xBFNome;"), gravado);
+        QVERIFY(QFileInfo(atalho).isSymLink());
     }
 
     // After the editor closes through its question, the window below it has the keyboard.

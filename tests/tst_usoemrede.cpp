@@ -234,6 +234,39 @@ private Q_SLOTS:
         QCOMPARE(lida, servidor.password);
     }
 
+    // TLS follows the hosts typed until the user sets it. Turned off for a server of the network,
+    // the window says that this server, and no other, goes without it, also when it opens again
+    // on what was saved; another server typed there gets TLS again.
+    void tlsPorServidor()
+    {
+        CofreDeTeste cofre(true);
+        TFrmUsoEmRede janela(ConnectionSettings{}, true, cofre, mensagens,
+                             [](const Configuracao&) {});
+        janela.RadioRede->setChecked(true);
+        janela.EditServidor->setText(QStringLiteral("127.0.0.1"));
+        QVERIFY(!janela.CheckTls->isChecked());
+        janela.EditServidor->setText(QStringLiteral("db.empresa.lan"));
+        QVERIFY(janela.CheckTls->isChecked());
+        QVERIFY(janela.LabelTls->isHidden());
+        janela.CheckTls->click();
+        janela.EditServidor->setText(QStringLiteral("db.empresa.lan, 127.0.0.1"));
+        QVERIFY(!janela.CheckTls->isChecked());
+        QVERIFY(!janela.LabelTls->isHidden());
+        QVERIFY2(janela.LabelTls->text().contains(QStringLiteral("até db.empresa.lan,")),
+                 qPrintable(janela.LabelTls->text()));
+        QVERIFY(!janela.LabelTls->text().contains(QStringLiteral("127.0.0.1")));
+
+        ConnectionSettings salvo;
+        salvo.host = QStringLiteral("db.empresa.lan");
+        salvo.semTls = {QStringLiteral("db.empresa.lan")};
+        TFrmUsoEmRede denovo(salvo, false, cofre, mensagens, [](const Configuracao&) {});
+        QVERIFY(!denovo.CheckTls->isChecked());
+        QVERIFY(!denovo.LabelTls->isHidden());
+        denovo.EditServidor->setText(QStringLiteral("outro.empresa.lan"));
+        QVERIFY(denovo.CheckTls->isChecked());
+        QVERIFY(denovo.LabelTls->isHidden());
+    }
+
     // A server that cannot be reached any more when Salvar is pressed: nothing is saved and the
     // program stays where it was.
     void trocaQueFalhaNaoMudaNada()

@@ -4,72 +4,77 @@
 <context>
     <name>BancoParticular</name>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="183"/>
+        <location filename="../src/app/bancoparticular.cpp" line="197"/>
         <source>Não foi possível iniciar o banco de dados particular: %1.</source>
         <translation>Could not start the private database: %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="186"/>
+        <location filename="../src/app/bancoparticular.cpp" line="200"/>
         <source>Veja o registro do servidor em %1</source>
         <translation>See the server log at %1</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="197"/>
+        <location filename="../src/app/bancoparticular.cpp" line="211"/>
         <source>não é possível gravar na pasta %1 (%2): ela precisa pertencer ao seu usuário, ou deixar que ele grave nela</source>
         <translation>cannot write to the folder %1 (%2): it must belong to your user, or let your user write to it</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="202"/>
+        <location filename="../src/app/bancoparticular.cpp" line="216"/>
         <source>a pasta %1 não pode ser criada (%2)</source>
         <translation>the folder %1 cannot be created (%2)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="220"/>
+        <location filename="../src/app/bancoparticular.cpp" line="231"/>
+        <source>%1 não pode ser reservado ao usuário (%2)</source>
+        <translation>%1 cannot be reserved for the user (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/app/bancoparticular.cpp" line="257"/>
         <source>o caminho do soquete do servidor, %1, tem %2 bytes, mais que os %3 que o sistema aceita: XDG_DATA_HOME ou XDG_RUNTIME_DIR deve indicar um caminho mais curto</source>
         <translation>the server socket path, %1, is %2 bytes long, more than the %3 the system accepts: XDG_DATA_HOME or XDG_RUNTIME_DIR must point to a shorter path</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="234"/>
+        <location filename="../src/app/bancoparticular.cpp" line="271"/>
         <source>a pasta de dados %1 está incompleta: tem arquivos, mas não a subpasta mysql. Mova-a para outro lugar (ou apague-a, se nada nela tiver valor) e abra o programa de novo, que prepara uma pasta nova</source>
         <translation>the data folder %1 is incomplete: it has files, but not the mysql subfolder. Move it somewhere else (or delete it, if nothing in it is of value) and open the program again, which will prepare a new folder</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="278"/>
+        <location filename="../src/app/bancoparticular.cpp" line="321"/>
         <source>o programa mariadb-install-db não foi encontrado (instale o pacote mariadb-server)</source>
         <translation>the mariadb-install-db program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="297"/>
+        <location filename="../src/app/bancoparticular.cpp" line="341"/>
         <source>a preparação dos dados falhou</source>
         <translation>data preparation failed</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="300"/>
+        <location filename="../src/app/bancoparticular.cpp" line="344"/>
         <source>a pasta %1 não pode ser criada</source>
         <translation>the folder %1 cannot be created</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="308"/>
+        <location filename="../src/app/bancoparticular.cpp" line="352"/>
         <source>o programa mariadbd não foi encontrado (instale o pacote mariadb-server)</source>
         <translation>the mariadbd program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="310"/>
+        <location filename="../src/app/bancoparticular.cpp" line="354"/>
         <source>a pasta de dados %1 não existe</source>
         <translation>the data folder %1 does not exist</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="316"/>
+        <location filename="../src/app/bancoparticular.cpp" line="360"/>
         <source>a pasta %1 não pode ser reservada ao usuário</source>
         <translation>the folder %1 cannot be reserved for the user</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="334"/>
+        <location filename="../src/app/bancoparticular.cpp" line="384"/>
         <source>o programa %1 não pôde ser executado</source>
         <translation>the program %1 could not be run</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="341"/>
+        <location filename="../src/app/bancoparticular.cpp" line="391"/>
         <source>o servidor parou ao iniciar</source>
         <translation>the server stopped while starting</translation>
     </message>
@@ -181,7 +186,7 @@
 <context>
     <name>Configuracao</name>
     <message>
-        <location filename="../src/data/configuracao.cpp" line="109"/>
+        <location filename="../src/data/configuracao.cpp" line="134"/>
         <source>Não foi possível gravar o arquivo de configurações %1.</source>
         <translation>Could not save the settings file %1.</translation>
     </message>
@@ -189,72 +194,71 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="97"/>
+        <location filename="../src/data/connection.cpp" line="102"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="133"/>
+        <location filename="../src/data/connection.cpp" line="138"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="170"/>
-        <location filename="../src/data/connection.cpp" line="177"/>
-        <location filename="../src/data/connection.cpp" line="194"/>
+        <location filename="../src/data/connection.cpp" line="175"/>
+        <location filename="../src/data/connection.cpp" line="182"/>
+        <location filename="../src/data/connection.cpp" line="199"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="273"/>
+        <location filename="../src/data/connection.cpp" line="278"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="51"/>
-        <location filename="../src/data/connection.cpp" line="299"/>
+        <location filename="../src/data/connection.cpp" line="52"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="158"/>
+        <location filename="../src/data/connection.cpp" line="163"/>
         <source>O servidor de banco de dados respondeu, mas não faz parte do cluster em funcionamento: está separado dos demais nós ou ainda não se juntou a eles.</source>
         <translation>The database server answered, but it is not part of the working cluster: it is cut off from the other nodes or has not joined them yet.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="161"/>
+        <location filename="../src/data/connection.cpp" line="166"/>
         <source>Nenhum servidor de banco de dados da lista pode ser usado: os que responderam não fazem parte do cluster em funcionamento (estão separados dos demais nós ou ainda não se juntaram a eles).</source>
         <translation>No database server of the list can be used: those that answered are not part of the working cluster (they are cut off from the other nodes or have not joined them yet).</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="238"/>
+        <location filename="../src/data/connection.cpp" line="243"/>
         <source>O servidor %1 deixou de fazer parte do cluster em funcionamento, e a ligação com ele foi fechada. Tente de novo.</source>
         <translation>The server %1 is no longer part of the working cluster, and the link to it was closed. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="349"/>
-        <location filename="../src/data/connection.cpp" line="381"/>
-        <location filename="../src/data/connection.cpp" line="390"/>
+        <location filename="../src/data/connection.cpp" line="347"/>
+        <location filename="../src/data/connection.cpp" line="379"/>
+        <location filename="../src/data/connection.cpp" line="388"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="365"/>
+        <location filename="../src/data/connection.cpp" line="363"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="368"/>
+        <location filename="../src/data/connection.cpp" line="366"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="416"/>
+        <location filename="../src/data/connection.cpp" line="414"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="516"/>
+        <location filename="../src/data/connection.cpp" line="513"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -265,6 +269,11 @@
         <location filename="../src/data/resultset.cpp" line="51"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/dberror.cpp" line="38"/>
+        <source>O servidor respondeu de forma inesperada.</source>
+        <translation>The server answered in an unexpected way.</translation>
     </message>
 </context>
 <context>
@@ -442,18 +451,12 @@
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="150"/>
-        <location filename="../src/data/estrutura.cpp" line="281"/>
-        <source>O servidor respondeu de forma inesperada.</source>
-        <translation>The server answered in an unexpected way.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/estrutura.cpp" line="167"/>
+        <location filename="../src/data/estrutura.cpp" line="165"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="353"/>
+        <location filename="../src/data/estrutura.cpp" line="349"/>
         <source>Os valores do campo %1 não ficaram na forma do novo tipo. Nada foi alterado.</source>
         <translation>The values of the field %1 did not come out in the form of the new type. Nothing was changed.</translation>
     </message>
@@ -508,17 +511,17 @@
         <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="460"/>
+        <location filename="../src/data/estrutura.cpp" line="458"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="474"/>
+        <location filename="../src/data/estrutura.cpp" line="472"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="476"/>
+        <location filename="../src/data/estrutura.cpp" line="474"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -780,36 +783,41 @@
         <translation>The local database server responded but refused the connection: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="168"/>
+        <location filename="../src/app/inicio.cpp" line="172"/>
         <source>Erro de banco de dados no programa %1.</source>
         <translation>Database error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="172"/>
+        <location filename="../src/app/inicio.cpp" line="176"/>
         <source>Últimas linhas do registro do servidor:</source>
         <translation>Last lines of the server log:</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="176"/>
+        <location filename="../src/app/inicio.cpp" line="180"/>
         <source>Erro no programa %1.</source>
         <translation>Error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="184"/>
+        <location filename="../src/app/inicio.cpp" line="188"/>
         <source>Atenção! O software já está em execução!</source>
         <translation>Attention! The software is already running!</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="185"/>
+        <location filename="../src/app/inicio.cpp" line="189"/>
         <source>Atenção</source>
         <translation>Attention</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="200"/>
+        <source>O arquivo de configurações %1 guarda a senha do banco de dados e podia ser lido por outros usuários deste computador. Agora só o seu usuário pode lê-lo; se alguém mais usa este computador, troque a senha.</source>
+        <translation>The settings file %1 holds the database password and could be read by other users of this computer. Now only your user can read it; if anyone else uses this computer, change the password.</translation>
     </message>
 </context>
 <context>
     <name>LeituraDaTabela</name>
     <message>
-        <location filename="../src/data/leituradatabela.cpp" line="91"/>
-        <location filename="../src/data/leituradatabela.cpp" line="100"/>
+        <location filename="../src/data/leituradatabela.cpp" line="93"/>
+        <location filename="../src/data/leituradatabela.cpp" line="102"/>
         <source>A estrutura do cadastro mudou durante a leitura.</source>
         <translation>The register structure changed while it was being read.</translation>
     </message>
@@ -853,51 +861,61 @@
 <context>
     <name>Mensagens</name>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="67"/>
+        <location filename="../src/ui/mensagens.cpp" line="69"/>
         <source>Atenção</source>
         <translation>Attention</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="69"/>
+        <location filename="../src/ui/mensagens.cpp" line="71"/>
         <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="71"/>
+        <location filename="../src/ui/mensagens.cpp" line="73"/>
         <source>Informação</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="75"/>
+        <location filename="../src/ui/mensagens.cpp" line="77"/>
         <source>Confirmação</source>
         <translation>Confirmation</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="92"/>
+        <location filename="../src/ui/mensagens.cpp" line="94"/>
         <source>&amp;Sim</source>
         <translation>&amp;Yes</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="92"/>
+        <location filename="../src/ui/mensagens.cpp" line="94"/>
         <source>&amp;Não</source>
         <translation>&amp;No</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="92"/>
+        <location filename="../src/ui/mensagens.cpp" line="94"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="93"/>
+        <location filename="../src/ui/mensagens.cpp" line="95"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="116"/>
+        <location filename="../src/ui/mensagens.cpp" line="118"/>
         <source>Não foi possível abrir o arquivo %1.
 %2</source>
         <translation>Could not open the file %1.
 %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="134"/>
+        <source>%1 é um atalho para %2, criado por outro usuário numa pasta compartilhada. Nada foi gravado: escolha outro nome ou outra pasta.</source>
+        <translation>%1 is a link to %2, made by another user in a shared folder. Nothing was saved: choose another name or another folder.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/mensagens.cpp" line="144"/>
+        <source>%1 é um atalho para %2. Gravar em %2, substituindo o que houver nele?</source>
+        <translation>%1 is a link to %2. Save to %2, replacing whatever is in it?</translation>
     </message>
 </context>
 <context>
@@ -924,6 +942,29 @@
     </message>
 </context>
 <context>
+    <name>NomesParecidos</name>
+    <message>
+        <location filename="../src/cadastro/nomesparecidos.cpp" line="106"/>
+        <source>O nome tem um caractere que muda a direção do texto (%1). Apague-o e digite o nome de novo.</source>
+        <translation>The name has a character that changes the direction of the text (%1). Delete it and type the name again.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/nomesparecidos.cpp" line="110"/>
+        <source>O nome %1 tem um caractere que não aparece (%2). Apague-o e digite o nome de novo.</source>
+        <translation>The name %1 has a character that does not show (%2). Delete it and type the name again.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/nomesparecidos.cpp" line="124"/>
+        <source>A palavra %1 tem um acento repetido sobre a mesma letra. Digite-a de novo.</source>
+        <translation>The word %1 has the same accent repeated on one letter. Type it again.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/nomesparecidos.cpp" line="128"/>
+        <source>A palavra %1 mistura letras de alfabetos diferentes: %2 (%3) é de outro alfabeto. Escreva cada palavra com as letras de um só alfabeto.</source>
+        <translation>The word %1 mixes letters of different alphabets: %2 (%3) is from another alphabet. Write each word with the letters of one alphabet.</translation>
+    </message>
+</context>
+<context>
     <name>Registros</name>
     <message>
         <location filename="../src/data/registros.cpp" line="122"/>
@@ -939,49 +980,60 @@
 <context>
     <name>RegrasDeNomes</name>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="8"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="9"/>
         <source>Informe o nome do cadastro.</source>
         <translation>Enter the register name.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="10"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="11"/>
         <source>O nome do cadastro pode ter no máximo %1 caracteres.</source>
         <translation>The register name can have at most %1 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="19"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="20"/>
         <source>Já existe um cadastro chamado %1. Escolha outro nome.</source>
         <translation>A register named %1 already exists. Choose another name.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="36"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="25"/>
+        <source>O nome %1 se confunde com o do cadastro %2, que já existe. Escolha um nome que não se pareça com o de outro cadastro.</source>
+        <translation>The name %1 can be mistaken for that of the register %2, which already exists. Choose a name that does not look like another register&apos;s.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="44"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="71"/>
         <source>Index é uma palavra reservada ao sistema - escolha outro nome para esse campo</source>
         <translation>Index is a word reserved by the system - choose another name for this field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="38"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="46"/>
         <source>Foram encontrados campos com o mesmo nome.  Reveja os nomes e certifique-se de não haver nomes repetidos</source>
         <translation>Fields with the same name were found.  Review the names and make sure there are no repeated names</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="43"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="51"/>
         <source>Há um campo sem nome. Informe o nome de todos os campos.</source>
         <translation>There is a field without a name. Enter the name of every field.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="45"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="53"/>
         <source>O campo %1 está sem tipo. Escolha o tipo do campo.</source>
         <translation>Field %1 has no type. Choose the field type.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="47"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="55"/>
         <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
         <translation>The name of field %1 can have at most %2 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="52"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="60"/>
         <source>O nome do campo %1 não pode começar e terminar com ~.</source>
         <translation>The name of the field %1 cannot start and end with ~.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="74"/>
+        <source>Os nomes dos campos %1 e %2 se confundem um com o outro. Escolha nomes que não se pareçam.</source>
+        <translation>The names of the fields %1 and %2 can be mistaken for each other. Choose names that do not look alike.</translation>
     </message>
 </context>
 <context>
@@ -1029,6 +1081,29 @@
     </message>
 </context>
 <context>
+    <name>SegurancaDaLigacao</name>
+    <message>
+        <location filename="../src/data/segurancadaligacao.cpp" line="43"/>
+        <source>O servidor %1 não aceita conexão segura (TLS). Peça ao administrador que ative o TLS nele; se a rede for de confiança, desmarque &quot;Conexão segura (TLS)&quot; para este servidor em Ajuda → Uso em Rede, ou escreva sem_tls=%1 na seção [banco] do arquivo de configurações %2.</source>
+        <translation>The server %1 does not accept a secure connection (TLS). Ask the administrator to turn TLS on there; if the network can be trusted, uncheck &quot;Secure connection (TLS)&quot; for this server in Help → Network Use, or write sem_tls=%1 in the [banco] section of the settings file %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/segurancadaligacao.cpp" line="50"/>
+        <source>A conexão segura (TLS) falhou: o certificado do servidor %1 não foi confirmado. Informe o certificado da autoridade (CA) que o assinou em Ajuda → Uso em Rede, ou em ca= na seção [banco] do arquivo de configurações %2.</source>
+        <translation>The secure connection (TLS) failed: the certificate of the server %1 could not be verified. Give the certificate of the authority (CA) that signed it in Help → Network Use, or as ca= in the [banco] section of the settings file %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/segurancadaligacao.cpp" line="57"/>
+        <source>O servidor %1 pediu a senha sem criptografia, o que só se faz numa conexão segura: a senha não foi enviada. Marque &quot;Conexão segura (TLS)&quot; para este servidor em Ajuda → Uso em Rede, ou escreva tls=1 na seção [banco] do arquivo de configurações %2 (e tire o servidor de sem_tls, se estiver lá).</source>
+        <translation>The server %1 asked for the password unencrypted, which is only done over a secure connection: the password was not sent. Check &quot;Secure connection (TLS)&quot; for this server in Help → Network Use, or write tls=1 in the [banco] section of the settings file %2 (and take the server out of sem_tls, if it is there).</translation>
+    </message>
+    <message>
+        <location filename="../src/data/segurancadaligacao.cpp" line="64"/>
+        <source>Não foi possível conectar ao banco de dados.</source>
+        <translation>Could not connect to the database.</translation>
+    </message>
+</context>
+<context>
     <name>TDmDados</name>
     <message>
         <location filename="../src/data/tdmdados.cpp" line="28"/>
@@ -1039,104 +1114,114 @@
 <context>
     <name>TFrmAtualiza</name>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="36"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="40"/>
         <source>Download em andamento...</source>
         <translation>Download in progress...</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="94"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="51"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="109"/>
         <source>O servidor da Orvalen não foi encontrado.</source>
         <translation>The Orvalen server was not found.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="96"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="111"/>
         <source>O servidor da Orvalen recusou a conexão.</source>
         <translation>The Orvalen server refused the connection.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="99"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="114"/>
         <source>O servidor da Orvalen demorou demais para responder.</source>
         <translation>The Orvalen server took too long to respond.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="101"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="116"/>
         <source>O arquivo não foi encontrado no servidor da Orvalen.</source>
         <translation>The file was not found on the Orvalen server.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="103"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="118"/>
         <source>O servidor da Orvalen encerrou a conexão.</source>
         <translation>The Orvalen server closed the connection.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="108"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="123"/>
         <source>O servidor da Orvalen respondeu com o erro %1.</source>
         <translation>The Orvalen server responded with error %1.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="109"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="124"/>
         <source>A comunicação com o servidor da Orvalen falhou.</source>
         <translation>Communication with the Orvalen server failed.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="123"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="138"/>
         <source>A assinatura da atualização é grande demais.</source>
         <translation>The update signature is too large.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="136"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="151"/>
         <source>Não foi possível obter a assinatura da atualização. %1</source>
         <translation>Could not get the update signature. %1</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="156"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="171"/>
         <source>Não foi possível criar uma pasta para o download: %1.</source>
         <translation>Could not create a folder for the download: %1.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="162"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="177"/>
         <source>Não foi possível criar o arquivo %1: %2.</source>
         <translation>Could not create the file %1: %2.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="199"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="203"/>
+        <source>%1 de %2 — %3/s</source>
+        <translation>%1 of %2 — %3/s</translation>
+    </message>
+    <message>
+        <location filename="../src/update/tfrmatualiza.cpp" line="221"/>
         <source>O instalador recebido é maior do que o assinado.</source>
         <translation>The installer received is larger than the signed one.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="203"/>
-        <location filename="../src/update/tfrmatualiza.cpp" line="226"/>
-        <location filename="../src/update/tfrmatualiza.cpp" line="258"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="225"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="248"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="280"/>
         <source>Não foi possível gravar o arquivo %1: %2.</source>
         <translation>Could not write the file %1: %2.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="221"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="243"/>
         <source>O download da atualização falhou. %1</source>
         <translation>The update download failed. %1</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="235"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="257"/>
         <source>Não foi possível ler o arquivo %1.</source>
         <translation>Could not read the file %1.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="245"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="267"/>
         <source>O instalador recebido está incompleto.</source>
         <translation>The installer received is incomplete.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="263"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="285"/>
         <source>Não foi possível iniciar o instalador %1.</source>
         <translation>Could not start the installer %1.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="275"/>
-        <source>O download da atualização parou.</source>
-        <translation>The update download stopped.</translation>
+        <location filename="../src/update/tfrmatualiza.cpp" line="300"/>
+        <source>O download da atualização parou: em %1 segundos chegaram só %2.</source>
+        <translation>The update download stalled: only %2 arrived in %1 seconds.</translation>
     </message>
     <message>
-        <location filename="../src/update/tfrmatualiza.cpp" line="310"/>
+        <location filename="../src/update/tfrmatualiza.cpp" line="337"/>
         <source>A atualização não foi instalada. %1</source>
         <translation>The update was not installed. %1</translation>
     </message>
@@ -1300,54 +1385,54 @@
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="848"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="850"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="854"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="856"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="857"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="860"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="862"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="868"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="868"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="899"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="901"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="908"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="910"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="955"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="957"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="988"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="990"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1517,7 +1602,7 @@
     </message>
     <message>
         <location filename="../src/printing/tfrmimpressao.cpp" line="96"/>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="153"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="162"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
@@ -1532,7 +1617,7 @@
         <translation>Print preview</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="153"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="162"/>
         <source>Gerando as páginas…</source>
         <translation>Generating the pages…</translation>
     </message>
@@ -1840,132 +1925,137 @@
 <context>
     <name>TFrmUsoEmRede</name>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="47"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="78"/>
         <source>Uso em Rede</source>
         <translation>Network Use</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="51"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="82"/>
         <source>Banco &amp;particular deste computador</source>
         <translation>&amp;Private database on this computer</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="52"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="83"/>
         <source>Servidor da &amp;rede</source>
         <translation>&amp;Network server</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="60"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="91"/>
         <source>Um nome ou endereço, ou vários separados por vírgulas (os nós de um cluster), tentados em ordem.</source>
         <translation>A name or address, or several separated by commas (the nodes of a cluster), tried in order.</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="71"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="102"/>
         <source>Conexão segura (&amp;TLS)</source>
         <translation>Secure connection (&amp;TLS)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="74"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="106"/>
         <source>opcional (arquivo .pem)</source>
         <translation>optional (.pem file)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="76"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="108"/>
         <source>O certificado da autoridade que assinou o do servidor. Sem ele, vale o repositório de certificados do sistema.</source>
         <translation>The certificate of the authority that signed the server&apos;s certificate. Without it, the system certificate store is used.</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="78"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="110"/>
         <source>Procurar…</source>
         <translation>Browse…</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="82"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="114"/>
         <source>Ser&amp;vidor:</source>
         <translation>Ser&amp;ver:</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="83"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="115"/>
         <source>P&amp;orta:</source>
         <translation>P&amp;ort:</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="84"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="116"/>
         <source>&amp;Usuário:</source>
         <translation>&amp;User:</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="85"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="117"/>
         <source>S&amp;enha:</source>
         <translation>Pass&amp;word:</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="87"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="120"/>
         <source>Certificado C&amp;A:</source>
         <translation>C&amp;A certificate:</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="92"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="125"/>
         <source>Testar &amp;conexão</source>
         <translation>Test &amp;connection</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="104"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="137"/>
         <source>&amp;Salvar</source>
         <translation>&amp;Save</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="106"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="139"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="149"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="204"/>
+        <source>Sem conexão segura: a senha e os dados vão pela rede sem criptografia até %1, porque o TLS foi desligado para este servidor. Marque &quot;Conexão segura (TLS)&quot; para usá-lo.</source>
+        <translation>No secure connection: the password and the data travel unencrypted over the network to %1, because TLS was turned off for this server. Check &quot;Secure connection (TLS)&quot; to use it.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="208"/>
         <source>guardada; deixe em branco para mantê-la</source>
         <translation>stored; leave blank to keep it</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="161"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="220"/>
         <source>Teste a conexão de novo: os dados mudaram.</source>
         <translation>Test the connection again: the settings have changed.</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="168"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="227"/>
         <source>Certificado da autoridade (CA)</source>
         <translation>Authority certificate (CA)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="169"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="228"/>
         <source>Certificados (*.pem *.crt *.cer);;Todos os arquivos (*)</source>
         <translation>Certificates (*.pem *.crt *.cer);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="178"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="237"/>
         <source>Informe o nome ou o endereço do servidor.</source>
         <translation>Enter the server name or address.</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="187"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="246"/>
         <source>Testando a conexão…</source>
         <translation>Testing the connection…</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="220"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="279"/>
         <source>Conectado ao servidor (versão %1), mas o banco de dados tabelora não existe nele ou este usuário não tem acesso a ele. Peça ao administrador do servidor que o crie ou dê acesso a ele.</source>
         <translation>Connected to the server (version %1), but the tabelora database does not exist on it or this user has no access to it. Ask the server administrator to create it or grant access to it.</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="228"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="287"/>
         <source>Conexão bem-sucedida: servidor versão %1, banco de dados tabelora presente; este usuário pode criar cadastros.</source>
         <translation>Connection successful: server version %1, tabelora database present; this user can create registers.</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="230"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="289"/>
         <source>Conexão bem-sucedida: servidor versão %1, banco de dados tabelora presente; este usuário não pode criar cadastros, só usar os que existem.</source>
         <translation>Connection successful: server version %1, tabelora database present; this user cannot create registers, only use the existing ones.</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmusoemrede.cpp" line="255"/>
+        <location filename="../src/app/tfrmusoemrede.cpp" line="314"/>
         <source>Esta área de trabalho não tem um cofre de senhas: a senha foi guardada no arquivo de configurações %1, que só o seu usuário pode ler.</source>
         <translation>This desktop has no password vault: the password was stored in the settings file %1, which only your user can read.</translation>
     </message>
@@ -2041,11 +2131,6 @@
         <location filename="../src/data/testedeconexao.cpp" line="33"/>
         <source>O servidor não respondeu a tempo.</source>
         <translation>The server did not respond in time.</translation>
-    </message>
-    <message>
-        <location filename="../src/data/testedeconexao.cpp" line="35"/>
-        <source>A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado ou o servidor não aceita TLS.</source>
-        <translation>The secure connection (TLS) failed: the server certificate was not confirmed or the server does not accept TLS.</translation>
     </message>
     <message>
         <location filename="../src/data/testedeconexao.cpp" line="39"/>

@@ -6,12 +6,14 @@
 #include "nomes.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +94,18 @@ QString existente(QString caminho)
 int erroDeGravacao(const QString& pasta)
 {
     return ::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// The server's programs make every file theirs alone, whatever the user's umask: MariaDB takes
+// the modes of new files and folders from these variables, and the process's umask takes away
+// the rest.
+void prepararProcessoDoServidor(QProcess& processo)
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("UMASK"), QStringLiteral("0600"));
+    ambiente.insert(QStringLiteral("UMASK_DIR"), QStringLiteral("0700"));
+    processo.setProcessEnvironment(ambiente);
+    processo.setChildProcessModifier([] { ::umask(077); });
 }
 
 // Waits for `pronto`, letting the windows paint meanwhile; false when `prazo` ran out.
@@ -202,6 +216,29 @@ void BancoParticular::exigirPastaGravavel(const QString& pasta) const
         falhar(Textos::tr("a pasta %1 não pode ser criada (%2)").arg(pasta, qt_error_string(erro)));
 }
 
+void BancoParticular::tornarParticular() const
+{
+    // The records lie in the server's files (its redo log holds what was saved last): no one
+    // but the user may read them, whatever an older version or the user's umask left there.
+    // Links are left alone: a mode set through one would land outside the folder.
+    const auto reservar = [this](const QString& caminho) {
+        struct stat dados = {};
+        const QByteArray nome = QFile::encodeName(caminho);
+        if (::lstat(nome.constData(), &dados) != 0 || S_ISLNK(dados.st_mode))
+            return;
+        const mode_t modo = S_ISDIR(dados.st_mode) ? 0700 : (dados.st_mode & 0700);
+        if ((dados.st_mode & 07777) != modo && ::chmod(nome.constData(), modo) != 0)
+            falhar(Textos::tr("%1 não pode ser reservado ao usuário (%2)")
+                       .arg(caminho, qt_error_string(errno)));
+    };
+    reservar(pasta_);
+    QDirIterator todos(pasta_,
+                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (todos.hasNext())
+        reservar(todos.next());
+}
+
 void BancoParticular::travarPasta()
 {
     if (trava_)
@@ -241,6 +278,7 @@ void BancoParticular::exigirDadosInteirosOuAusentes() const
 ConnectionSettings BancoParticular::iniciar(const std::function<void(bool)>& preparando)
 {
     exigirPastaGravavel(pasta_);
+    tornarParticular();
     travarPasta();
     exigirSoqueteCurto();
     if (!responde()) {
@@ -261,11 +299,16 @@ ConnectionSettings BancoParticular::iniciar(const std::function<void(bool)>& pre
             preparando(false);
     }
     criarBanco();
+    tornarParticular();  // what the server and its log made meanwhile
     return conexao(true);
 }
 
 void BancoParticular::marcarRegistro()
 {
+    // The log may quote what was saved: it is the user's alone before anything is written to it.
+    QFile log(registro());
+    if (log.open(QIODevice::Append))
+        log.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     if (inicioDoRegistro_ < 0)
         inicioDoRegistro_ = QFileInfo(registro()).size();
 }
@@ -284,6 +327,7 @@ void BancoParticular::prepararDados()
     exigirPastaGravavel(novos);
     marcarRegistro();
     QProcess instalacao;
+    prepararProcessoDoServidor(instalacao);
     instalacao.setProcessChannelMode(QProcess::MergedChannels);
     instalacao.setStandardOutputFile(registro(), QIODevice::Append);
     instalacao.start(instalador,
@@ -316,6 +360,7 @@ void BancoParticular::iniciarServidor()
         falhar(Textos::tr("a pasta %1 não pode ser reservada ao usuário").arg(pastaDoSoquete));
 
     QProcess processo;
+    prepararProcessoDoServidor(processo);
     processo.setProgram(servidor);
     processo.setArguments(QStringList{QStringLiteral("--no-defaults")} + comoUsuario() +
                           QStringList{QStringLiteral("--datadir=") + dados(),
@@ -330,7 +375,12 @@ void BancoParticular::iniciarServidor()
     marcarRegistro();
     // Detached: a program that is killed leaves the server running for the next start.
     qint64 pid = 0;
-    if (!processo.startDetached(&pid))
+    // A detached start runs no child modifier: the server takes this process's umask, made
+    // strict for the moment (any other thread's file made meanwhile only gets stricter).
+    const mode_t mascara = ::umask(077);
+    const bool iniciado = processo.startDetached(&pid);
+    ::umask(mascara);
+    if (!iniciado)
         falhar(Textos::tr("o programa %1 não pôde ser executado").arg(servidor));
     pid_ = pid;
     if (!aguardar([&] { return responde() || !vivo(pid_); }, kEsperaPeloServidorMs) ||

@@ -33,7 +33,8 @@ private:
 
 // A MariaDB server of the user's own, for when no server is configured: its data under
 // $XDG_DATA_HOME/tabelora/mariadb, a unix socket in a folder only the user can enter, no TCP
-// port, utf8mb4 throughout, the database `tabelora` created.
+// port, utf8mb4 throughout, the database `tabelora` created. The whole folder is the user's
+// alone (folders 0700, files 0600), made so at every start, and the server makes its files so.
 //
 // One copy of the program at a time works on a data folder: it holds a lock file beside the data
 // while the object lives (the system drops it when the process ends, even when killed), and a
@@ -74,6 +75,8 @@ private:
     ConnectionSettings conexao(bool comBanco) const;
     bool responde() const;
     void exigirPastaGravavel(const QString& pasta) const;
+    // Folders 0700 and files without the group's and others' bits, throughout the folder.
+    void tornarParticular() const;
     void travarPasta();
     void exigirSoqueteCurto() const;
     void exigirDadosInteirosOuAusentes() const;

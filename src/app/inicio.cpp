@@ -163,8 +163,12 @@ QString textoDoErroFatal(const std::exception& erro, const QString& executavel)
     const QString programa = QFileInfo(executavel).fileName();
     if (const auto* doBanco = dynamic_cast<const DbError*>(&erro)) {
         registrarComando(*doBanco);
+        // A link refused for its safety says what to change, beside the library's words.
         const QString mensagem =
-            doBanco->serverMessage().isEmpty() ? doBanco->userText() : doBanco->serverMessage();
+            doBanco->serverMessage().isEmpty() ? doBanco->userText()
+            : recusaPorSeguranca(*doBanco)
+                ? doBanco->userText() + QLatin1Char('\n') + doBanco->serverMessage()
+                : doBanco->serverMessage();
         QString texto = Textos::tr("Erro de banco de dados no programa %1.").arg(programa) +
                         QLatin1Char('\n') + comPontoSeFaltar(mensagem);
         if (const auto* particular = dynamic_cast<const ErroDoBancoParticular*>(&erro);
@@ -189,6 +193,16 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
     if (trava.anotherCopyRuns())
         return recusar();
 
+    if (configuracao.senhaExposta) {
+        Configuracao::reservarArquivo();
+        app.mensagens().dialogo(
+            nullptr,
+            Textos::tr("O arquivo de configurações %1 guarda a senha do banco de dados e podia ser "
+                       "lido por outros usuários deste computador. Agora só o seu usuário pode "
+                       "lê-lo; se alguém mais usa este computador, troque a senha.")
+                .arg(Configuracao::arquivo()),
+            Mensagens::Tipo::Aviso, Mensagens::Ok);
+    }
     Configuracao comSenha = configuracao;
     if (comSenha.senhaNoCofre) {
         CofreDoDesktop cofre;

@@ -9,5 +9,7 @@ int main(int argc, char** argv)
         return codigo;
     TabeloraApplication::prepararAmbiente();
     TabeloraApplication app(argc, argv);
-    return executarTabelora(app, Configuracao::carregar(), InstanceGuard::defaultLockFilePath());
+    const Configuracao configuracao = Configuracao::carregar();
+    Configuracao::retirarSenhaDoAmbiente();  // before any program is started
+    return executarTabelora(app, configuracao, InstanceGuard::defaultLockFilePath());
 }

@@ -9,6 +9,7 @@
 #include "listacadastros.h"
 #include "mensagens.h"
 #include "nomeado.h"
+#include "paginadapropaganda.h"
 #include "tabeloraapplication.h"
 #include "tdmdados.h"
 #include "tfrmcadastros.h"
@@ -27,7 +28,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 TFrmPrincipal* FrmPrincipal = nullptr;
@@ -152,9 +152,9 @@ void TFrmPrincipal::criarPropaganda()
     // The view exists, empty, from the start: adding it later would make the window change its
     // surface, which re-creates it on screen and takes its focus away.
     WebBrowser1 = nomeado(new QWebEngineView(propaganda), "WebBrowser1");
-    // A page that cannot be reached leaves the panel blank rather than showing the browser's
-    // own error page.
-    WebBrowser1->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    WebBrowser1->setPage(new PaginaDaPropaganda(
+        QUrl(editora_.server), [this](const QUrl& fora) { AbrirEndereco(fora.toString()); },
+        WebBrowser1));
     layout->addWidget(WebBrowser1);
 }
 

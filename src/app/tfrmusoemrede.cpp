@@ -1,6 +1,7 @@
 #include "tfrmusoemrede.h"
 
 #include "cofredesenhas.h"
+#include "connection.h"
 #include "cursorocupado.h"
 #include "dberror.h"
 #include "devolverfoco.h"
@@ -19,16 +20,46 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <thread>
 
 namespace {
 
+bool mesmaSeguranca(const ConnectionSettings& a, const ConnectionSettings& b)
+{
+    return a.tls == b.tls && a.semTls == b.semTls;
+}
+
 bool mesmoServidor(const ConnectionSettings& a, const ConnectionSettings& b)
 {
     return a.host == b.host && a.port == b.port && a.user == b.user && a.password == b.password &&
-           a.tls == b.tls && a.caFile == b.caFile;
+           mesmaSeguranca(a, b) && a.caFile == b.caFile;
+}
+
+// The hosts of a list, without their ports; none while the list is not yet valid.
+QStringList nomesDosHosts(const ConnectionSettings& servidor)
+{
+    QStringList nomes;
+    try {
+        for (const HostAddress& endereco : hostAddresses(servidor))
+            if (!endereco.host.isEmpty())
+                nomes.append(endereco.host);
+    } catch (const DbError&) {
+        return {};
+    }
+    return nomes;
+}
+
+// The hosts that the settings reach without TLS although they are not on this computer.
+QStringList semTlsNaRede(const ConnectionSettings& servidor)
+{
+    QStringList nomes;
+    for (const QString& host : nomesDosHosts(servidor))
+        if (!nesteComputador(host) && !tlsExigido(servidor, host))
+            nomes.append(host);
+    return nomes;
 }
 
 }  // namespace
@@ -69,7 +100,8 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
     EditSenha->setEchoMode(QLineEdit::Password);
     senhaGuardada_ = !particular && !atual.password.isEmpty();
     CheckTls = nomeado(new QCheckBox(tr("Conexão segura (&TLS)")), "CheckTls");
-    CheckTls->setChecked(atual.tls);
+    LabelTls = nomeado(new QLabel, "LabelTls");
+    LabelTls->setWordWrap(true);
     EditCa = nomeado(new QLineEdit(atual.caFile), "EditCa");
     EditCa->setPlaceholderText(tr("opcional (arquivo .pem)"));
     EditCa->setToolTip(
@@ -84,6 +116,7 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
     campos->addRow(tr("&Usuário:"), EditUsuario);
     campos->addRow(tr("S&enha:"), EditSenha);
     campos->addRow(QString(), CheckTls);
+    campos->addRow(QString(), LabelTls);
     auto* rotuloDoCa = new QLabel(tr("Certificado C&A:"));
     rotuloDoCa->setBuddy(EditCa);  // a row of a layout gets no buddy by itself
     campos->addRow(rotuloDoCa, linhaDoCa);
@@ -111,6 +144,9 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
     for (QLineEdit* caixa : {EditServidor, EditUsuario, EditSenha, EditCa})
         connect(caixa, &QLineEdit::textChanged, this, guardado(this, &TFrmUsoEmRede::atualizar));
     connect(EditPorta, &QSpinBox::valueChanged, this, guardado(this, &TFrmUsoEmRede::atualizar));
+    // Before atualizar(), which sets the box by itself only while the user has not; its own
+    // changes are not signalled.
+    connect(CheckTls, &QCheckBox::toggled, this, [this] { tlsEscolhido_ = true; });
     connect(CheckTls, &QCheckBox::toggled, this, guardado(this, &TFrmUsoEmRede::atualizar));
     connect(BtnCa, &QPushButton::clicked, this, guardado(this, &TFrmUsoEmRede::escolherCa));
     connect(BtnTestar, &QPushButton::clicked, this, guardado(this, &TFrmUsoEmRede::testar));
@@ -122,7 +158,7 @@ TFrmUsoEmRede::TFrmUsoEmRede(const ConnectionSettings& atual, bool particular, C
 bool TFrmUsoEmRede::senhaGuardadaVale(const ConnectionSettings& servidor) const
 {
     return senhaGuardada_ && servidor.host == atual_.host && servidor.port == atual_.port &&
-           servidor.user == atual_.user && servidor.tls == atual_.tls;
+           servidor.user == atual_.user && mesmaSeguranca(servidor, atual_);
 }
 
 ConnectionSettings TFrmUsoEmRede::digitada() const
@@ -136,7 +172,13 @@ ConnectionSettings TFrmUsoEmRede::digitada() const
     servidor.password = EditSenha->text().isEmpty() && senhaGuardadaVale(servidor)
                             ? atual_.password
                             : EditSenha->text();
+    // Off, TLS is turned off for the hosts typed that would need it, and for them alone.
     servidor.tls = CheckTls->isChecked();
+    servidor.semTls.clear();
+    if (!servidor.tls)
+        for (const QString& host : nomesDosHosts(servidor))
+            if (!nesteComputador(host))
+                servidor.semTls.append(host);
     servidor.caFile = servidor.tls ? EditCa->text().trimmed() : QString();
     return servidor;
 }
@@ -144,7 +186,24 @@ ConnectionSettings TFrmUsoEmRede::digitada() const
 void TFrmUsoEmRede::atualizar()
 {
     const bool rede = RadioRede->isChecked();
+    if (!tlsEscolhido_) {
+        // The servers in use as the settings say; any other as its kind of host asks.
+        const QString digitado = EditServidor->text().trimmed();
+        ConnectionSettings regra = digitado == atual_.host ? atual_ : ConnectionSettings{};
+        regra.host = digitado;
+        const QStringList hosts = nomesDosHosts(regra);
+        const QSignalBlocker semAviso(CheckTls);
+        CheckTls->setChecked(std::any_of(hosts.cbegin(), hosts.cend(), [&](const QString& host) {
+            return tlsExigido(regra, host);
+        }));
+    }
     const ConnectionSettings servidor = digitada();
+    const QStringList abertos = rede ? semTlsNaRede(servidor) : QStringList();
+    LabelTls->setVisible(!abertos.isEmpty());
+    LabelTls->setText(
+        tr("Sem conexão segura: a senha e os dados vão pela rede sem criptografia até %1, porque o "
+           "TLS foi desligado para este servidor. Marque \"Conexão segura (TLS)\" para usá-lo.")
+            .arg(abertos.join(QStringLiteral(", "))));
     EditSenha->setPlaceholderText(
         senhaGuardadaVale(servidor) ? tr("guardada; deixe em branco para mantê-la") : QString());
     for (QWidget* campo : std::initializer_list<QWidget*>{EditServidor, EditPorta, EditUsuario,

@@ -17,7 +17,8 @@ class QRadioButton;
 class QSpinBox;
 
 // "Uso em Rede": which database the program works on, this computer's own or a server of the
-// network (one host, or the nodes of a cluster tried in order), with an optional encrypted link.
+// network (one host, or the nodes of a cluster tried in order), over an encrypted link (TLS)
+// unless the user turns it off for the servers named there, which the window then says plainly.
 // A server is saved only after a test of exactly what is on the screen succeeded; the test runs
 // in the background and never holds the window. The password goes to the desktop's secret store,
 // or, without one, to the settings file readable by the user alone; it is never shown again.
@@ -37,7 +38,11 @@ public:
     QSpinBox* EditPorta;
     QLineEdit* EditUsuario;
     QLineEdit* EditSenha;
+    // Follows the hosts typed until the user sets it: the settings' choice for the servers in
+    // use, on for any other that is not this computer. Off, it turns TLS off for the hosts typed
+    // that are not this computer, and for them alone.
     QCheckBox* CheckTls;
+    QLabel* LabelTls;  // says when a server of the network is reached without TLS, and why
     QLineEdit* EditCa;
     QPushButton* BtnCa;
     QPushButton* BtnTestar;
@@ -66,4 +71,5 @@ private:
     std::optional<ConnectionSettings> aprovada_;  // what the last successful test connected with
     bool testando_ = false;
     bool senhaGuardada_ = false;  // the current server's password, kept out of sight
+    bool tlsEscolhido_ = false;   // the user set CheckTls
 };

@@ -1,6 +1,7 @@
 #include "regrasdenomes.h"
 
 #include "nomes.h"
+#include "nomesparecidos.h"
 
 QString RegrasDeNomes::recusaDoNome(const QString& digitado)
 {
@@ -8,7 +9,7 @@ QString RegrasDeNomes::recusaDoNome(const QString& digitado)
         return tr("Informe o nome do cadastro.");
     if (NormalizarNome(digitado).size() > kMaiorNome)
         return tr("O nome do cadastro pode ter no máximo %1 caracteres.").arg(kMaiorNome);
-    return {};
+    return NomesParecidos::recusaDosCaracteres(digitado);
 }
 
 QString RegrasDeNomes::recusaDeNomeExistente(const QString& cadastro, const QStringList& existentes,
@@ -17,6 +18,13 @@ QString RegrasDeNomes::recusaDeNomeExistente(const QString& cadastro, const QStr
     for (const QString& existente : existentes)
         if (existente != proprio && existente.compare(cadastro, Qt::CaseInsensitive) == 0)
             return tr("Já existe um cadastro chamado %1. Escolha outro nome.").arg(existente);
+    // Two names a reader cannot tell apart would be two cadastros that look like one in the list.
+    const QString forma = NomesParecidos::esqueleto(cadastro);
+    for (const QString& existente : existentes)
+        if (existente != proprio && NomesParecidos::esqueleto(existente) == forma)
+            return tr("O nome %1 se confunde com o do cadastro %2, que já existe. Escolha um nome "
+                      "que não se pareça com o de outro cadastro.")
+                .arg(cadastro, existente);
     return {};
 }
 
@@ -50,6 +58,23 @@ std::optional<RegrasDeNomes::Recusa> RegrasDeNomes::recusaDosCampos(
         if (!nomeAntesDaAlteracao(NormalizarNome(campo.nome).trimmed()).isEmpty())
             return Recusa{
                 tr("O nome do campo %1 não pode começar e terminar com ~.").arg(campo.nome)};
+        if (const QString motivo = NomesParecidos::recusaDosCaracteres(campo.nome);
+            !motivo.isEmpty())
+            return Recusa{motivo};
+    }
+    // Fields a reader cannot tell apart, by the names the server gets.
+    QStringList formas;
+    for (const CampoDigitado& campo : campos)
+        formas.append(NomesParecidos::esqueleto(NormalizarNome(campo.nome)));
+    for (qsizetype i = 0; i < formas.size(); ++i) {
+        if (formas[i] == NomesParecidos::esqueleto(nomeDaChave()))
+            return Recusa{tr(
+                "Index é uma palavra reservada ao sistema - escolha outro nome para esse campo")};
+        if (const qsizetype j = formas.indexOf(formas[i], i + 1); j > 0)
+            return Recusa{tr("Os nomes dos campos %1 e %2 se confundem um com o outro. Escolha "
+                             "nomes que não se pareçam.")
+                              .arg(campos[i].nome, campos[j].nome),
+                          true};
     }
     return std::nullopt;
 }

@@ -8,8 +8,9 @@
 
 // The designer's rules for names: why a typed name cannot become the name of a cadastro or of
 // its fields. The server compares names without regard to case or accents, so names are
-// checked both as typed and as they will reach it. Each answer is what the user is told; none
-// means the names can be used.
+// checked both as typed and as they will reach it; a reader compares them by their look, so
+// names that look alike are refused too (see NomesParecidos). Each answer is what the user is
+// told; none means the names can be used.
 class RegrasDeNomes {
     Q_DECLARE_TR_FUNCTIONS(RegrasDeNomes)
 public:

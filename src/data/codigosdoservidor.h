@@ -13,6 +13,12 @@ constexpr unsigned kHostDesconhecido = 2005;
 constexpr unsigned kServidorSumiu = 2006;
 constexpr unsigned kLigacaoPerdida = 2013;
 constexpr unsigned kFalhaDeTls = 2026;
+// The server asked for an authentication method that the link does not allow (one that sends
+// the password as typed, on a link without TLS).
+constexpr unsigned kMetodoRecusado = 5010;
+// The answer was not what the protocol or the statement asks for (also said of an answer that
+// lacks a row, a column or a value the program reads).
+constexpr unsigned kRespostaInesperada = 2027;
 
 // The server.
 constexpr unsigned kAcessoNegado = 1045;
@@ -85,6 +91,13 @@ inline bool logBinarioDeComandos(const DbError& erro)
 inline bool registroGrandeDemais(const DbError& erro)
 {
     return erro.serverCode() == codigo::kRegistroGrandeDemais;
+}
+
+// The link was refused for its safety: TLS failed, or the server asked for the password as
+// typed on a link without TLS. The user's text says what to change.
+inline bool recusaPorSeguranca(const DbError& erro)
+{
+    return erro.serverCode() == codigo::kFalhaDeTls || erro.serverCode() == codigo::kMetodoRecusado;
 }
 
 // Nothing answered at the server's address: no server there, as opposed to one that refused.

@@ -2,6 +2,8 @@
 
 #include "dberror.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -102,6 +106,27 @@ void ler(const QSettings& file, const char* key, const char* envName, unsigned& 
         value = parsed;
 }
 
+bool guardaSenha(const QSettings& file)
+{
+    return file.contains(QStringLiteral("banco/senha"));
+}
+
+void reservar(const QSettings& file)
+{
+    if (guardaSenha(file))
+        QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A switch as people write one. Any other word (0, false, no, off, não) leaves the rule as it is:
+// TLS goes off only for the hosts named as such.
+bool ligado(const QString& texto)
+{
+    static const QStringList sim = {QStringLiteral("1"), QStringLiteral("true"),
+                                    QStringLiteral("yes"), QStringLiteral("on"),
+                                    QStringLiteral("sim")};
+    return sim.contains(texto.trimmed(), Qt::CaseInsensitive);
+}
+
 // Nothing is reported saved that did not reach the file.
 void exigirGravado(const QSettings& file)
 {
@@ -112,6 +137,16 @@ void exigirGravado(const QSettings& file)
                           .arg(file.fileName()));
 }
 
+// Writes the file. One that holds a password is its owner's alone before (the new file takes the
+// old one's permissions) and after.
+void gravar(QSettings& file)
+{
+    reservar(file);
+    file.sync();
+    reservar(file);
+    exigirGravado(file);
+}
+
 }  // namespace
 
 Configuracao Configuracao::carregar()
@@ -119,6 +154,9 @@ Configuracao Configuracao::carregar()
     const QSettings file = arquivoDeConfiguracao();
     Configuracao c;
     c.bancoConfigurado = algoSobreOBanco(file);
+    c.senhaExposta = guardaSenha(file) &&
+                     (QFile::permissions(file.fileName()) & (QFile::ReadGroup | QFile::WriteGroup |
+                                                             QFile::ReadOther | QFile::WriteOther));
     ler(file, "banco/host", "TABELORA_DB_HOST", c.banco.host);
     ler(file, "banco/porta", "TABELORA_DB_PORT", c.banco.port);
     ler(file, "banco/socket", "TABELORA_DB_SOCKET", c.banco.socket);
@@ -127,9 +165,14 @@ Configuracao Configuracao::carregar()
     ler(file, "banco/tempo_conexao", "TABELORA_DB_CONNECT_TIMEOUT", c.banco.connectTimeout);
     ler(file, "banco/tempo_leitura", "TABELORA_DB_READ_TIMEOUT", c.banco.readTimeout);
     ler(file, "banco/tempo_escrita", "TABELORA_DB_WRITE_TIMEOUT", c.banco.writeTimeout);
-    QString tls = c.banco.tls ? QStringLiteral("1") : QStringLiteral("0");
+    QString tls;
     ler(file, "banco/tls", "TABELORA_DB_TLS", tls);
-    c.banco.tls = tls == QLatin1String("1");
+    c.banco.tls = ligado(tls);
+    QString semTls;
+    ler(file, "banco/sem_tls", "TABELORA_DB_SEM_TLS", semTls);
+    for (const QString& host : semTls.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!host.trimmed().isEmpty())
+            c.banco.semTls.append(host.trimmed());
     ler(file, "banco/ca", "TABELORA_DB_CA", c.banco.caFile);
     c.senhaNoCofre = file.value(QStringLiteral("banco/cofre")).toString() == QLatin1String("1") &&
                      !qEnvironmentVariableIsSet("TABELORA_DB_PASSWORD");
@@ -138,6 +181,13 @@ Configuracao Configuracao::carregar()
     c.editora.support = enderecoEm(c.editora.site, QStringLiteral("/suporte"));
     ler(file, "editora/suporte", "TABELORA_PUBLISHER_SUPPORT", c.editora.support);
     return c;
+}
+
+void Configuracao::retirarSenhaDoAmbiente()
+{
+    if (char* senha = ::getenv("TABELORA_DB_PASSWORD"))
+        std::memset(senha, 0, std::strlen(senha));
+    qunsetenv("TABELORA_DB_PASSWORD");
 }
 
 QString Configuracao::arquivo()
@@ -154,16 +204,19 @@ void Configuracao::salvarPreferencia(const QString& chave, const QString& valor)
 {
     QSettings file = arquivoDeConfiguracao();
     file.setValue(QStringLiteral("preferencias/") + chave, valor);
-    file.sync();
-    exigirGravado(file);
+    gravar(file);
 }
 
 void Configuracao::esquecerServidor()
 {
     QSettings file = arquivoDeConfiguracao();
     file.remove(QStringLiteral("banco"));
-    file.sync();
-    exigirGravado(file);
+    gravar(file);
+}
+
+void Configuracao::reservarArquivo()
+{
+    reservar(arquivoDeConfiguracao());
 }
 
 void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoArquivo)
@@ -184,13 +237,35 @@ void Configuracao::salvarServidor(const ConnectionSettings& banco, bool senhaNoA
         file.setValue(QStringLiteral("senha"), banco.password);
     else
         file.setValue(QStringLiteral("cofre"), QStringLiteral("1"));
-    file.setValue(QStringLiteral("tls"), banco.tls ? QStringLiteral("1") : QStringLiteral("0"));
+    if (banco.tls)
+        file.setValue(QStringLiteral("tls"), QStringLiteral("1"));
+    if (!banco.semTls.isEmpty())
+        file.setValue(QStringLiteral("sem_tls"), banco.semTls.join(QLatin1Char(',')));
     if (!banco.caFile.isEmpty())
         file.setValue(QStringLiteral("ca"), banco.caFile);
     file.endGroup();
-    file.sync();
-    QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
-    exigirGravado(file);
+    gravar(file);
+}
+
+bool nesteComputador(const QString& host)
+{
+    if (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray texto = host.toLatin1();
+    in_addr ipv4 = {};
+    in6_addr ipv6 = {};
+    if (::inet_pton(AF_INET, texto.constData(), &ipv4) == 1)
+        return (ntohl(ipv4.s_addr) >> 24) == 127;
+    return ::inet_pton(AF_INET6, texto.constData(), &ipv6) == 1 &&
+           (IN6_IS_ADDR_LOOPBACK(&ipv6) ||
+            (IN6_IS_ADDR_V4MAPPED(&ipv6) && ipv6.s6_addr[12] == 127));
+}
+
+bool tlsExigido(const ConnectionSettings& settings, const QString& host)
+{
+    if (settings.semTls.contains(host, Qt::CaseInsensitive))
+        return false;
+    return settings.tls || !nesteComputador(host);
 }
 
 QString enderecoEm(const QString& base, const QString& path)

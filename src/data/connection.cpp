@@ -2,6 +2,7 @@
 
 #include "codigosdoservidor.h"
 #include "dberror.h"
+#include "segurancadaligacao.h"
 
 #include <mysql.h>
 #include <poll.h>
@@ -51,6 +52,10 @@ std::optional<QString> foraDoCluster(MYSQL* mysql)
         throw DbError(Textos::tr("Não foi possível conectar ao banco de dados."),
                       QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql),
                       QString::fromLatin1(consulta));
+    if (mysql_num_fields(linhas) < 2) {
+        mysql_free_result(linhas);
+        respostaInesperada(QString::fromLatin1(consulta));
+    }
     QByteArray provedor, situacao, pronto;
     while (const MYSQL_ROW linha = mysql_fetch_row(linhas)) {
         const QByteArray nome = QByteArray(linha[0]).toLower();
@@ -278,14 +283,7 @@ MYSQL* Connection::connectTo(const HostAddress& address)
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &settings_.writeTimeout);
     mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray caFile = settings_.caFile.toUtf8();
-    if (settings_.tls) {
-        const my_bool on = 1;
-        mysql_options(mysql, MYSQL_OPT_SSL_ENFORCE, &on);
-        mysql_options(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-        if (!caFile.isEmpty())
-            mysql_options(mysql, MYSQL_OPT_SSL_CA, caFile.constData());
-    }
+    const bool tls = protegerLigacao(mysql, settings_, address.host);
 
     const QByteArray host = address.host.toUtf8();
     const QByteArray user = settings_.user.toUtf8();
@@ -296,7 +294,7 @@ MYSQL* Connection::connectTo(const HostAddress& address)
     const unsigned long flags = CLIENT_FOUND_ROWS;
     if (!mysql_real_connect(mysql, orNull(host), user.constData(), password.constData(),
                             database.constData(), address.port, orNull(socket), flags)) {
-        const DbError error(Textos::tr("Não foi possível conectar ao banco de dados."),
+        const DbError error(motivoDaFalhaDeLigacao(mysql, nomeDoHost(address.host), tls),
                             QString::fromUtf8(mysql_error(mysql)), mysql_errno(mysql));
         mysql_close(mysql);
         throw error;
@@ -497,16 +495,15 @@ quint64 Connection::lastInsertId()
     return handle_ ? mysql_insert_id(handle_) : 0;
 }
 
-std::vector<BoundRow> Connection::select(const QString& sql, const std::vector<BoundValue>& values)
+BoundRows Connection::select(const QString& sql, const std::vector<BoundValue>& values)
 {
     return lerNumNoAtivo([&] { return selecionar(sql, values); });
 }
 
-std::vector<BoundRow> Connection::selecionar(const QString& sql,
-                                             const std::vector<BoundValue>& values)
+BoundRows Connection::selecionar(const QString& sql, const std::vector<BoundValue>& values)
 {
     open();
-    std::vector<BoundRow> rows;
+    BoundRows rows;
     try {
         // Prepared anew each time: a result's columns may change with the table's.
         const StatementHandle preparado = prepareStatement(handle_, sql);

@@ -99,8 +99,9 @@ public:
     std::unique_ptr<Preparado> prepare(const QString& sql);
     // The key that the last INSERT got from an auto-increment column.
     quint64 lastInsertId();
-    // Runs one query with bound values and returns all its rows, each value in text form.
-    std::vector<BoundRow> select(const QString& sql, const std::vector<BoundValue>& values);
+    // Runs one query with bound values and returns all its rows, each value in text form; a row
+    // or a column that the caller reads and the server did not send is an unexpected answer.
+    BoundRows select(const QString& sql, const std::vector<BoundValue>& values);
 
     // The tables of the connection's database, in the server's order.
     QStringList tableNames();
@@ -145,7 +146,7 @@ private:
     template <typename Leitura>
     auto lerNumNoAtivo(const Leitura& ler);
     ResultSet consultar(const QString& sql);
-    std::vector<BoundRow> selecionar(const QString& sql, const std::vector<BoundValue>& values);
+    BoundRows selecionar(const QString& sql, const std::vector<BoundValue>& values);
     // The statement prepared on the open link for `sql`, prepared now when it is not.
     st_mysql_stmt* preparado(const QString& sql);
     void esquecerPreparados() noexcept;

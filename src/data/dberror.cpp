@@ -2,6 +2,8 @@
 
 #include "codigosdoservidor.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // What a window shows: the statement is for the log, never for the user's eyes.
@@ -28,4 +30,11 @@ DbError::DbError(const QString& userText, const QString& serverMessage, unsigned
 bool DbError::connectionLost() const
 {
     return ligacaoPerdida(serverCode_);
+}
+
+void respostaInesperada(const QString& statement)
+{
+    throw DbError(
+        QCoreApplication::translate("DbError", "O servidor respondeu de forma inesperada."), {},
+        codigo::kRespostaInesperada, statement);
 }

@@ -35,3 +35,8 @@ private:
     QString statement_;
     bool notExecuted_ = false;
 };
+
+// The server's answer lacks what its statement asks for: a row, a column or a value. Whatever
+// sent it, a broken server or something that only speaks like one, it is told as such, and no
+// reading goes past its end.
+[[noreturn]] void respostaInesperada(const QString& statement = {});

@@ -146,10 +146,8 @@ Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
         return QString::fromUtf8(valor.value_or(QByteArray()));
     };
     for (const BoundRow& linha : linhas) {
-        if (linha.size() < 7)
-            throw DbError(Textos::tr("O servidor respondeu de forma inesperada."));
-        const QString nome = texto(linha[0]);
-        const QString tipo = texto(linha[1]);
+        const QString nome = QString::fromUtf8(linha.valor(0));
+        const QString tipo = QString::fromUtf8(linha.valor(1));
         if (estrutura.chave.isEmpty() && linha[2] == "PRI") {
             estrutura.chave = nome;
             continue;
@@ -277,9 +275,7 @@ std::optional<ValoresSemConversao> conferirConversao(Connection& conexao, const 
             "NULL) AS v WHERE NOT COALESCE((%3), FALSE)")
             .arg(quoteIdentifier(campo.nome), TabelaDoCadastro(cadastro), condicao);
     const auto contagem = conexao.select(QStringLiteral("SELECT COUNT(*) ") + deFora, {});
-    if (contagem.empty() || contagem[0].empty() || !contagem[0][0])
-        throw DbError(Textos::tr("O servidor respondeu de forma inesperada."));
-    const qint64 quantos = contagem[0][0]->toLongLong();
+    const qint64 quantos = contagem.front().valor(0).toLongLong();
     if (quantos == 0)
         return documentos::ehDocumento(para)
                    ? documentosInvalidos(conexao, cadastro, campo.nome, para,
@@ -417,8 +413,10 @@ qint64 contarPreenchidos(Connection& conexao, const QString& cadastro, const QSt
     return conexao
         .select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CAST(%2 AS CHAR) <> ''")
                     .arg(TabelaDoCadastro(cadastro), quoteIdentifier(coluna)),
-                {})[0][0]
-        ->toLongLong();
+                {})
+        .front()
+        .valor(0)
+        .toLongLong();
 }
 
 QList<Retipo> retiposDe(const Estrutura& antes, const QList<CampoEditado>& depois)

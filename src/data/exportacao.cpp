@@ -1,9 +1,8 @@
 #include "exportacao.h"
 
+#include "arquivointeiro.h"
 #include "planilha.h"
 #include "tabledataset.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -26,33 +25,33 @@ Exportacao::Desfecho Exportacao::exportar(const TableDataset& dados, const std::
                                           const QString& arquivo, std::atomic<qint64>& feitos,
                                           const std::atomic<bool>& cancelado)
 {
-    const auto falhou = [](const QSaveFile& saida) {
-        return Desfecho{Desfecho::Falhou, saida.errorString()};
+    const auto falhou = [](const ArquivoInteiro& saida) {
+        return Desfecho{Desfecho::Falhou, saida.erro()};
     };
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly))
+    ArquivoInteiro saida(arquivo);
+    if (!saida.abrir())
         return falhou(saida);
     QByteArray bloco = planilha::kBom;
-    acrescentarLinha(bloco, campos, [&](int campo) { return dados.field(campo).nomeVisto(); });
+    acrescentarLinha(bloco, campos, [&](int campo) {
+        return planilha::semFormula(dados.field(campo).nomeVisto());
+    });
     for (int r = 0; r < dados.recordCount() && !cancelado; ++r) {
         acrescentarLinha(bloco, campos, [&](int campo) {
             return planilha::textoNoArquivo(dados.field(campo), dados.textAt(r, campo));
         });
         if (bloco.size() >= kBloco) {
-            if (saida.write(bloco) != bloco.size())
+            if (!saida.escrever(bloco))
                 return falhou(saida);
             bloco.resize(0);  // keeps its memory for the next block
             feitos = r + 1;
         }
     }
-    if (saida.write(bloco) != bloco.size())
+    if (!saida.escrever(bloco))
         return falhou(saida);
-    // The last moment a cancel is heeded: once committed, the file is in its place.
-    if (cancelado) {
-        saida.cancelWriting();
+    // The last moment a cancel is heeded: once put in place, the file is there.
+    if (cancelado)
         return {Desfecho::Cancelado, {}};
-    }
-    if (!saida.commit())
+    if (!saida.concluir())
         return falhou(saida);
     feitos = dados.recordCount();
     return {};

@@ -8,9 +8,9 @@ class TableDataset;
 
 // Writes the dataset's visible records, in their order, to a spreadsheet file: a header line of
 // the fields' names, then a line per record (see planilha.h). The file is written beside its
-// place and put there only when complete, so a cancelled or failed export leaves the file of that
-// name as it was. `feitos` follows the records written; `cancelado` stops it until the file is
-// put in its place.
+// place and put there only when complete, never through a link (see ArquivoInteiro), so a
+// cancelled or failed export leaves the file of that name as it was. `feitos` follows the records
+// written; `cancelado` stops it until the file is put in its place.
 class Exportacao {
 public:
     struct Desfecho {

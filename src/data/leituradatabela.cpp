@@ -76,8 +76,10 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
             ResultSet linhas =
                 conexao.query(QStringLiteral("SELECT %1 FROM %2")
                                   .arg(listaDeColunas(campos), quoteIdentifier(nome)));
+            // As many columns as were asked for: a server that sends fewer is caught as the
+            // missing one is read, and what it sends beyond them has no field to go to.
             while (linhas.next())
-                for (int c = 0; c < linhas.columnCount(); ++c) {
+                for (int c = 0; c < int(dados.size()); ++c) {
                     const QByteArrayView valor = linhas.bytes(c);
                     dados[size_t(c)].acrescentar(linhas.isNull(c) ? nullptr : valor.data(),
                                                  static_cast<unsigned long>(valor.size()));

@@ -26,7 +26,8 @@ bool ehNomeDaChave(const QString& nome)
 
 QString NormalizarNome(const QString& nome)
 {
-    QString dobrado = nome;
+    // Composed first: "e" and a combining accent is the "é" of the table.
+    QString dobrado = nome.normalized(QString::NormalizationForm_C);
     for (QChar& c : dobrado) {
         const qsizetype i = kAcentuadas.indexOf(c);
         if (i >= 0)

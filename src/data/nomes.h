@@ -23,9 +23,9 @@ constexpr int kMaiorNome = 64;
 QString nomeEmAlteracao(const QString& coluna);
 QString nomeAntesDaAlteracao(const QString& coluna);
 
-// Folds a typed name into a database name: the 47 accented letters and the blank of the table
-// in nomes.cpp become plain letters and an underscore; every other character passes unchanged.
-// The result has the same length as the name.
+// Folds a typed name into a database name: in its composed form (Unicode NFC), the 47 accented
+// letters and the blank of the table in nomes.cpp become plain letters and an underscore; every
+// other character passes unchanged. The result has the length of the composed name.
 QString NormalizarNome(const QString& nome);
 
 // Two column names that the server takes for the same: compared without regard to case or

@@ -101,15 +101,55 @@ QString textoNoArquivo(const Campo& campo, const QString& guardado)
 {
     if (guardado.isEmpty())
         return guardado;
+    // A number is read as a number, never as a formula: "-5" stays as it is.
     if (campo.tipo == TipoDeCampo::Percentual)
         return valores::decimalBrasileiro(
                    QString::fromLatin1(valores::decimalDeslocado(guardado.toLatin1(), 2)), false) +
                u'%';
     if (formaDo(campo.tipo) == Forma::Decimal)
         return valores::decimalBrasileiro(guardado, false);
+    if (numerica(formaDo(campo.tipo)))
+        return textoExibido(campo, guardado);
     Campo semMascara = campo;
     semMascara.mascara.clear();
-    return textoExibido(semMascara, guardado);
+    return semFormula(textoExibido(semMascara, guardado));
+}
+
+namespace {
+
+// The apostrophes a text begins with, when a formula's first character follows them.
+std::optional<qsizetype> apostrofosAntesDeFormula(QStringView texto)
+{
+    qsizetype apostrofos = 0;
+    while (apostrofos < texto.size() && texto[apostrofos] == u'\'')
+        ++apostrofos;
+    if (apostrofos == texto.size())
+        return std::nullopt;
+    switch (texto[apostrofos].unicode()) {
+        case u'=':
+        case u'+':
+        case u'-':
+        case u'@':
+        case u'\t':
+        case u'\r':
+            return apostrofos;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QString semFormula(const QString& texto)
+{
+    return apostrofosAntesDeFormula(texto) ? QLatin1Char('\'') + texto : texto;
+}
+
+QString comoEscrito(QString campo)
+{
+    if (campo.startsWith(u'\'') && apostrofosAntesDeFormula(campo))
+        campo.remove(0, 1);
+    return campo;
 }
 
 QByteArray emUtf8(const QByteArray& bytes)
@@ -242,7 +282,7 @@ bool Leitor::proxima(QStringList& campos, int& linhaNoArquivo)
             ++pos_;
         if (pos_ > inicio)
             campo += QString::fromUtf8(texto_.sliced(inicio, pos_ - inicio));
-        campos.append(std::move(campo));
+        campos.append(comoEscrito(std::move(campo)));
         if (pos_ >= fim)
             return true;
         const char c = texto_[pos_++];

@@ -23,8 +23,16 @@ void acrescentarCampo(QByteArray& linha, QStringView texto, char separador = ';'
 // What a stored value (as Coluna::texto gives it) becomes in a file: numbers and amounts with a
 // comma and no grouping nor "R$", so that a spreadsheet reads them as numbers ("1234,56",
 // "12,5%"); dates dd/MM/yyyy, times hh:mm:ss; other values as the field shows them ("Sim",
-// "123.456.789-09"); empty for no value. Read back through the field, each is the value again.
+// "123.456.789-09"), as a text (semFormula); empty for no value. Read back through the field,
+// each is the value again.
 QString textoNoArquivo(const Campo& campo, const QString& guardado);
+
+// A text that spreadsheet programs would take for a formula (it begins with "=", "+", "-", "@",
+// a tab or a carriage return) gets an apostrophe before it, which they read as "this is a text";
+// so does a text that is apostrophes before such a character, so that reading the file back
+// (comoEscrito, which the reader applies to every field) gives every text exactly as it was.
+QString semFormula(const QString& texto);
+QString comoEscrito(QString campo);
 
 // A file's bytes as UTF-8: the same bytes when they are UTF-8 already (a mark at the start
 // kept: see semMarca); UTF-16 when it starts with its mark; a byte that is not part of a valid

@@ -34,7 +34,7 @@ ResultSet::~ResultSet()
 
 QString ResultSet::columnName(int column) const
 {
-    const MYSQL_FIELD* field = mysql_fetch_field_direct(result_, unsigned(column));
+    const MYSQL_FIELD* field = mysql_fetch_field_direct(result_, unsigned(presente(column)));
     return QString::fromUtf8(field->name, field->name_length);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dberror.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -8,7 +10,8 @@ struct st_mysql;
 struct st_mysql_res;
 
 // The rows of one query, read from the server one at a time (nothing is held but the current
-// row). While it lives, the connection can run nothing else.
+// row). While it lives, the connection can run nothing else. A column that the server did not
+// send is an unexpected answer (respostaInesperada), never read past the row's end.
 class ResultSet {
 public:
     ResultSet(Connection& owner, st_mysql* connection, st_mysql_res* result, QString statement);
@@ -24,11 +27,21 @@ public:
     // then closes the connection, so that its next call opens a new one.
     bool next();
 
-    bool isNull(int column) const { return row_[column] == nullptr; }
-    QByteArrayView bytes(int column) const { return {row_[column], qsizetype(lengths_[column])}; }
+    bool isNull(int column) const { return row_[presente(column)] == nullptr; }
+    QByteArrayView bytes(int column) const
+    {
+        return {row_[presente(column)], qsizetype(lengths_[column])};
+    }
     QString text(int column) const { return QString::fromUtf8(bytes(column)); }
 
 private:
+    int presente(int column) const
+    {
+        if (unsigned(column) >= unsigned(columnCount_)) [[unlikely]]
+            respostaInesperada(statement_);
+        return column;
+    }
+
     Connection* owner_;
     st_mysql* connection_;
     st_mysql_res* result_;

@@ -32,9 +32,9 @@ QString motivo(const DbError& erro, const ConnectionSettings& settings)
         case codigo::kLigacaoPerdida:
             return Textos::tr("O servidor não respondeu a tempo.");
         case codigo::kFalhaDeTls:
-            return Textos::tr(
-                "A conexão segura (TLS) falhou: o certificado do servidor não foi confirmado "
-                "ou o servidor não aceita TLS.");
+        case codigo::kMetodoRecusado:
+        case codigo::kRespostaInesperada:
+            return erro.userText();
         default:
             return Textos::tr("Não foi possível conectar ao servidor.");
     }
@@ -42,7 +42,7 @@ QString motivo(const DbError& erro, const ConnectionSettings& settings)
 
 bool verdadeiro(Connection& conexao, const QString& consulta)
 {
-    return conexao.select(consulta, {nomeDoBanco().toUtf8()})[0][0] == QByteArray("1");
+    return conexao.select(consulta, {nomeDoBanco().toUtf8()}).front().valor(0) == "1";
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ ResultadoDoTeste testarConexao(ConnectionSettings settings)
     try {
         Connection conexao(settings);
         conexao.open();
-        resultado.versao =
-            QString::fromUtf8(*conexao.select(QStringLiteral("SELECT VERSION()"), {})[0][0]);
+        resultado.versao = QString::fromUtf8(
+            conexao.select(QStringLiteral("SELECT VERSION()"), {}).front().valor(0));
         resultado.temBanco = verdadeiro(
             conexao, QStringLiteral("SELECT COUNT(*) > 0 FROM information_schema.SCHEMATA WHERE "
                                     "SCHEMA_NAME = ?"));

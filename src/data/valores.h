@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dberror.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -9,7 +11,49 @@
 // A value in the server's text form, as it is bound to a statement or read from a row; no
 // value is NULL.
 using BoundValue = std::optional<QByteArray>;
-using BoundRow = std::vector<BoundValue>;
+
+// The values of a row, read from an answer of the server or made to be bound. What the server
+// sent may lack a column that its statement asks for: reading one that is not there is an
+// unexpected answer (respostaInesperada), never a read past the row's end.
+class BoundRow : public std::vector<BoundValue> {
+public:
+    using std::vector<BoundValue>::vector;
+    const BoundValue& operator[](size_t coluna) const
+    {
+        if (coluna >= size()) [[unlikely]]
+            respostaInesperada();
+        return std::vector<BoundValue>::operator[](coluna);
+    }
+    BoundValue& operator[](size_t coluna)
+    {
+        if (coluna >= size()) [[unlikely]]
+            respostaInesperada();
+        return std::vector<BoundValue>::operator[](coluna);
+    }
+    const BoundValue& front() const { return (*this)[0]; }
+    // The value of a column that must hold one (a count, a name): NULL there is an unexpected
+    // answer too.
+    const QByteArray& valor(size_t coluna) const
+    {
+        const BoundValue& lido = (*this)[coluna];
+        if (!lido) [[unlikely]]
+            respostaInesperada();
+        return *lido;
+    }
+};
+
+// The rows of an answer; reading a row that is not there is an unexpected answer.
+class BoundRows : public std::vector<BoundRow> {
+public:
+    using std::vector<BoundRow>::vector;
+    const BoundRow& operator[](size_t linha) const
+    {
+        if (linha >= size()) [[unlikely]]
+            respostaInesperada();
+        return std::vector<BoundRow>::operator[](linha);
+    }
+    const BoundRow& front() const { return (*this)[0]; }
+};
 
 // Conversions between the server's text forms, the values the dataset stores and the texts the
 // user sees and types. Dates are stored as Julian day numbers, times as seconds.

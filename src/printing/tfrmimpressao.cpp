@@ -148,6 +148,15 @@ void TFrmImpressao::mostrarVisualizacao()
     visualizacao.resize(900, 720);
     connect(&visualizacao, &QPrintPreviewDialog::paintRequested, this,
             guardado([&](QPrinter* destino) {
+                // A file chosen in the print dialog is not written through a link the user did
+                // not agree to; refused, nothing is printed, and the name is not asked again.
+                if (!destino->outputFileName().isEmpty()) {
+                    const std::optional<QString> arquivo =
+                        mensagens_.destinoParaGravar(&visualizacao, destino->outputFileName());
+                    destino->setOutputFileName(arquivo.value_or(QString()));
+                    if (!arquivo)
+                        return;
+                }
                 // A long printout shows its progress and can be stopped; the window keeps
                 // answering meanwhile.
                 QProgressDialog progresso(tr("Gerando as páginas…"), tr("Cancelar"), 0, 0,

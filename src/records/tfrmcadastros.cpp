@@ -833,8 +833,10 @@ void TFrmCadastros::BtnExportarClick()
         mensagens_.arquivoParaGravar(this, tr("Exportar registros"),
                                      QDir(pasta).filePath(CadastroAtual + QStringLiteral(".csv")),
                                      tr("Planilhas CSV (*.csv)"), QStringLiteral("csv"));
-    if (!arquivo.isEmpty())
-        exportarPara(arquivo);
+    if (arquivo.isEmpty())
+        return;
+    if (const std::optional<QString> destino = mensagens_.destinoParaGravar(this, arquivo))
+        exportarPara(*destino);
 }
 
 void TFrmCadastros::exportarPara(const QString& arquivo)

@@ -1,5 +1,7 @@
 #include "mensagens.h"
 
+#include "destinodearquivo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -117,6 +119,34 @@ std::optional<QByteArray> Mensagens::lerArquivo(QWidget* dono, const QString& ar
                 .arg(QDir::toNativeSeparators(arquivo), entrada.errorString()),
             Tipo::Erro, Ok);
     return std::nullopt;
+}
+
+std::optional<QString> Mensagens::destinoParaGravar(QWidget* dono, const QString& arquivo)
+{
+    const DestinoDoArquivo destino = DestinoDoArquivo::examinar(arquivo);
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    const QString alvo = QDir::toNativeSeparators(destino.alvo);
+    switch (destino.tipo) {
+        case DestinoDoArquivo::Tipo::Arquivo:
+            return arquivo;
+        case DestinoDoArquivo::Tipo::AtalhoAlheio:
+            dialogo(dono,
+                    Textos::tr("%1 é um atalho para %2, criado por outro usuário numa pasta "
+                               "compartilhada. Nada foi gravado: escolha outro nome ou outra "
+                               "pasta.")
+                        .arg(nome, alvo),
+                    Tipo::Erro, Ok);
+            return std::nullopt;
+        case DestinoDoArquivo::Tipo::Atalho:
+            break;
+    }
+    if (dialogo(dono,
+                Textos::tr("%1 é um atalho para %2. Gravar em %2, substituindo o que houver "
+                           "nele?")
+                    .arg(nome, alvo),
+                Tipo::Confirmacao, Sim | Nao) != Sim)
+        return std::nullopt;
+    return destino.alvo;
 }
 
 QString MensagensNaTela::arquivoParaGravar(QWidget* dono, const QString& titulo,

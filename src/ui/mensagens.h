@@ -37,6 +37,12 @@ public:
                                       const QString& filtro, const QString& sufixo) = 0;
     virtual QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) = 0;
 
+    // Where a file the user chose to write goes: the name itself, or, when the name is a
+    // symbolic link, its target once the user agreed to it; nothing when the user did not, or
+    // when the link is another user's in a shared folder, which is refused with a word to the
+    // user.
+    std::optional<QString> destinoParaGravar(QWidget* dono, const QString& arquivo);
+
     // The bytes of a file the user chose; when it cannot be read, says why and gives nothing.
     std::optional<QByteArray> lerArquivo(QWidget* dono, const QString& arquivo);
 

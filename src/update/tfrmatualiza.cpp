@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,17 +38,28 @@ TFrmAtualiza::TFrmAtualiza(const PublisherSettings& editora, Mensagens& mensagen
 {
     setObjectName(QStringLiteral("FrmAtualiza"));
     setWindowTitle(tr("Download em andamento..."));
-    setFixedSize(912, 25);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 4);
     ProgressBar1 = nomeado(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 100);
+    ProgressBar1->setFixedSize(912, 25);
     layout->addWidget(ProgressBar1);
+    // Without a title bar, the way out is in sight.
+    auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(6, 0, 6, 0);
+    LabelProgresso = nomeado(new QLabel(this), "LabelProgresso");
+    BtnCancelar = nomeado(new QPushButton(tr("Cancelar"), this), "BtnCancelar");
+    BtnCancelar->setAutoDefault(false);
+    linha->addWidget(LabelProgresso, 1);
+    linha->addWidget(BtnCancelar);
+    layout->addLayout(linha);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QWidget::close);
 
     Timer1 = nomeado(new QTimer(this), "Timer1");
     Timer1->setInterval(3000);
     Timer2 = nomeado(new QTimer(this), "Timer2");
-    Timer2->setInterval(10000);
+    Timer2->setInterval(30000);
     Timer3 = nomeado(new QTimer(this), "Timer3");
     Timer3->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, guardado(this, &TFrmAtualiza::Timer1Timer));
@@ -75,8 +90,8 @@ void TFrmAtualiza::FormShow()
 
 void TFrmAtualiza::keyPressEvent(QKeyEvent* event)
 {
-    // Only lower-case x closes the window; Escape and upper-case X do nothing.
-    if (event->text() == QLatin1String("x"))
+    // Escape and lower-case x close the window, as Cancelar does; upper-case X does nothing.
+    if (event->key() == Qt::Key_Escape || event->text() == QLatin1String("x"))
         close();
 }
 
@@ -164,6 +179,7 @@ void TFrmAtualiza::baixarInstalador()
         return;
     }
     resposta_ = pedir(kInstalador);
+    relogio_.start();
     connect(resposta_, &QNetworkReply::downloadProgress, this,
             guardado([this](qint64, qint64 total) { IdHTTP1WorkBegin(total); }));
     connect(resposta_, &QNetworkReply::readyRead, this,
@@ -182,6 +198,12 @@ void TFrmAtualiza::IdHTTP1WorkBegin(qint64 total)
 void TFrmAtualiza::IdHTTP1Work(qint64 recebidos)
 {
     ProgressBar1->setValue(int(std::min<qint64>(recebidos, ProgressBar1->maximum())));
+    const QLocale local;
+    const qint64 segundos = std::max<qint64>(relogio_.elapsed(), 1);
+    LabelProgresso->setText(tr("%1 de %2 — %3/s")
+                                .arg(local.formattedDataSize(recebidos),
+                                     local.formattedDataSize(assinatura_->tamanho),
+                                     local.formattedDataSize(recebidos * 1000 / segundos)));
 }
 
 void TFrmAtualiza::IdHTTP1WorkEnd()
@@ -270,9 +292,14 @@ void TFrmAtualiza::iniciarInstalador()
 
 void TFrmAtualiza::Timer2Timer()
 {
-    // A transfer that made no progress since the last check has stalled.
-    if (resposta_ && recebidos_ == UltimaPosicao) {
-        falhar(tr("O download da atualização parou."));
+    // A transfer that brought almost nothing since the last check has stalled, however steadily
+    // a byte or two may still trickle in.
+    const qint64 restante = assinatura_ ? assinatura_->tamanho - UltimaPosicao : kMenorProgresso;
+    const qint64 vindos = recebidos_ - UltimaPosicao;
+    if (resposta_ && vindos < std::min(kMenorProgresso, restante)) {
+        falhar(tr("O download da atualização parou: em %1 segundos chegaram só %2.")
+                   .arg(QLocale().toString(Timer2->interval() / 1000.0, 'g', 3),
+                        QLocale().formattedDataSize(vindos)));
         return;
     }
     UltimaPosicao = recebidos_;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // A small web server on the loopback for tests: serves fixed bodies by path, answers 404
 // otherwise, and notes every request with its time and headers.
@@ -13,6 +14,7 @@ public:
         QByteArray corpo;
         int estado = 200;
         bool semTamanho = false;  // no Content-Length: the body comes in chunks of unknown sum
+        int gotejarMs = 0;        // the body a byte at a time, one every so many milliseconds
     };
     struct Pedido {
         QString caminho;
@@ -71,7 +73,20 @@ private:
         } else {
             cabecalho += "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n";
         }
-        cliente->write(cabecalho + "\r\n" + corpo);
+        if (resposta.gotejarMs > 0) {
+            cliente->write(cabecalho + "\r\n");
+            auto* gotas = new QTimer(cliente);
+            connect(gotas, &QTimer::timeout, cliente,
+                    [cliente, gotas, corpo, enviados = 0]() mutable {
+                        if (enviados < corpo.size())
+                            cliente->write(corpo.mid(enviados++, 1));
+                        else
+                            gotas->stop();
+                    });
+            gotas->start(resposta.gotejarMs);
+        } else {
+            cliente->write(cabecalho + "\r\n" + corpo);
+        }
         // The client closes the link once it has the whole answer. A link the server closed
         // can reach a loaded client before it has seen its own request leave, and Qt then
         // sends the request again, however long the server waited before closing.
