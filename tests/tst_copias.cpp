@@ -1,6 +1,7 @@
 #include "arquivodecopia.h"
 #include "bancodeteste.h"
 #include "copiadobanco.h"
+#include "copiasautomaticas.h"
 #include "mensagensroteirizadas.h"
 #include "pastadecopias.h"
 #include "retencao.h"
@@ -274,7 +275,7 @@ private Q_SLOTS:
         QString subiu;
         QVERIFY2(outro.subir(subiu), qPrintable(subiu));
         QVERIFY(derrubado);
-        QVERIFY2(erro.startsWith(QStringLiteral("A cópia de segurança não foi feita.")),
+        QVERIFY2(erro.startsWith(QStringLiteral("A cópia de segurança não foi feita")),
                  qPrintable(erro));
         QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(anterior.arquivo).fileName()});
@@ -452,6 +453,57 @@ private Q_SLOTS:
         PastaDeCopias(pasta.path()).aplicarRetencao();
         esperadas.sort();
         QCOMPARE(dir.entryList(QDir::Files, QDir::Name), esperadas);
+    }
+
+    // On the private database, a copy when the program ends and one a day while it runs, the
+    // older ones of the day going; on a network server, only when the user turned them on. A
+    // folder that is gone is said when a copy is due, once a day while running.
+    void copiasAutomaticas()
+    {
+        const auto voltar = qScopeGuard([] {
+            PastaDeCopias::escolher(PastaDeCopias::padrao());
+            PastaDeCopias::setAutomaticas(true, true);
+            PastaDeCopias::setAutomaticas(false, false);
+        });
+        PastaDeCopias::escolher(pasta.path());
+        Connection console(configuracaoDeTeste());
+        VERIFICA_BD(criarTabelas(console));
+        Connection principal(configuracaoDeTeste());
+        bool particular = true;
+        MensagensRoteirizadas mensagens;
+        CopiasAutomaticas copias(
+            principal, [&] { return particular; }, mensagens);
+        const PastaDeCopias pastaDeCopias(pasta.path());
+
+        copias.aoEncerrar();
+        const std::optional<QDateTime> primeira = pastaDeCopias.ultimaAutomatica();
+        QVERIFY(primeira);
+        copias.seForODia(primeira->addSecs(23 * 3600));
+        QCOMPARE(pastaDeCopias.ultimaAutomatica(), primeira);
+        copias.seForODia(primeira->addSecs(25 * 3600));
+        const std::optional<QDateTime> segunda = pastaDeCopias.ultimaAutomatica();
+        QVERIFY(segunda > primeira);
+        QCOMPARE(pastaDeCopias.listar().size(), 1);
+        QVERIFY(pastaDeCopias.listar()[0].resumo);
+
+        particular = false;
+        copias.aoEncerrar();
+        QCOMPARE(pastaDeCopias.ultimaAutomatica(), segunda);
+        PastaDeCopias::setAutomaticas(false, true);
+        copias.aoEncerrar();
+        QVERIFY(pastaDeCopias.ultimaAutomatica() > segunda);
+        QVERIFY(mensagens.dialogos.isEmpty());
+
+        particular = true;
+        PastaDeCopias::escolher(pasta.filePath(QStringLiteral("pendrive")));
+        const QDateTime depois = QDateTime::currentDateTime().addDays(3);
+        copias.seForODia(depois);
+        copias.seForODia(depois.addSecs(3600));
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY2(mensagens.dialogos[0].texto.contains(QStringLiteral("não foi encontrada")),
+                 qPrintable(mensagens.dialogos[0].texto));
+        copias.aoEncerrar();
+        QCOMPARE(mensagens.dialogos.size(), 2);
     }
 
     // A user with a password on a network server: the copy starts no program, and the password

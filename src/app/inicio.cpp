@@ -3,6 +3,7 @@
 #include "bancoparticular.h"
 #include "codigosdoservidor.h"
 #include "cofredesenhas.h"
+#include "copiasautomaticas.h"
 #include "dberror.h"
 #include "dialogodeconflito.h"
 #include "espera.h"
@@ -37,6 +38,7 @@ struct ObjetosDaExecucao {
     std::unique_ptr<BancoParticular> banco;  // ends after the connection to it
     EsperaDoBanco espera;                    // where the server is waited for
     std::unique_ptr<TDmDados> dados;
+    std::unique_ptr<CopiasAutomaticas> copias;
     std::unique_ptr<TFrmImpressao> impressao;
 
     ~ObjetosDaExecucao()
@@ -109,6 +111,15 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     objetos.principal->setTrocaDeServidor([&objetos](const Configuracao& nova) {
         objetos.dados->trocarServidor(servidorDosDados(nova, objetos.banco, &objetos.espera));
     });
+    // "Uso em Rede" may move the program off its private database, or back.
+    objetos.copias = std::make_unique<CopiasAutomaticas>(
+        DmDados->Conexao,
+        [&objetos] {
+            return objetos.banco &&
+                   objetos.dados->Conexao.settings().socket == objetos.banco->soquete() &&
+                   objetos.dados->Conexao.settings().host.isEmpty();
+        },
+        mensagens);
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());
     FrmImpressao = objetos.impressao.get();
@@ -206,5 +217,7 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
         return 1;
     }
     objetos.principal->show();
-    return app.exec();
+    const int codigo = app.exec();
+    objetos.copias->aoEncerrar();
+    return codigo;
 }

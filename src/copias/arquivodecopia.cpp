@@ -125,13 +125,14 @@ ResumoDaCopia lerResumoDe(QFile& entrada, const Final& final, const QString& arq
 QString nomeDoArquivo(const NomeDeCopia& nome)
 {
     return QStringLiteral("tabelora-") + nome.quando.toString(kFormaDaHora) + sufixo(nome.tipo) +
+           (nome.numero > 1 ? QStringLiteral("-%1").arg(nome.numero) : QString()) +
            QStringLiteral(".sql.gz");
 }
 
 std::optional<NomeDeCopia> lerNomeDoArquivo(const QString& nome)
 {
     static const QRegularExpression forma(QStringLiteral(
-        R"(^tabelora-(\d{4}-\d\d-\d\d-\d{6})(-manual|-antes-de-restaurar)?\.sql\.gz$)"));
+        R"(^tabelora-(\d{4}-\d\d-\d\d-\d{6})(-manual|-antes-de-restaurar)?(?:-([2-9]|[1-9]\d{1,2}))?\.sql\.gz$)"));
     const QRegularExpressionMatch partes = forma.match(nome);
     if (!partes.hasMatch())
         return std::nullopt;
@@ -141,7 +142,8 @@ std::optional<NomeDeCopia> lerNomeDoArquivo(const QString& nome)
     for (const TipoDeCopia tipo :
          {TipoDeCopia::Automatica, TipoDeCopia::Manual, TipoDeCopia::AntesDeRestaurar})
         if (partes.captured(2) == sufixo(tipo))
-            return NomeDeCopia{quando, tipo};
+            return NomeDeCopia{quando, tipo,
+                               partes.captured(3).isEmpty() ? 1 : partes.captured(3).toInt()};
     return std::nullopt;
 }
 
@@ -150,10 +152,13 @@ QString nomeEnquantoGrava(const QString& nomeFinal)
     return QLatin1Char('.') + nomeFinal + QStringLiteral(".parcial");
 }
 
-bool gravandoAinda(const QString& nome)
+QString nomeAoTerminar(const QString& nome)
 {
-    return nome.startsWith(QLatin1Char('.')) && nome.endsWith(QLatin1String(".parcial")) &&
-           lerNomeDoArquivo(nome.mid(1).chopped(8));
+    const QString sufixo = QStringLiteral(".parcial");
+    if (!nome.startsWith(QLatin1Char('.')) || !nome.endsWith(sufixo))
+        return {};
+    const QString final = nome.mid(1).chopped(sufixo.size());
+    return lerNomeDoArquivo(final) ? final : QString();
 }
 
 qint64 ResumoDaCopia::registros() const

@@ -14,10 +14,15 @@
 // Why a copy was made.
 enum class TipoDeCopia { Automatica, Manual, AntesDeRestaurar };
 
-// A file name of a copy: its time (to the second, local) and its kind.
+// A file name of a copy: its time (to the second, local), its kind, and which of the copies
+// of that second and kind it is (from 1).
 struct NomeDeCopia {
     QDateTime quando;
     TipoDeCopia tipo;
+    int numero = 1;
+
+    // When it was made, for putting copies in order: a later one of the same second after.
+    QDateTime momento() const { return quando.addMSecs(numero - 1); }
 };
 QString nomeDoArquivo(const NomeDeCopia& nome);
 // The name read back; nothing for any other file (one being written among them).
@@ -25,7 +30,8 @@ std::optional<NomeDeCopia> lerNomeDoArquivo(const QString& nome);
 // Where a copy is written until it is whole and verified: beside its final name, hidden, and
 // with a name that is never taken for a copy.
 QString nomeEnquantoGrava(const QString& nomeFinal);
-bool gravandoAinda(const QString& nome);
+// The final name of a copy still being written (or cut short); empty for any other file.
+QString nomeAoTerminar(const QString& nome);
 
 // A table the copy holds.
 struct TabelaNaCopia {

@@ -5,7 +5,9 @@
 #include "compressao.h"
 #include "connection.h"
 #include "dberror.h"
+#include "espera.h"
 #include "identificador.h"
+#include "ligacaopropria.h"
 #include "membrosgzip.h"
 #include "pastadecopias.h"
 
@@ -157,16 +159,21 @@ QList<TabelaACopiar> lerTabelas(Connection& ligacao)
     return tabelas;
 }
 
+CopiaCancelada cancelada()
+{
+    return CopiaCancelada(Textos::tr("Cancelado. A cópia de segurança não foi feita."));
+}
+
 // What the server's answer means for a copy.
 DbError erroDaCopia(const DbError& erro)
 {
     if (erro.serverCode() == codigo::kDefinicaoMudou)
-        return DbError(Textos::tr("Um cadastro foi alterado enquanto a cópia de segurança era "
-                                  "feita, e ela não foi feita. Tente de novo."),
+        return DbError(Textos::tr("A cópia de segurança não foi feita: um cadastro foi alterado "
+                                  "enquanto ela era feita. Tente de novo."),
                        erro.serverMessage(), erro.serverCode(), erro.statement());
     if (erro.serverCode() == codigo::kSemPermissao)
-        return DbError(Textos::tr("Seu usuário no servidor não pode ler todos os cadastros, e a "
-                                  "cópia de segurança não foi feita."),
+        return DbError(Textos::tr("A cópia de segurança não foi feita: seu usuário no servidor não "
+                                  "pode ler todos os cadastros."),
                        erro.serverMessage(), erro.serverCode(), erro.statement());
     return DbError(
         Textos::tr("A cópia de segurança não foi feita.") + QLatin1Char('\n') + erro.userText(),
@@ -261,7 +268,7 @@ private:
                     contadas_ = linhas;
                     entregar();
                     if (cancelado_ && *cancelado_)
-                        throw DbError(Textos::tr("Cancelado. A cópia de segurança não foi feita."));
+                        throw cancelada();
                     if (aoAvancar_)
                         aoAvancar_(avanco_);
                 }
@@ -300,16 +307,20 @@ private:
     qint64 contadas_ = 0;  // the rows of the table already told
 };
 
-// The file's name for `quando`, or the next second that no copy of the folder has.
+// The file's name for `quando`, numbered after every copy of that second the folder has (or
+// is writing): a later copy always comes after, even once an earlier one of the second is gone.
 QString nomeLivre(const QDir& pasta, QDateTime quando, TipoDeCopia tipo)
 {
     quando.setTime(QTime(quando.time().hour(), quando.time().minute(), quando.time().second()));
-    for (;; quando = quando.addSecs(1)) {
-        const QString nome = nomeDoArquivo({quando, tipo});
-        if (!QFileInfo::exists(pasta.filePath(nome)) &&
-            !QFileInfo::exists(pasta.filePath(nomeEnquantoGrava(nome))))
-            return nome;
+    int numero = 1;
+    for (const QString& arquivo : pasta.entryList(QDir::Files | QDir::Hidden)) {
+        const QString final = nomeAoTerminar(arquivo);
+        const QString nome = final.isEmpty() ? arquivo : final;
+        if (const std::optional<NomeDeCopia> outra = lerNomeDoArquivo(nome);
+            outra && outra->quando == quando)
+            numero = std::max(numero, outra->numero + 1);
     }
+    return nomeDoArquivo({quando, tipo, numero});
 }
 
 }  // namespace
@@ -356,7 +367,7 @@ CopiaFeita copiarBanco(Connection& ligacao, const PastaDeCopias& pasta, TipoDeCo
             resumo.tabelas[tabela].inicio = inicio;
     } catch (const DbError& erro) {
         if (cancelado && *cancelado)
-            throw DbError(Textos::tr("Cancelado. A cópia de segurança não foi feita."));
+            throw cancelada();
         if (erro.serverCode() == 0)
             throw;  // the file's own failure, already in the user's words
         throw erroDaCopia(erro);
@@ -372,9 +383,10 @@ CopiaFeita copiarBanco(Connection& ligacao, const PastaDeCopias& pasta, TipoDeCo
     const ResumoDaCopia lido =
         conferirCopia(diretorio.filePath(nomeEnquantoGrava(nome)), nullptr, cancelado);
     if (lido.tabelas.size() != resumo.tabelas.size())
-        throw DbError(Textos::tr("A cópia de segurança gravada em %1 não confere com o banco de "
-                                 "dados, e foi descartada.")
-                          .arg(QDir::toNativeSeparators(pasta.caminho())));
+        throw DbError(
+            Textos::tr("A cópia de segurança não foi feita: o que foi gravado na pasta %1 "
+                       "não confere com o que foi lido do banco de dados.")
+                .arg(QDir::toNativeSeparators(pasta.caminho())));
     // Another copy may have taken the name meanwhile (another computer, the same folder): the
     // next free one then. An existing copy is never replaced.
     const QString parcial = diretorio.filePath(nomeEnquantoGrava(nome));
@@ -392,6 +404,30 @@ CopiaFeita copiarBanco(Connection& ligacao, const PastaDeCopias& pasta, TipoDeCo
         ::close(fd);
     }
     return {diretorio.filePath(nome), resumo, arquivo.tamanho()};
+}
+
+CopiaFeita fazerCopia(Connection& principal, const PastaDeCopias& pasta, TipoDeCopia tipo,
+                      Espera* espera, std::atomic<qint64>* porMil)
+{
+    LigacaoPropria ligacao(principal);
+    std::atomic<bool> cancelado = false;
+    CopiaFeita feita;
+    const QDateTime agora = QDateTime::currentDateTime();
+    ligacao.aguardar(
+        espera,
+        [&] {
+            feita = copiarBanco(
+                ligacao.conexao(), pasta, tipo, agora,
+                [&](const AvancoDaCopia& a) {
+                    if (porMil && a.linhasPrevistas > 0)
+                        *porMil = std::min<qint64>(950, a.linhas * 950 / a.linhasPrevistas);
+                },
+                &cancelado);
+        },
+        cancelado);
+    if (porMil)
+        *porMil = 1000;
+    return feita;
 }
 
 QString motivoParaNaoCopiar(Connection& ligacao)

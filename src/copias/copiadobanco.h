@@ -2,13 +2,22 @@
 
 #include "arquivodecopia.h"
 
+#include "dberror.h"
+
 #include <QDateTime>
 #include <QString>
 #include <atomic>
 #include <functional>
 
 class Connection;
+class Espera;
 class PastaDeCopias;
+
+// The user cancelled the copy; nothing of it was kept.
+class CopiaCancelada : public DbError {
+public:
+    using DbError::DbError;
+};
 
 // How far a copy has gone, told from the thread that makes it.
 struct AvancoDaCopia {
@@ -36,6 +45,12 @@ CopiaFeita copiarBanco(Connection& ligacao, const PastaDeCopias& pasta, TipoDeCo
                        const QDateTime& quando,
                        const std::function<void(const AvancoDaCopia&)>& aoAvancar = {},
                        const std::atomic<bool>* cancelado = nullptr);
+
+// A copy made now on a link of its own to the server that `principal` reaches, waited for
+// behind `espera`, whose Cancelar stops it (raising CopiaCancelada); `porMil` follows it from 0
+// to 1000.
+CopiaFeita fazerCopia(Connection& principal, const PastaDeCopias& pasta, TipoDeCopia tipo,
+                      Espera* espera, std::atomic<qint64>* porMil = nullptr);
 
 // What keeps this user from copying every table, in the user's words; empty when nothing does.
 QString motivoParaNaoCopiar(Connection& ligacao);

@@ -65,33 +65,37 @@ void PastaDeCopias::setAutomaticas(bool bancoParticular, bool ligadas)
 
 DbError PastaDeCopias::erroAoGravar(int erro) const
 {
+    const QString ondeEscolher =
+        tr("Escolha outra pasta em Gerenciar Cadastros > Cópias de segurança.");
     switch (erro) {
         case ENOENT:
         case ENOTDIR:
-            return DbError(tr("A pasta das cópias de segurança, %1, não foi encontrada. Se ela "
-                              "fica num pendrive, num disco externo ou na rede, conecte-o; ou "
-                              "escolha outra pasta em Gerenciar Cadastros > Cópias de segurança.")
-                               .arg(nativo(caminho_)));
+            return DbError(tr("A cópia de segurança não foi feita: a pasta %1 não foi encontrada. "
+                              "Se ela fica num pendrive, num disco externo ou na rede, conecte-o "
+                              "e tente de novo.")
+                               .arg(nativo(caminho_)) +
+                           QLatin1Char(' ') + ondeEscolher);
         case ENOSPC:
         case EDQUOT:
         case EFBIG:  // a file larger than the folder's file system takes (FAT's 4 GB)
-            return DbError(tr("A pasta das cópias de segurança, %1, está cheia: a cópia não coube "
-                              "nela. Libere espaço ou escolha outra pasta em Gerenciar Cadastros "
-                              "> Cópias de segurança.")
-                               .arg(nativo(caminho_)));
+            return DbError(tr("A cópia de segurança não foi feita: a pasta %1 está cheia, e a "
+                              "cópia não coube nela. Libere espaço nela.")
+                               .arg(nativo(caminho_)) +
+                           QLatin1Char(' ') + ondeEscolher);
         case EACCES:
         case EPERM:
         case EROFS:
-            return DbError(tr("Não é possível gravar na pasta das cópias de segurança, %1. "
-                              "Escolha outra pasta em Gerenciar Cadastros > Cópias de segurança.")
-                               .arg(nativo(caminho_)),
+            return DbError(tr("A cópia de segurança não foi feita: não é possível gravar na pasta "
+                              "%1.")
+                                   .arg(nativo(caminho_)) +
+                               QLatin1Char(' ') + ondeEscolher,
                            qt_error_string(erro));
         default:
             break;
     }
-    return DbError(
-        tr("Não foi possível gravar a cópia de segurança na pasta %1.").arg(nativo(caminho_)),
-        qt_error_string(erro));
+    return DbError(tr("A cópia de segurança não foi feita: não foi possível gravar na pasta %1.")
+                       .arg(nativo(caminho_)),
+                   qt_error_string(erro));
 }
 
 void PastaDeCopias::exigirGravavel(qint64 tamanhoPrevisto) const
@@ -107,9 +111,9 @@ void PastaDeCopias::exigirGravavel(qint64 tamanhoPrevisto) const
         throw erroAoGravar(errno);
     const QStorageInfo disco(caminho_);
     if (tamanhoPrevisto > 0 && disco.isValid() && disco.bytesAvailable() < tamanhoPrevisto)
-        throw DbError(tr("A pasta das cópias de segurança, %1, está quase cheia: tem %2 MB "
-                         "livres, e a cópia precisa de uns %3 MB. Libere espaço ou escolha "
-                         "outra pasta em Gerenciar Cadastros > Cópias de segurança.")
+        throw DbError(tr("A cópia de segurança não foi feita: a pasta %1 está quase cheia. Ela "
+                         "tem %2 MB livres, e a cópia precisa de uns %3 MB. Libere espaço nela, ou "
+                         "escolha outra pasta em Gerenciar Cadastros > Cópias de segurança.")
                           .arg(nativo(caminho_), emMegabytes(disco.bytesAvailable()),
                                emMegabytes(tamanhoPrevisto)));
 }
@@ -130,9 +134,10 @@ QList<CopiaNaPasta> PastaDeCopias::listar() const
         }
         copias.append(copia);
     }
-    std::stable_sort(
-        copias.begin(), copias.end(),
-        [](const CopiaNaPasta& a, const CopiaNaPasta& b) { return a.nome.quando > b.nome.quando; });
+    std::stable_sort(copias.begin(), copias.end(),
+                     [](const CopiaNaPasta& a, const CopiaNaPasta& b) {
+                         return a.nome.momento() > b.nome.momento();
+                     });
     return copias;
 }
 
@@ -142,8 +147,8 @@ qint64 PastaDeCopias::tamanhoDaUltima() const
     qint64 tamanho = 0;
     for (const QFileInfo& arquivo : QDir(caminho_).entryInfoList(QDir::Files))
         if (const std::optional<NomeDeCopia> nome = lerNomeDoArquivo(arquivo.fileName());
-            nome && (!ultima || nome->quando > *ultima)) {
-            ultima = nome->quando;
+            nome && (!ultima || nome->momento() > *ultima)) {
+            ultima = nome->momento();
             tamanho = arquivo.size();
         }
     return tamanho;
@@ -154,8 +159,8 @@ std::optional<QDateTime> PastaDeCopias::ultimaAutomatica() const
     std::optional<QDateTime> ultima;
     for (const QString& arquivo : QDir(caminho_).entryList(QDir::Files))
         if (const std::optional<NomeDeCopia> nome = lerNomeDoArquivo(arquivo);
-            nome && nome->tipo == TipoDeCopia::Automatica && (!ultima || nome->quando > *ultima))
-            ultima = nome->quando;
+            nome && nome->tipo == TipoDeCopia::Automatica && (!ultima || nome->momento() > *ultima))
+            ultima = nome->momento();
     return ultima;
 }
 
@@ -167,7 +172,7 @@ QStringList PastaDeCopias::aplicarRetencao() const
         if (const std::optional<NomeDeCopia> nome = lerNomeDoArquivo(arquivo);
             nome && nome->tipo == TipoDeCopia::Automatica) {
             automaticas.append(arquivo);
-            quando.append(nome->quando);
+            quando.append(nome->momento());
         }
     const QList<bool> ficam = copiasQueFicam(quando);
     QStringList removidas;
@@ -181,6 +186,7 @@ void PastaDeCopias::limparInterrompidas(const QDateTime& agora) const
 {
     const QFileInfoList arquivos = QDir(caminho_).entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& arquivo : arquivos)
-        if (gravandoAinda(arquivo.fileName()) && arquivo.lastModified().addDays(1) < agora)
+        if (!nomeAoTerminar(arquivo.fileName()).isEmpty() &&
+            arquivo.lastModified().addDays(1) < agora)
             QFile::remove(arquivo.absoluteFilePath());
 }

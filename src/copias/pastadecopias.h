@@ -51,7 +51,7 @@ public:
     QList<CopiaNaPasta> listar() const;
     // The size of the newest copy: about the size of the next one.
     qint64 tamanhoDaUltima() const;
-    // The time of the newest automatic copy; nothing when there is none.
+    // When the newest automatic copy was made; nothing when there is none.
     std::optional<QDateTime> ultimaAutomatica() const;
     // Removes the automatic copies that the retention does not keep; returns their names. The
     // user's own copies and those made before a restore stay until the user removes them.
