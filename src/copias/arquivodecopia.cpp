@@ -183,6 +183,7 @@ QByteArray resumoEmTexto(const ResumoDaCopia& resumo)
     for (const TabelaNaCopia& t : resumo.tabelas)
         tabelas.append(QJsonObject{{QStringLiteral("nome"), t.nome},
                                    {QStringLiteral("registros"), t.registros},
+                                   {QStringLiteral("com_historico"), t.comHistorico},
                                    {QStringLiteral("historico"), t.historico},
                                    {QStringLiteral("inicio"), t.inicio},
                                    {QStringLiteral("fim"), t.fim}});
@@ -219,6 +220,7 @@ std::optional<ResumoDaCopia> resumoDoTexto(QByteArrayView texto)
         const QJsonObject t = valor.toObject();
         resumo.tabelas.append({t.value(QStringLiteral("nome")).toString(),
                                qint64(t.value(QStringLiteral("registros")).toDouble()),
+                               t.value(QStringLiteral("com_historico")).toBool(),
                                qint64(t.value(QStringLiteral("historico")).toDouble()),
                                qint64(t.value(QStringLiteral("inicio")).toDouble()),
                                qint64(t.value(QStringLiteral("fim")).toDouble())});

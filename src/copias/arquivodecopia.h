@@ -37,7 +37,8 @@ QString nomeAoTerminar(const QString& nome);
 struct TabelaNaCopia {
     QString nome;
     qint64 registros = 0;
-    qint64 historico = 0;  // the versions of its history, beside its records, when it keeps one
+    bool comHistorico = false;  // the server keeps the history of its records
+    qint64 historico = 0;       // the versions of that history, beside the records
     // Its part of the file: the members from `inicio` up to `fim`.
     qint64 inicio = 0;
     qint64 fim = 0;

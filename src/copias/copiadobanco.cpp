@@ -241,7 +241,7 @@ private:
                 formas.append(FormaDoValor::Texto);
         }
         const QByteArray insercao = inicioDaInsercao(tabela.nome, colunas);
-        TabelaNaCopia copiada{tabela.nome, 0, 0, 0, 0};
+        TabelaNaCopia copiada{tabela.nome, 0, tabela.comHistorico, 0, 0, 0};
         qint64 linhas = 0;
         {
             ResultSet leitura = ligacao_.query(comandoLerTabela(
