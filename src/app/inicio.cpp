@@ -9,6 +9,8 @@
 #include "espera.h"
 #include "esperadobanco.h"
 #include "instanceguard.h"
+#include "relatoriodeerros.h"
+#include "restauracao.h"
 #include "tabeloraapplication.h"
 #include "tdmdados.h"
 #include "tfrmimpressao.h"
@@ -100,6 +102,20 @@ DbError recusaDoServidorPadrao(const DbError& erro)
         {}, erro.serverCode());
 }
 
+// What a restore cut short left beside the cadastros goes before the list shows them. A
+// failure here is no reason not to start.
+void limparRestauracao(ObjetosDaExecucao& objetos)
+{
+    try {
+        aguardarNoBanco(
+            &objetos.espera, objetos.dados->Conexao,
+            [&] { limparRestauracaoInterrompida(objetos.dados->Conexao); },
+            Textos::tr("Cancelado."));
+    } catch (const DbError& erro) {
+        qWarning("%s", qPrintable(textoParaOUsuario(erro)));
+    }
+}
+
 void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
 {
     objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora, mensagens);
@@ -112,14 +128,14 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
         objetos.dados->trocarServidor(servidorDosDados(nova, objetos.banco, &objetos.espera));
     });
     // "Uso em Rede" may move the program off its private database, or back.
-    objetos.copias = std::make_unique<CopiasAutomaticas>(
-        DmDados->Conexao,
-        [&objetos] {
-            return objetos.banco &&
-                   objetos.dados->Conexao.settings().socket == objetos.banco->soquete() &&
-                   objetos.dados->Conexao.settings().host.isEmpty();
-        },
-        mensagens);
+    const auto particular = [&objetos] {
+        return objetos.banco &&
+               objetos.dados->Conexao.settings().socket == objetos.banco->soquete() &&
+               objetos.dados->Conexao.settings().host.isEmpty();
+    };
+    objetos.principal->setParticular(particular);
+    objetos.copias = std::make_unique<CopiasAutomaticas>(DmDados->Conexao, particular, mensagens);
+    limparRestauracao(objetos);
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());
     FrmImpressao = objetos.impressao.get();

@@ -36,6 +36,9 @@ public:
     virtual QString arquivoParaGravar(QWidget* dono, const QString& titulo, const QString& sugerido,
                                       const QString& filtro, const QString& sufixo) = 0;
     virtual QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) = 0;
+    // A folder, starting at `inicial`; empty when the user gave up.
+    virtual QString pastaParaEscolher(QWidget* dono, const QString& titulo,
+                                      const QString& inicial) = 0;
 
     // The bytes of a file the user chose; when it cannot be read, says why and gives nothing.
     std::optional<QByteArray> lerArquivo(QWidget* dono, const QString& arquivo);
@@ -56,4 +59,6 @@ public:
     QString arquivoParaGravar(QWidget* dono, const QString& titulo, const QString& sugerido,
                               const QString& filtro, const QString& sufixo) override;
     QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) override;
+    QString pastaParaEscolher(QWidget* dono, const QString& titulo,
+                              const QString& inicial) override;
 };
