@@ -254,6 +254,44 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("Antes de uma restauração|")));
     }
 
+    // A first start on a new computer, whose documents folder holds copies brought from the
+    // old one, offers to restore one; the copy chosen comes back into the private database.
+    void primeiraPartidaOfereceRestaurar()
+    {
+        VERIFICA_BD(copiarBanco(console, PastaDeCopias(PastaDeCopias::padrao()),
+                                TipoDeCopia::Automatica, QDateTime::currentDateTime()));
+        PastaDeCopias::escolher(PastaDeCopias::padrao());
+        const auto semCopias =
+            qScopeGuard([] { QDir(PastaDeCopias::padrao()).removeRecursively(); });
+        QTemporaryDir dadosNovos;
+        const QByteArray antes = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dadosNovos.path()));
+        const auto voltar = qScopeGuard([&] { qputenv("XDG_DATA_HOME", antes); });
+        Configuracao nada;
+        nada.banco.socket = QStringLiteral("/nonexistent/mysqld.sock");
+        QStringList naLista;
+        quandoAbrir<TFrmCopias>([&](TFrmCopias* copias) {
+            copias->GridCopias->selectRow(0);
+            quandoAbrir<TFrmRestaurar>(
+                [](TFrmRestaurar* escolha) { escolha->BtnRestaurar->click(); });
+            copias->BtnRestaurar->click();
+            copias->BtnFechar->click();
+            for (int i = 0; i < FrmPrincipal->ListBox1->count(); ++i)
+                naLista.append(FrmPrincipal->ListBox1->item(i)->text());
+            FrmPrincipal->menusair->trigger();
+        });
+        mensagens.respostas = {Mensagens::Sim};
+        QCOMPARE(executarTabelora(*app(), nada, pasta.filePath(QStringLiteral("trava"))), 0);
+        QVERIFY(!mensagens.dialogos.isEmpty());
+        QVERIFY2(mensagens.dialogos[0].texto.contains(
+                     QStringLiteral("Restaurar uma cópia de segurança?")),
+                 qPrintable(mensagens.dialogos[0].texto));
+        QCOMPARE(naLista, (QStringList{"Clientes", "Fornecedores"}));
+        QVERIFY2(mensagens.caixas.size() == 1 &&
+                     mensagens.caixas[0].texto.startsWith(QStringLiteral("Cópia restaurada")),
+                 qPrintable(mensagens.caixas.value(0).texto));
+    }
+
 private:
     QTemporaryDir pasta;
     MensagensRoteirizadas mensagens;

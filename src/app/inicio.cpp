@@ -8,7 +8,10 @@
 #include "dialogodeconflito.h"
 #include "espera.h"
 #include "esperadobanco.h"
+#include "guarda.h"
 #include "instanceguard.h"
+#include "mensagens.h"
+#include "pastadecopias.h"
 #include "relatoriodeerros.h"
 #include "restauracao.h"
 #include "tabeloraapplication.h"
@@ -16,9 +19,12 @@
 #include "tfrmimpressao.h"
 #include "tfrmprincipal.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cerrno>
 #include <memory>
 
@@ -114,6 +120,29 @@ void limparRestauracao(ObjetosDaExecucao& objetos)
     } catch (const DbError& erro) {
         qWarning("%s", qPrintable(textoParaOUsuario(erro)));
     }
+}
+
+// On a new computer, the program's private database starts empty: when the desktop's
+// documents folder holds copies (brought from the old one), restoring one is offered.
+void oferecerRestauracao(TFrmPrincipal& principal, TDmDados& dados, Mensagens& mensagens)
+{
+    const QList<CopiaNaPasta> copias = PastaDeCopias(PastaDeCopias::padrao()).listar();
+    const auto legivel = std::find_if(copias.cbegin(), copias.cend(),
+                                      [](const CopiaNaPasta& c) { return c.resumo.has_value(); });
+    if (legivel == copias.cend() || !dados.Cadastros.nomes().isEmpty())
+        return;
+    const QLocale local;
+    if (mensagens.dialogo(
+            &principal,
+            Textos::tr("Este computador ainda não tem cadastros, e há cópias de segurança do "
+                       "Tabelora na pasta %1. A mais recente é de %2, com %3 cadastros e %4 "
+                       "registros.\n\nRestaurar uma cópia de segurança?")
+                .arg(QDir::toNativeSeparators(PastaDeCopias::padrao()),
+                     local.toString(legivel->nome.quando, QLocale::ShortFormat),
+                     local.toString(legivel->resumo->tabelas.size()),
+                     local.toString(legivel->resumo->registros())),
+            Mensagens::Tipo::Confirmacao, Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim)
+        principal.mostrarCopias();
 }
 
 void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
@@ -233,6 +262,11 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
         return 1;
     }
     objetos.principal->show();
+    if (objetos.banco && objetos.banco->preparadoAgora())
+        QTimer::singleShot(0, objetos.principal.get(), [&objetos, &app] {
+            executarGuardado(
+                [&] { oferecerRestauracao(*objetos.principal, *objetos.dados, app.mensagens()); });
+        });
     const int codigo = app.exec();
     objetos.copias->aoEncerrar();
     return codigo;
