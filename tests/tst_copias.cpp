@@ -2,12 +2,11 @@
 #include "bancodeteste.h"
 #include "copiadobanco.h"
 #include "copiasautomaticas.h"
-#include "espera.h"
 #include "mensagensroteirizadas.h"
 #include "pastadecopias.h"
-#include "restauracao.h"
 #include "retencao.h"
 #include "servidordescartavel.h"
+#include "tabelasdetodotipo.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,111 +16,8 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <thread>
 
 namespace {
-
-// Every table a copy must bring back as it was: each type a cadastro has or another tool may
-// give a column, the values at their limits and the awkward ones, comments on the table and its
-// columns, an invisible and a generated column, a history kept by the server in partitions of
-// its own, and a table with no rows whose next key is not the first.
-const char* const kTabelas[] = {
-    "CREATE TABLE `Tipos` (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-    "Texto VARCHAR(255) COMMENT 'tipo=texto; nome=\"Observações\"\\nsegunda linha', "
-    "Inteiro INT(11), Valor DECIMAL(18,2), Dia DATE, Hora TIME, Grande BIGINT, "
-    "Moeda DECIMAL(15,2), Percentual DECIMAL(9,4), SimNao TINYINT(1), Longo LONGTEXT, "
-    "Cpf CHAR(11), Bytes VARBINARY(300), Figura LONGBLOB, Real_ DOUBLE, Curto FLOAT, "
-    "Momento DATETIME(6), Carimbo TIMESTAMP(6) NULL DEFAULT NULL, "
-    "Opcao ENUM('a','b é','c''d'), Conjunto SET('x','y'), Bits BIT(10), Ano YEAR, "
-    "Antigo VARCHAR(20) CHARACTER SET latin1, Documento JSON, Quem VARCHAR(40) INVISIBLE, "
-    "Dobro BIGINT AS (Inteiro * 2) VIRTUAL) ENGINE=InnoDB AUTO_INCREMENT=1000 "
-    "COMMENT='Tipos – com acentos, \"aspas\" e ''apóstrofos'''",
-    "CREATE TABLE Historico (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(50) "
-    "COMMENT 'tipo=texto', Quem VARCHAR(40) INVISIBLE) COMMENT='Cadastro com histórico' "
-    "WITH SYSTEM VERSIONING PARTITION BY SYSTEM_TIME (PARTITION antigas HISTORY, PARTITION "
-    "atuais CURRENT)",
-    "CREATE TABLE `Preços ``2024``` (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome "
-    "VARCHAR(10)) AUTO_INCREMENT=77",
-};
-
-const char* const kRegistros[] = {
-    "SET SESSION sql_mode = ''",  // zero dates, as an old server or another tool left them
-    "INSERT INTO Tipos (`index`) VALUES (1)",
-    "INSERT INTO Tipos (`index`, Texto, Inteiro, Valor, Dia, Hora, Grande, Moeda, Percentual, "
-    "SimNao, Longo, Cpf, Bytes, Figura, Real_, Curto, Momento, Carimbo, Opcao, Conjunto, Bits, "
-    "Ano, Antigo, Documento, Quem) VALUES (2, 'João \"Zé\" d''Ávila\\n\\tlinha 2\\r\\n\\\\fim "
-    "😀 \\0 \\Z', -2147483648, 9999999999999999.99, '1000-01-01', '-838:59:59', "
-    "-9223372036854775808, -9999999999999.99, 0.0001, 0, REPEAT('ç😀\\n', 20000), "
-    "'12345678909', UNHEX('000102030405060708090A0B0C0D0E0F7F80FEFF'), '', 0.1, 16777217, "
-    "'2024-02-29 23:59:59.999999', '1970-01-01 00:00:01.000000', 'c''d', 'x,y', b'1010101010', "
-    "1901, 'ação', '{\"a\": \"ç\\\\n\"}', 'ana@pc')",
-    "INSERT INTO Tipos (`index`, Texto, Inteiro, Valor, Dia, Hora, Grande, Real_, Curto, "
-    "Momento, Carimbo, Opcao, Bits, Ano) VALUES (3, '', 2147483647, -9999999999999999.99, "
-    "'0000-00-00', '838:59:59', 9223372036854775807, 1e308, -3.4e38, '0000-00-00 00:00:00', "
-    "'2038-01-19 03:14:07.999999', 'b é', b'0', 2155)",
-    "INSERT INTO Tipos (`index`, Texto, Dia, Real_, Bytes) VALUES (4, REPEAT('😀', 255), "
-    "'9999-12-31', 1/3, '')",
-    "INSERT INTO Historico (Nome, Quem) VALUES ('Ana', 'ana@pc'), ('Bia', 'ana@pc')",
-    "UPDATE Historico SET Nome = 'Ana Maria', Quem = 'bia@note' WHERE `index` = 1",
-    "DELETE FROM Historico WHERE `index` = 2",
-};
-
-// A table's structure and every version of every row, each value as its bytes.
-QStringList conteudo(Connection& conexao, const QString& tabela)
-{
-    QStringList linhas{
-        conexao.select(QStringLiteral("SHOW CREATE TABLE ") + quoteIdentifier(tabela), {})[0][1]
-            .value_or(QByteArray())};
-    const bool versionada =
-        conexao
-            .select(QStringLiteral("SELECT TABLE_TYPE FROM information_schema.TABLES WHERE "
-                                   "TABLE_SCHEMA = 'tabelora' AND TABLE_NAME = ?"),
-                    {tabela.toUtf8()})[0][0]
-            .value_or(QByteArray()) == "SYSTEM VERSIONED";
-    QStringList colunas;
-    for (const BoundRow& c :
-         conexao.select(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
-                                       "TABLE_SCHEMA = 'tabelora' AND TABLE_NAME = ? ORDER BY "
-                                       "ORDINAL_POSITION"),
-                        {tabela.toUtf8()}))
-        colunas.append(quoteIdentifier(QString::fromUtf8(*c[0])));
-    if (versionada)
-        colunas += {QStringLiteral("ROW_START"), QStringLiteral("ROW_END")};
-    QStringList ordem;
-    for (qsizetype i = 1; i <= colunas.size(); ++i)
-        ordem.append(QString::number(i));
-    conexao.execute(QStringLiteral("SET SESSION time_zone = '+00:00'"));
-    for (const BoundRow& linha :
-         conexao.select(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                            .arg(colunas.join(u','), quoteIdentifier(tabela),
-                                 versionada ? QStringLiteral(" FOR SYSTEM_TIME ALL") : QString(),
-                                 ordem.join(u',')),
-                        {})) {
-        QStringList valores;
-        for (const BoundValue& valor : linha)
-            valores.append(valor ? QString::fromLatin1(valor->toHex()) : QStringLiteral("NULL"));
-        linhas.append(valores.join(u'|'));
-    }
-    return linhas;
-}
-
-QMap<QString, QStringList> banco(Connection& conexao)
-{
-    QMap<QString, QStringList> tabelas;
-    for (const QString& tabela : conexao.tableNames())
-        tabelas.insert(tabela, conteudo(conexao, tabela));
-    return tabelas;
-}
-
-void criarTabelas(Connection& conexao)
-{
-    esvaziarBanco(conexao);
-    for (const char* comando : kTabelas)
-        conexao.execute(QString::fromUtf8(comando));
-    for (const char* comando : kRegistros)
-        conexao.execute(QString::fromUtf8(comando));
-    conexao.execute(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
-}
 
 // Brings a copy back as an administrator would without the program: the file through gzip
 // into the server's own client.
@@ -161,47 +57,6 @@ bool emAlgumaLinhaDeComando(const QByteArray& texto)
 }
 
 const QDateTime kQuando(QDate(2025, 3, 14), QTime(9, 26, 53));
-
-// Runs the work on a thread of its own, as the waiting window does, and lets the test press
-// Cancelar from where the work stands.
-class EsperaComCancelar : public Espera {
-public:
-    std::function<void()> cancelar;
-    void aguardar(const std::function<void()>& trabalho,
-                  const std::function<void()>& cancelarTrabalho) override
-    {
-        cancelar = cancelarTrabalho;
-        std::exception_ptr falha;
-        std::thread([&] {
-            try {
-                trabalho();
-            } catch (...) {
-                falha = std::current_exception();
-            }
-        }).join();
-        cancelar = nullptr;
-        if (falha)
-            std::rethrow_exception(falha);
-    }
-};
-
-QList<Restaurada> todasComoEram(const ResumoDaCopia& resumo)
-{
-    QList<Restaurada> todas;
-    for (const TabelaNaCopia& t : resumo.tabelas)
-        todas.append({t.nome, t.nome});
-    return todas;
-}
-
-// The cadastros of the database, without what a restore keeps beside them.
-QMap<QString, QStringList> cadastros(Connection& conexao)
-{
-    QMap<QString, QStringList> tabelas = banco(conexao);
-    for (const QString& tabela : tabelas.keys())
-        if (ehDaRestauracao(tabela))
-            tabelas.remove(tabela);
-    return tabelas;
-}
 
 }  // namespace
 
@@ -249,126 +104,6 @@ private Q_SLOTS:
         QCOMPARE(depois.keys(), antes.keys());
         for (const QString& tabela : antes.keys())
             QCOMPARE(depois[tabela], antes[tabela]);
-    }
-
-    // The program's own restore brings every table back byte for byte, over the tables that
-    // replaced them, and under another name; a copy of what was replaced is made first.
-    void voltaCompletaPeloPrograma()
-    {
-        Connection console(configuracaoDeTeste());
-        VERIFICA_BD(criarTabelas(console));
-        QMap<QString, QStringList> antes;
-        VERIFICA_BD(antes = banco(console));
-        Connection principal(configuracaoDeTeste());
-        CopiaFeita copia;
-        VERIFICA_BD(copia = copiarBanco(principal, PastaDeCopias(pasta.path()), TipoDeCopia::Manual,
-                                        kQuando));
-        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Tipos WHERE `index` > 2")));
-        VERIFICA_BD(console.execute(QStringLiteral("UPDATE Historico SET Nome = 'outro'")));
-        VERIFICA_BD(console.execute(QStringLiteral("DROP TABLE `Preços ``2024```")));
-        VERIFICA_BD(console.execute(QStringLiteral("ALTER TABLE Tipos DROP COLUMN Texto")));
-        QMap<QString, QStringList> mudado;
-        VERIFICA_BD(mudado = banco(console));
-
-        PrevisaoDaRestauracao previsao;
-        VERIFICA_BD(previsao = preverRestauracao(principal, copia.arquivo, nullptr));
-        QStringList vista;
-        for (const TabelaParaRestaurar& t : previsao.tabelas)
-            vista.append(QStringLiteral("%1 %2 %3")
-                             .arg(t.naCopia.nome)
-                             .arg(t.naCopia.registros)
-                             .arg(t.registrosAgora ? QString::number(*t.registrosAgora)
-                                                   : QStringLiteral("-")));
-        QCOMPARE(vista, (QStringList{"Historico 1 1", "Preços `2024` 0 -", "Tipos 4 2"}));
-
-        QList<Restaurada> pedidas = todasComoEram(copia.resumo);
-        pedidas.append({QStringLiteral("Tipos"), QStringLiteral("Tipos_da_copia")});
-        const PastaDeCopias copias(pasta.path());
-        RestauracaoFeita feita;
-        VERIFICA_BD(feita = restaurar(principal, copia.arquivo, pedidas, copias, nullptr));
-        QCOMPARE(feita.registros, 9);
-        QMap<QString, QStringList> depois;
-        VERIFICA_BD(depois = banco(console));
-        QStringList comoOutra = depois.take(QStringLiteral("Tipos_da_copia"));
-        QCOMPARE(depois.keys(), antes.keys());
-        for (const QString& tabela : antes.keys())
-            QCOMPARE(depois[tabela], antes[tabela]);
-        QVERIFY(comoOutra.first().startsWith(QStringLiteral("CREATE TABLE `Tipos_da_copia`")));
-        QCOMPARE(comoOutra.mid(1), antes[QStringLiteral("Tipos")].mid(1));
-
-        // The copy made first holds what was replaced.
-        QVERIFY(feita.copiaAntes);
-        QCOMPARE(lerNomeDoArquivo(QFileInfo(feita.copiaAntes->arquivo).fileName())->tipo,
-                 TipoDeCopia::AntesDeRestaurar);
-        VERIFICA_BD(esvaziarBanco(console));
-        VERIFICA_BD(restaurar(principal, feita.copiaAntes->arquivo,
-                              todasComoEram(feita.copiaAntes->resumo), copias, nullptr));
-        VERIFICA_BD(depois = banco(console));
-        QCOMPARE(depois.keys(), mudado.keys());
-        for (const QString& tabela : mudado.keys())
-            QCOMPARE(depois[tabela], mudado[tabela]);
-    }
-
-    // A restore stopped while it builds its tables, by the user or by a server killed, leaves
-    // every cadastro as it was; what it built is gone at the next start.
-    void restauracaoInterrompida_data()
-    {
-        QTest::addColumn<bool>("derrubar");
-        QTest::newRow("Cancelar") << false;
-        QTest::newRow("servidor derrubado") << true;
-    }
-    void restauracaoInterrompida()
-    {
-        QFETCH(bool, derrubar);
-        Connection console(outro.configuracao());
-        VERIFICA_BD(esvaziarBanco(console));
-        VERIFICA_BD(console.execute(
-            QStringLiteral("CREATE TABLE Grande (`index` BIGINT PRIMARY KEY, Nome VARCHAR(100))")));
-        VERIFICA_BD(console.execute(
-            QStringLiteral("INSERT INTO Grande SELECT seq, REPEAT('x', 90) FROM seq_1_to_200000")));
-        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE Pequena (x INT)")));
-        VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Pequena VALUES (1), (2)")));
-        Connection principal(outro.configuracao());
-        CopiaFeita copia;
-        VERIFICA_BD(copia = copiarBanco(principal, PastaDeCopias(pasta.path()), TipoDeCopia::Manual,
-                                        kQuando));
-        VERIFICA_BD(console.execute(QStringLiteral("DELETE FROM Grande WHERE `index` % 3 = 0")));
-        VERIFICA_BD(console.execute(QStringLiteral("UPDATE Pequena SET x = x + 10")));
-        QMap<QString, QStringList> antes;
-        VERIFICA_BD(antes = banco(console));
-
-        EsperaComCancelar espera;
-        bool parado = false;
-        const QString erro = textoDoErro([&] {
-            restaurar(principal, copia.arquivo, todasComoEram(copia.resumo),
-                      PastaDeCopias(pasta.path()), &espera, [&](qint64 porMil) {
-                          // Grande is half built.
-                          if (porMil < 600 || std::exchange(parado, true))
-                              return;
-                          if (derrubar)
-                              outro.derrubar();
-                          else
-                              espera.cancelar();
-                      });
-        });
-        QVERIFY(parado);
-        if (derrubar) {
-            QVERIFY2(erro.startsWith(QStringLiteral("A restauração não foi feita, e nenhum "
-                                                    "cadastro mudou.")),
-                     qPrintable(erro));
-            QString subiu;
-            QVERIFY2(outro.subir(subiu), qPrintable(subiu));
-            console.close();
-            QMap<QString, QStringList> depois;
-            VERIFICA_BD(depois = cadastros(console));
-            QCOMPARE(depois, antes);
-        } else {
-            QCOMPARE(erro, QStringLiteral("Cancelado. Nenhum cadastro foi alterado."));
-        }
-        VERIFICA_BD(limparRestauracaoInterrompida(console));
-        QMap<QString, QStringList> depois;
-        VERIFICA_BD(depois = banco(console));
-        QCOMPARE(depois, antes);
     }
 
     // Rows that another user commits while the copy runs are not in it: a copy is one moment
