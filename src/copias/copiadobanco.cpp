@@ -10,6 +10,7 @@
 #include "ligacaopropria.h"
 #include "membrosgzip.h"
 #include "pastadecopias.h"
+#include "restauracao.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -122,15 +123,16 @@ QList<TabelaACopiar> lerTabelas(Connection& ligacao)
              ligacao, QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE, TABLE_ROWS FROM "
                                      "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                                      "AND TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') "
-                                     "ORDER BY TABLE_NAME")))
-        tabelas.append({texto(linha[0]),
-                        texto(linha[1]) == QLatin1String("SYSTEM VERSIONED"),
-                        texto(linha[2]).toLongLong(),
-                        {},
-                        {},
-                        {},
-                        {},
-                        {}});
+                                     "ORDER BY TABLE_NAME"))) {
+        // A table a restore is building, or set aside, is no cadastro of the database.
+        if (ehDaRestauracao(texto(linha[0])))
+            continue;
+        TabelaACopiar tabela;
+        tabela.nome = texto(linha[0]);
+        tabela.comHistorico = texto(linha[1]) == QLatin1String("SYSTEM VERSIONED");
+        tabela.linhasPrevistas = texto(linha[2]).toLongLong();
+        tabelas.append(tabela);
+    }
     for (TabelaACopiar& tabela : tabelas) {
         for (const BoundRow& coluna :
              consultar(ligacao,
