@@ -84,7 +84,10 @@ public:
         if (::fsync(fd_) != 0)
             throw pasta_.erroAoGravar(errno);
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
-        fechar();
+        // A network folder may say only now that the data did not get there.
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0)
+            throw pasta_.erroAoGravar(errno);
     }
     void guardar() { guardar_ = true; }
     qint64 tamanho() const { return tamanho_; }
@@ -104,12 +107,6 @@ private:
     bool guardar_ = false;
 };
 
-std::vector<BoundRow> consultar(Connection& ligacao, const QString& sql,
-                                const std::vector<BoundValue>& valores = {})
-{
-    return ligacao.select(sql, valores);
-}
-
 QString texto(const BoundValue& valor)
 {
     return valor ? QString::fromUtf8(*valor) : QString();
@@ -119,11 +116,12 @@ QString texto(const BoundValue& valor)
 QList<TabelaACopiar> lerTabelas(Connection& ligacao)
 {
     QList<TabelaACopiar> tabelas;
-    for (const BoundRow& linha : consultar(
-             ligacao, QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE, TABLE_ROWS FROM "
-                                     "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                                     "AND TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') "
-                                     "ORDER BY TABLE_NAME"))) {
+    for (const BoundRow& linha :
+         ligacao.select(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE, TABLE_ROWS FROM "
+                                       "information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                       "AND TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED') "
+                                       "ORDER BY TABLE_NAME"),
+                        {})) {
         // A table a restore is building, or set aside, is no cadastro of the database.
         if (ehDaRestauracao(texto(linha[0])))
             continue;
@@ -134,13 +132,12 @@ QList<TabelaACopiar> lerTabelas(Connection& ligacao)
         tabelas.append(tabela);
     }
     for (TabelaACopiar& tabela : tabelas) {
-        for (const BoundRow& coluna :
-             consultar(ligacao,
-                       QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, IS_GENERATED, "
-                                      "GENERATION_EXPRESSION FROM information_schema.COLUMNS WHERE "
-                                      "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
-                                      "ORDINAL_POSITION"),
-                       {tabela.nome.toUtf8()})) {
+        for (const BoundRow& coluna : ligacao.select(
+                 QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, IS_GENERATED, "
+                                "GENERATION_EXPRESSION FROM information_schema.COLUMNS WHERE "
+                                "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY "
+                                "ORDINAL_POSITION"),
+                 {tabela.nome.toUtf8()})) {
             const QString expressao = texto(coluna[3]);
             if (expressao == QLatin1String("ROW START") || expressao == QLatin1String("ROW END"))
                 tabela.periodo.append(texto(coluna[0]));
@@ -349,7 +346,7 @@ CopiaFeita copiarBanco(Connection& ligacao, const PastaDeCopias& pasta, TipoDeCo
         ligacao.execute(comandoDaSessao());
         ligacao.execute(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
         ligacao.execute(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
-        resumo.servidor = texto(consultar(ligacao, QStringLiteral("SELECT VERSION()"))[0][0]);
+        resumo.servidor = texto(ligacao.select(QStringLiteral("SELECT VERSION()"), {})[0][0]);
         const QList<TabelaACopiar> tabelas = lerTabelas(ligacao);
 
         std::map<quint64, int> blocoQueInicia;
@@ -435,11 +432,12 @@ CopiaFeita fazerCopia(Connection& principal, const PastaDeCopias& pasta, TipoDeC
 QString motivoParaNaoCopiar(Connection& ligacao)
 {
     // A user allowed to read some tables only sees no other: the copy would hold those alone.
-    const std::vector<BoundRow> leitura = consultar(
-        ligacao, QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES "
-                                "WHERE PRIVILEGE_TYPE = 'SELECT') + (SELECT COUNT(*) FROM "
-                                "information_schema.SCHEMA_PRIVILEGES WHERE PRIVILEGE_TYPE = "
-                                "'SELECT' AND TABLE_SCHEMA = DATABASE())"));
+    const std::vector<BoundRow> leitura = ligacao.select(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES "
+                       "WHERE PRIVILEGE_TYPE = 'SELECT') + (SELECT COUNT(*) FROM "
+                       "information_schema.SCHEMA_PRIVILEGES WHERE PRIVILEGE_TYPE = "
+                       "'SELECT' AND TABLE_SCHEMA = DATABASE())"),
+        {});
     if (texto(leitura[0][0]).toLongLong() > 0)
         return {};
     return Textos::tr(
