@@ -114,7 +114,7 @@ TFrmCopias::TFrmCopias(TDmDados& dados, bool bancoParticular, Mensagens& mensage
             guardado(this, &TFrmCopias::BtnRestaurarArquivoClick));
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(GridCopias, &QTableWidget::itemSelectionChanged, this,
-            [this] { BtnRestaurar->setEnabled(!GridCopias->selectedItems().isEmpty()); });
+            guardado([this] { BtnRestaurar->setEnabled(!GridCopias->selectedItems().isEmpty()); }));
     BtnRestaurar->setEnabled(false);
 }
 

@@ -73,14 +73,17 @@ TFrmRestaurar::TFrmRestaurar(const PrevisaoDaRestauracao& previsao, const QStrin
         como->setObjectName(QStringLiteral("Como%1").arg(linha));
         como->addItems({tr("Substituir"), tr("Restaurar com outro nome")});
         GridCadastros->setCellWidget(linha, kComo, como);
-        connect(como, &QComboBox::currentIndexChanged, this, [this, outroNome, linha](int escolha) {
-            const bool outro = escolha == kOutroNomeEscolhido;
-            outroNome->setFlags(outro ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags);
-            if (outro && outroNome->text().isEmpty())
-                outroNome->setText(tr("%1 da cópia").arg(previsao_.tabelas[linha].naCopia.nome));
-            if (outro)
-                GridCadastros->editItem(outroNome);
-        });
+        connect(como, &QComboBox::currentIndexChanged, this,
+                guardado([this, outroNome, linha](int escolha) {
+                    const bool outro = escolha == kOutroNomeEscolhido;
+                    outroNome->setFlags(outro ? Qt::ItemIsEnabled | Qt::ItemIsEditable
+                                              : Qt::NoItemFlags);
+                    if (outro && outroNome->text().isEmpty())
+                        outroNome->setText(
+                            tr("%1 da cópia").arg(previsao_.tabelas[linha].naCopia.nome));
+                    if (outro)
+                        GridCadastros->editItem(outroNome);
+                }));
     }
     GridCadastros->resizeColumnsToContents();
     layout->addWidget(GridCadastros, 1);
