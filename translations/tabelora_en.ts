@@ -245,32 +245,32 @@
 <context>
     <name>CopiaDoBanco</name>
     <message>
-        <location filename="../src/copias/copiadobanco.cpp" line="166"/>
+        <location filename="../src/copias/copiadobanco.cpp" line="163"/>
         <source>Cancelado. A cópia de segurança não foi feita.</source>
         <translation>Cancelled. The backup was not made.</translation>
     </message>
     <message>
-        <location filename="../src/copias/copiadobanco.cpp" line="173"/>
+        <location filename="../src/copias/copiadobanco.cpp" line="170"/>
         <source>A cópia de segurança não foi feita: um cadastro foi alterado enquanto ela era feita. Tente de novo.</source>
         <translation>The backup was not made: a register was changed while it was being made. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/copias/copiadobanco.cpp" line="177"/>
+        <location filename="../src/copias/copiadobanco.cpp" line="174"/>
         <source>A cópia de segurança não foi feita: seu usuário no servidor não pode ler todos os cadastros.</source>
         <translation>The backup was not made: your user on the server cannot read every register.</translation>
     </message>
     <message>
-        <location filename="../src/copias/copiadobanco.cpp" line="181"/>
+        <location filename="../src/copias/copiadobanco.cpp" line="178"/>
         <source>A cópia de segurança não foi feita.</source>
         <translation>The backup was not made.</translation>
     </message>
     <message>
-        <location filename="../src/copias/copiadobanco.cpp" line="389"/>
+        <location filename="../src/copias/copiadobanco.cpp" line="386"/>
         <source>A cópia de segurança não foi feita: o que foi gravado na pasta %1 não confere com o que foi lido do banco de dados.</source>
         <translation>The backup was not made: what was written to the folder %1 does not match what was read from the database.</translation>
     </message>
     <message>
-        <location filename="../src/copias/copiadobanco.cpp" line="445"/>
+        <location filename="../src/copias/copiadobanco.cpp" line="443"/>
         <source>Seu usuário no servidor não pode ler todos os cadastros, e por isso não pode fazer cópias de segurança deles. Peça ao administrador do servidor a permissão SELECT em todo o banco de dados tabelora.</source>
         <translation>Your user on the server cannot read every register, so it cannot back them up. Ask the server&apos;s administrator for the SELECT privilege on the whole tabelora database.</translation>
     </message>
@@ -2043,27 +2043,27 @@ Restore a backup?</translation>
         <translation>Restore under another name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="80"/>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="83"/>
         <source>%1 da cópia</source>
         <translation>%1 from backup</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="89"/>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="92"/>
         <source>&amp;Restaurar</source>
         <translation>&amp;Restore</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="90"/>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="93"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="128"/>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="131"/>
         <source>Marque ao menos um cadastro para restaurar.</source>
         <translation>Tick at least one register to restore.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="140"/>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="143"/>
         <source>Os cadastros %1 serão substituídos pelos da cópia, com todos os seus registros. Antes, uma cópia de segurança do estado atual será feita na pasta %2.
 
 Restaurar?</source>
