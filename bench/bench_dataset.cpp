@@ -260,6 +260,7 @@ public:
         return {};
     }
     QString arquivoParaLer(QWidget*, const QString&, const QString&) override { return {}; }
+    QString pastaParaEscolher(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 // The record editor on the same register: opening it, a text search through its panel, the

@@ -11,7 +11,7 @@ export PATH=$PATH:/usr/local/sbin:/usr/sbin:/sbin
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-translations-l10n qt6-qpa-plugins
-    libgl-dev libmariadb-dev libsodium-dev libqt6svg6
+    libgl-dev libmariadb-dev libsodium-dev zlib1g-dev libqt6svg6
     mariadb-server mariadb-client fonts-dejavu-core fonts-liberation2 qtkeychain-qt6-dev
     qt6-tools-dev qt6-l10n-tools libicu-dev
 )

@@ -74,6 +74,8 @@ private Q_SLOTS:
                                 << "Editar" << true << true;
         QTest::newRow("duplicar") << "duplicar"
                                   << "&Duplicar" << true << true;
+        QTest::newRow("copias") << "copias"
+                                << "&Cópias de segurança…" << true << false;
         QTest::newRow("portugues") << "portugues"
                                    << "Português" << true << false;
         QTest::newRow("english") << "english"

@@ -2,6 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>ArquivoDeCopia</name>
+    <message>
+        <location filename="../src/copias/arquivodecopia.cpp" line="58"/>
+        <source>A cópia de segurança %1 está danificada: foi alterada ou cortada depois de feita, e não pode ser usada.</source>
+        <translation>The backup %1 is damaged: it was changed or cut short after it was made, and cannot be used.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/arquivodecopia.cpp" line="67"/>
+        <source>Não foi possível abrir o arquivo %1.</source>
+        <translation>Could not open the file %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/arquivodecopia.cpp" line="81"/>
+        <source>O arquivo %1 não é uma cópia de segurança do Tabelora.</source>
+        <translation>The file %1 is not a Tabelora backup.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/arquivodecopia.cpp" line="260"/>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/arquivodecopia.cpp" line="263"/>
+        <source>Não foi possível ler o arquivo %1.</source>
+        <translation>Could not read the file %1.</translation>
+    </message>
+</context>
+<context>
     <name>BancoParticular</name>
     <message>
         <location filename="../src/app/bancoparticular.cpp" line="197"/>
@@ -39,42 +67,42 @@
         <translation>the data folder %1 is incomplete: it has files, but not the mysql subfolder. Move it somewhere else (or delete it, if nothing in it is of value) and open the program again, which will prepare a new folder</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="321"/>
+        <location filename="../src/app/bancoparticular.cpp" line="322"/>
         <source>o programa mariadb-install-db não foi encontrado (instale o pacote mariadb-server)</source>
         <translation>the mariadb-install-db program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="341"/>
+        <location filename="../src/app/bancoparticular.cpp" line="342"/>
         <source>a preparação dos dados falhou</source>
         <translation>data preparation failed</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="344"/>
+        <location filename="../src/app/bancoparticular.cpp" line="345"/>
         <source>a pasta %1 não pode ser criada</source>
         <translation>the folder %1 cannot be created</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="352"/>
+        <location filename="../src/app/bancoparticular.cpp" line="353"/>
         <source>o programa mariadbd não foi encontrado (instale o pacote mariadb-server)</source>
         <translation>the mariadbd program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="354"/>
+        <location filename="../src/app/bancoparticular.cpp" line="355"/>
         <source>a pasta de dados %1 não existe</source>
         <translation>the data folder %1 does not exist</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="360"/>
+        <location filename="../src/app/bancoparticular.cpp" line="361"/>
         <source>a pasta %1 não pode ser reservada ao usuário</source>
         <translation>the folder %1 cannot be reserved for the user</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="384"/>
+        <location filename="../src/app/bancoparticular.cpp" line="385"/>
         <source>o programa %1 não pôde ser executado</source>
         <translation>the program %1 could not be run</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="391"/>
+        <location filename="../src/app/bancoparticular.cpp" line="392"/>
         <source>o servidor parou ao iniciar</source>
         <translation>the server stopped while starting</translation>
     </message>
@@ -261,6 +289,47 @@
         <location filename="../src/data/connection.cpp" line="513"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
+    </message>
+</context>
+<context>
+    <name>CopiaDoBanco</name>
+    <message>
+        <location filename="../src/copias/copiadobanco.cpp" line="163"/>
+        <source>Cancelado. A cópia de segurança não foi feita.</source>
+        <translation>Cancelled. The backup was not made.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/copiadobanco.cpp" line="170"/>
+        <source>A cópia de segurança não foi feita: um cadastro foi alterado enquanto ela era feita. Tente de novo.</source>
+        <translation>The backup was not made: a register was changed while it was being made. Try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/copiadobanco.cpp" line="174"/>
+        <source>A cópia de segurança não foi feita: seu usuário no servidor não pode ler todos os cadastros.</source>
+        <translation>The backup was not made: your user on the server cannot read every register.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/copiadobanco.cpp" line="178"/>
+        <source>A cópia de segurança não foi feita.</source>
+        <translation>The backup was not made.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/copiadobanco.cpp" line="386"/>
+        <source>A cópia de segurança não foi feita: o que foi gravado na pasta %1 não confere com o que foi lido do banco de dados.</source>
+        <translation>The backup was not made: what was written to the folder %1 does not match what was read from the database.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/copiadobanco.cpp" line="443"/>
+        <source>Seu usuário no servidor não pode ler todos os cadastros, e por isso não pode fazer cópias de segurança deles. Peça ao administrador do servidor a permissão SELECT em todo o banco de dados tabelora.</source>
+        <translation>Your user on the server cannot read every register, so it cannot back them up. Ask the server&apos;s administrator for the SELECT privilege on the whole tabelora database.</translation>
+    </message>
+</context>
+<context>
+    <name>CopiarComProgresso</name>
+    <message>
+        <location filename="../src/cadastro/copiacomprogresso.cpp" line="10"/>
+        <source>Fazendo a cópia de segurança…</source>
+        <translation>Making the backup…</translation>
     </message>
 </context>
 <context>
@@ -763,52 +832,66 @@
 <context>
     <name>Inicio</name>
     <message>
-        <location filename="../src/app/inicio.cpp" line="57"/>
+        <location filename="../src/app/inicio.cpp" line="67"/>
         <source>Preparando o banco de dados…</source>
         <translation>Preparing the database…</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="87"/>
+        <location filename="../src/app/inicio.cpp" line="97"/>
         <source>Crie nele o banco de dados tabelora, ou indique outro servidor no arquivo de configurações %1 (seção [banco]).</source>
         <translation>Create the tabelora database on it, or specify another server in the settings file %1 ([banco] section).</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="90"/>
+        <location filename="../src/app/inicio.cpp" line="100"/>
         <source>Indique o usuário, a senha ou outro servidor no arquivo de configurações %1 (seção [banco]).</source>
         <translation>Specify the user, the password or another server in the settings file %1 ([banco] section).</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="94"/>
+        <location filename="../src/app/inicio.cpp" line="104"/>
         <source>O servidor de banco de dados local respondeu, mas recusou a conexão: %1</source>
         <translation>The local database server responded but refused the connection: %1</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="172"/>
+        <location filename="../src/app/inicio.cpp" line="119"/>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="137"/>
+        <source>Este computador ainda não tem cadastros, e há cópias de segurança do Tabelora na pasta %1. A mais recente é de %2, com %3 cadastros e %4 registros.
+
+Restaurar uma cópia de segurança?</source>
+        <translation>This computer has no registers yet, and there are Tabelora backups in the folder %1. The latest is from %2, with %3 registers and %4 records.
+
+Restore a backup?</translation>
+    </message>
+    <message>
+        <location filename="../src/app/inicio.cpp" line="228"/>
         <source>Erro de banco de dados no programa %1.</source>
         <translation>Database error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="176"/>
+        <location filename="../src/app/inicio.cpp" line="232"/>
         <source>Últimas linhas do registro do servidor:</source>
         <translation>Last lines of the server log:</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="180"/>
+        <location filename="../src/app/inicio.cpp" line="236"/>
         <source>Erro no programa %1.</source>
         <translation>Error in program %1.</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="188"/>
+        <location filename="../src/app/inicio.cpp" line="244"/>
         <source>Atenção! O software já está em execução!</source>
         <translation>Attention! The software is already running!</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="189"/>
+        <location filename="../src/app/inicio.cpp" line="245"/>
         <source>Atenção</source>
         <translation>Attention</translation>
     </message>
     <message>
-        <location filename="../src/app/inicio.cpp" line="200"/>
+        <location filename="../src/app/inicio.cpp" line="256"/>
         <source>O arquivo de configurações %1 guarda a senha do banco de dados e podia ser lido por outros usuários deste computador. Agora só o seu usuário pode lê-lo; se alguém mais usa este computador, troque a senha.</source>
         <translation>The settings file %1 holds the database password and could be read by other users of this computer. Now only your user can read it; if anyone else uses this computer, change the password.</translation>
     </message>
@@ -965,6 +1048,39 @@
     </message>
 </context>
 <context>
+    <name>PastaDeCopias</name>
+    <message>
+        <location filename="../src/copias/pastadecopias.cpp" line="69"/>
+        <source>Escolha outra pasta em Gerenciar Cadastros &gt; Cópias de segurança.</source>
+        <translation>Choose another folder in Manage Registers &gt; Backups.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/pastadecopias.cpp" line="73"/>
+        <source>A cópia de segurança não foi feita: a pasta %1 não foi encontrada. Se ela fica num pendrive, num disco externo ou na rede, conecte-o e tente de novo.</source>
+        <translation>The backup was not made: the folder %1 was not found. If it is on a USB stick, an external disk or the network, connect it and try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/pastadecopias.cpp" line="81"/>
+        <source>A cópia de segurança não foi feita: a pasta %1 está cheia, e a cópia não coube nela. Libere espaço nela.</source>
+        <translation>The backup was not made: the folder %1 is full, and the backup did not fit in it. Free some space there.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/pastadecopias.cpp" line="88"/>
+        <source>A cópia de segurança não foi feita: não é possível gravar na pasta %1.</source>
+        <translation>The backup was not made: the folder %1 cannot be written to.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/pastadecopias.cpp" line="96"/>
+        <source>A cópia de segurança não foi feita: não foi possível gravar na pasta %1.</source>
+        <translation>The backup was not made: writing to the folder %1 failed.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/pastadecopias.cpp" line="114"/>
+        <source>A cópia de segurança não foi feita: a pasta %1 está quase cheia. Ela tem %2 MB livres, e a cópia precisa de uns %3 MB. Libere espaço nela, ou escolha outra pasta em Gerenciar Cadastros &gt; Cópias de segurança.</source>
+        <translation>The backup was not made: the folder %1 is almost full. It has %2 MB free, and the backup needs about %3 MB. Free some space there, or choose another folder in Manage Registers &gt; Backups.</translation>
+    </message>
+</context>
+<context>
     <name>Registros</name>
     <message>
         <location filename="../src/data/registros.cpp" line="122"/>
@@ -1078,6 +1194,74 @@
         <location filename="../src/ui/guarda.cpp" line="16"/>
         <source>Ocorreu um erro inesperado</source>
         <translation>An unexpected error occurred</translation>
+    </message>
+</context>
+<context>
+    <name>Restauracao</name>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="95"/>
+        <source>A cópia %1 tem comandos que não são de uma cópia de segurança do Tabelora, e não foi restaurada.</source>
+        <translation>The file %1 holds statements that are not those of a Tabelora backup, and was not restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="102"/>
+        <source>Cancelado. Nenhum cadastro foi alterado.</source>
+        <translation>Cancelled. No register was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="134"/>
+        <source>Outra restauração está sendo feita neste servidor agora. Tente de novo quando ela terminar.</source>
+        <translation>Another restore is running on this server now. Try again when it has finished.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="181"/>
+        <source>A cópia %1 não tem o cadastro %2.</source>
+        <translation>The backup %1 does not hold the register %2.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="184"/>
+        <source>O nome %1 não pode ser dado a um cadastro restaurado.</source>
+        <translation>The name %1 cannot be given to a restored register.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="205"/>
+        <source>A restauração não foi feita, e nenhum cadastro mudou: antes de substituir um cadastro, é feita uma cópia do estado atual, e ela falhou.</source>
+        <translation>The restore was not made, and no register changed: before a register is replaced, a backup of the current state is made, and it failed.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="242"/>
+        <source>Este servidor de banco de dados não aceita o histórico dos cadastros de volta: ele precisa ser um MariaDB 10.11 ou mais novo.</source>
+        <translation>This database server does not take the registers&apos; history back: it must be MariaDB 10.11 or newer.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="256"/>
+        <source>Não foi possível abrir o arquivo %1.</source>
+        <translation>Could not open the file %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="265"/>
+        <source>A cópia de segurança %1 está danificada: foi alterada ou cortada depois de feita, e não pode ser usada.</source>
+        <translation>The backup %1 is damaged: it was changed or cut short after it was made, and cannot be used.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="324"/>
+        <source>Não foi possível saber se a restauração foi concluída: o banco de dados parou de responder no último passo. Abra o programa de novo e confira os cadastros; nenhum ficou pela metade.</source>
+        <translation>Whether the restore was completed cannot be known: the database stopped answering at the last step. Open the program again and check the registers; none was left half restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="363"/>
+        <source>Um dos cadastros está aberto por outro usuário. Tente de novo quando ele o fechar.</source>
+        <translation>One of the registers is open by another user. Try again when they close it.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="366"/>
+        <source>A restauração não foi feita, e nenhum cadastro mudou.</source>
+        <translation>The restore was not made, and no register changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/copias/restauracao.cpp" line="401"/>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
     </message>
 </context>
 <context>
@@ -1435,6 +1619,144 @@
         <location filename="../src/records/tfrmcadastros.cpp" line="990"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmCopias</name>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="35"/>
+        <source>Feita por você</source>
+        <translation>Made by you</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="37"/>
+        <source>Antes de uma restauração</source>
+        <translation>Before a restore</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="41"/>
+        <source>Automática</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="56"/>
+        <source>Cópias de segurança</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="64"/>
+        <source>&amp;Escolher pasta…</source>
+        <translation>&amp;Choose folder…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="70"/>
+        <source>Fazer cópias &amp;automaticamente (ao sair do programa e uma vez por dia)</source>
+        <translation>Make backups &amp;automatically (when the program ends and once a day)</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="77"/>
+        <source>Das cópias automáticas ficam a última de cada um dos últimos 7 dias, de cada uma das últimas 4 semanas e de cada um dos últimos 12 meses.</source>
+        <translation>Of the automatic backups, the last one of each of the last 7 days, of each of the last 4 weeks and of each of the last 12 months is kept.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="79"/>
+        <source>Num servidor da rede, as cópias costumam ficar a cargo do administrador dele. Ligue as cópias automáticas se quiser ter também as suas.</source>
+        <translation>On a network server, backups are usually its administrator&apos;s task. Turn automatic backups on if you want your own as well.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="85"/>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="85"/>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="85"/>
+        <source>Tamanho</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="85"/>
+        <source>Cadastros</source>
+        <translation>Registers</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="85"/>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="94"/>
+        <source>Fazer uma &amp;cópia agora</source>
+        <translation>&amp;Back up now</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="95"/>
+        <source>&amp;Restaurar…</source>
+        <translation>&amp;Restore…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="97"/>
+        <source>Restaurar de &amp;outro arquivo…</source>
+        <translation>Restore from an&amp;other file…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="98"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="148"/>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="161"/>
+        <source>Pasta: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="196"/>
+        <source>Pasta das cópias de segurança</source>
+        <translation>Backup folder</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="221"/>
+        <source>Cópia de segurança feita: %1</source>
+        <translation>Backup made: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="239"/>
+        <source>Restaurar uma cópia de segurança</source>
+        <translation>Restore a backup</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="240"/>
+        <source>Cópias de segurança do Tabelora (*.sql.gz);;Todos os arquivos (*)</source>
+        <translation>Tabelora backups (*.sql.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="249"/>
+        <source>Conferindo a cópia de segurança…</source>
+        <translation>Checking the backup…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="268"/>
+        <source>Restaurando a cópia de segurança…</source>
+        <translation>Restoring the backup…</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="274"/>
+        <source>Cópia restaurada: %1 cadastros, com %2 registros.</source>
+        <translation>Backup restored: %1 registers, with %2 records.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcopias.cpp" line="279"/>
+        <source>O que foi substituído está na cópia %1.</source>
+        <translation>What was replaced is in the backup %1.</translation>
     </message>
 </context>
 <context>
@@ -1834,92 +2156,194 @@
 <context>
     <name>TFrmPrincipal</name>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="103"/>
-        <location filename="../src/app/tfrmprincipal.cpp" line="220"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="104"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="225"/>
         <source>Tabelora - Orvalen</source>
         <translation>Tabelora - Orvalen</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="104"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="105"/>
         <source>Seus cadastros (duplo clique para abrir)</source>
         <translation>Your registers (double-click to open)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="102"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="103"/>
         <source>Versão BETA</source>
         <translation>BETA Version</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="105"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="106"/>
         <source>&amp;Gerenciar Cadastros</source>
         <translation>&amp;Manage Registers</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="106"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="107"/>
         <source>&amp;Novo</source>
         <translation>&amp;New</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="107"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="108"/>
         <source>&amp;Excluir</source>
         <translation>&amp;Delete</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="108"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="109"/>
         <source>&amp;Abrir</source>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="109"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
         <source>Editar</source>
         <translation>Edit</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
         <source>&amp;Duplicar</source>
         <translation>D&amp;uplicate</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="112"/>
+        <source>&amp;Cópias de segurança…</source>
+        <translation>&amp;Backups…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
         <source>Idioma/Language</source>
         <translation>Idioma/Language</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="114"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
         <source>&amp;Ajuda</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="115"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="117"/>
         <source>S&amp;obre</source>
         <translation>&amp;About</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
         <source>&amp;Suporte</source>
         <translation>&amp;Support</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="117"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="119"/>
         <source>Uso em &amp;Rede</source>
         <translation>&amp;Network Use</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="120"/>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="221"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="226"/>
         <source> - Compilação de </source>
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="346"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="359"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmRestaurar</name>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="26"/>
+        <source>Restaurar uma cópia de segurança</source>
+        <translation>Restore a backup</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="33"/>
+        <source>Cópia de %1, com %2 cadastros e %3 registros. Marque os cadastros a restaurar.</source>
+        <translation>Backup of %1, with %2 registers and %3 records. Tick the registers to restore.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="41"/>
+        <source>Cadastro</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="41"/>
+        <source>Registros na cópia</source>
+        <translation>Records in the backup</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="41"/>
+        <source>Agora</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="42"/>
+        <source>Restaurar como</source>
+        <translation>Restore as</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="42"/>
+        <source>Outro nome</source>
+        <translation>Other name</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="60"/>
+        <source> (e %1 versões no histórico)</source>
+        <translation> (and %1 versions in the history)</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="63"/>
+        <source>%1 registros</source>
+        <translation>%1 records</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="64"/>
+        <source>não existe</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="69"/>
+        <source>Cadastro novo</source>
+        <translation>New register</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="74"/>
+        <source>Substituir</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="74"/>
+        <source>Restaurar com outro nome</source>
+        <translation>Restore under another name</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="83"/>
+        <source>%1 da cópia</source>
+        <translation>%1 from backup</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="92"/>
+        <source>&amp;Restaurar</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="93"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="131"/>
+        <source>Marque ao menos um cadastro para restaurar.</source>
+        <translation>Tick at least one register to restore.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmrestaurar.cpp" line="143"/>
+        <source>Os cadastros %1 serão substituídos pelos da cópia, com todos os seus registros. Antes, uma cópia de segurança do estado atual será feita na pasta %2.
+
+Restaurar?</source>
+        <translation>The registers %1 will be replaced by those of the backup, with all their records. First, a backup of the current state will be made in the folder %2.
+
+Restore?</translation>
     </message>
 </context>
 <context>

@@ -290,6 +290,7 @@ ConnectionSettings BancoParticular::iniciar(const std::function<void(bool)>& pre
             if (primeiraVez)
                 prepararDados();
             iniciarServidor();
+            preparadoAgora_ = primeiraVez;
         } catch (...) {
             if (primeiraVez && preparando)
                 preparando(false);

@@ -65,6 +65,8 @@ public:
     void parar();
 
     bool iniciadoAqui() const { return pid_ > 0; }
+    // The data folder was made by this start: the database was new, and empty.
+    bool preparadoAgora() const { return preparadoAgora_; }
     QString soquete() const;
     QString dados() const { return pasta_ + QStringLiteral("/mariadb"); }
     QString registro() const { return pasta_ + QStringLiteral("/mariadb.log"); }
@@ -93,6 +95,7 @@ private:
     QString pastaDeExecucao_;
     std::unique_ptr<InstanceGuard> trava_;
     qint64 pid_ = 0;
+    bool preparadoAgora_ = false;
     // Where the log stood when a program of the server was first started by this object;
     // negative before that.
     qint64 inicioDoRegistro_ = -1;

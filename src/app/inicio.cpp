@@ -3,19 +3,28 @@
 #include "bancoparticular.h"
 #include "codigosdoservidor.h"
 #include "cofredesenhas.h"
+#include "copiasautomaticas.h"
 #include "dberror.h"
 #include "dialogodeconflito.h"
 #include "espera.h"
 #include "esperadobanco.h"
+#include "guarda.h"
 #include "instanceguard.h"
+#include "mensagens.h"
+#include "pastadecopias.h"
+#include "relatoriodeerros.h"
+#include "restauracao.h"
 #include "tabeloraapplication.h"
 #include "tdmdados.h"
 #include "tfrmimpressao.h"
 #include "tfrmprincipal.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cerrno>
 #include <memory>
 
@@ -37,6 +46,7 @@ struct ObjetosDaExecucao {
     std::unique_ptr<BancoParticular> banco;  // ends after the connection to it
     EsperaDoBanco espera;                    // where the server is waited for
     std::unique_ptr<TDmDados> dados;
+    std::unique_ptr<CopiasAutomaticas> copias;
     std::unique_ptr<TFrmImpressao> impressao;
 
     ~ObjetosDaExecucao()
@@ -98,6 +108,43 @@ DbError recusaDoServidorPadrao(const DbError& erro)
         {}, erro.serverCode());
 }
 
+// What a restore cut short left beside the cadastros goes before the list shows them. A
+// failure here is no reason not to start.
+void limparRestauracao(ObjetosDaExecucao& objetos)
+{
+    try {
+        aguardarNoBanco(
+            &objetos.espera, objetos.dados->Conexao,
+            [&] { limparRestauracaoInterrompida(objetos.dados->Conexao); },
+            Textos::tr("Cancelado."));
+    } catch (const DbError& erro) {
+        qWarning("%s", qPrintable(textoParaOUsuario(erro)));
+    }
+}
+
+// On a new computer, the program's private database starts empty: when the desktop's
+// documents folder holds copies (brought from the old one), restoring one is offered.
+void oferecerRestauracao(TFrmPrincipal& principal, TDmDados& dados, Mensagens& mensagens)
+{
+    const QList<CopiaNaPasta> copias = PastaDeCopias(PastaDeCopias::padrao()).listar();
+    const auto legivel = std::find_if(copias.cbegin(), copias.cend(),
+                                      [](const CopiaNaPasta& c) { return c.resumo.has_value(); });
+    if (legivel == copias.cend() || !dados.Cadastros.nomes().isEmpty())
+        return;
+    const QLocale local;
+    if (mensagens.dialogo(
+            &principal,
+            Textos::tr("Este computador ainda não tem cadastros, e há cópias de segurança do "
+                       "Tabelora na pasta %1. A mais recente é de %2, com %3 cadastros e %4 "
+                       "registros.\n\nRestaurar uma cópia de segurança?")
+                .arg(QDir::toNativeSeparators(PastaDeCopias::padrao()),
+                     local.toString(legivel->nome.quando, QLocale::ShortFormat),
+                     local.toString(legivel->resumo->tabelas.size()),
+                     local.toString(legivel->resumo->registros())),
+            Mensagens::Tipo::Confirmacao, Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim)
+        principal.mostrarCopias();
+}
+
 void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensagens& mensagens)
 {
     objetos.principal = std::make_unique<TFrmPrincipal>(configuracao.editora, mensagens);
@@ -109,6 +156,15 @@ void criar(ObjetosDaExecucao& objetos, const Configuracao& configuracao, Mensage
     objetos.principal->setTrocaDeServidor([&objetos](const Configuracao& nova) {
         objetos.dados->trocarServidor(servidorDosDados(nova, objetos.banco, &objetos.espera));
     });
+    // "Uso em Rede" may move the program off its private database, or back.
+    const auto particular = [&objetos] {
+        return objetos.banco &&
+               objetos.dados->Conexao.settings().socket == objetos.banco->soquete() &&
+               objetos.dados->Conexao.settings().host.isEmpty();
+    };
+    objetos.principal->setParticular(particular);
+    objetos.copias = std::make_unique<CopiasAutomaticas>(DmDados->Conexao, particular, mensagens);
+    limparRestauracao(objetos);
     objetos.impressao = std::make_unique<TFrmImpressao>(
         DmDados->TblDados, configuracao.editora.site, mensagens, objetos.principal.get());
     FrmImpressao = objetos.impressao.get();
@@ -220,5 +276,12 @@ int executarTabelora(TabeloraApplication& app, const Configuracao& configuracao,
         return 1;
     }
     objetos.principal->show();
-    return app.exec();
+    if (objetos.banco && objetos.banco->preparadoAgora())
+        QTimer::singleShot(0, objetos.principal.get(), [&objetos, &app] {
+            executarGuardado(
+                [&] { oferecerRestauracao(*objetos.principal, *objetos.dados, app.mensagens()); });
+        });
+    const int codigo = app.exec();
+    objetos.copias->aoEncerrar();
+    return codigo;
 }

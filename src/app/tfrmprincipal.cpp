@@ -13,6 +13,7 @@
 #include "tabeloraapplication.h"
 #include "tdmdados.h"
 #include "tfrmcadastros.h"
+#include "tfrmcopias.h"
 #include "tfrmexcluircadastro.h"
 #include "tfrmimpressao.h"
 #include "tfrmnovo.h"
@@ -108,6 +109,7 @@ void TFrmPrincipal::retraduzir()
     abrir->setText(tr("&Abrir"));
     editar->setText(tr("Editar"));
     duplicar->setText(tr("&Duplicar"));
+    copias->setText(tr("&Cópias de segurança…"));
     menuidioma->setTitle(tr("Idioma/Language"));
     portugues->setText(QStringLiteral("Português"));  // each language in its own words
     english->setText(QStringLiteral("English"));
@@ -168,6 +170,9 @@ void TFrmPrincipal::criarMenu()
     abrir = nomeado(menucadastros->addAction(QString()), "abrir");
     editar = nomeado(menucadastros->addAction(QString()), "editar");
     duplicar = nomeado(menucadastros->addAction(QString()), "duplicar");
+    menucadastros->addSeparator();
+    copias = nomeado(menucadastros->addAction(QString()), "copias");
+    connect(copias, &QAction::triggered, this, guardado(this, &TFrmPrincipal::mostrarCopias));
     connect(novo, &QAction::triggered, this, guardado(this, &TFrmPrincipal::novoClick));
     connect(excluir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::excluirClick));
     connect(abrir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::ListBox1DblClick));
@@ -332,6 +337,14 @@ void TFrmPrincipal::excluirClick()
     TFrmExcluirCadastro exclusao(
         *dados_, mensagens_, [this] { ListarCadastros(ListBox1); }, this);
     exclusao.exec();
+}
+
+void TFrmPrincipal::mostrarCopias()
+{
+    TFrmCopias janela(
+        *dados_, particular_ && particular_(), mensagens_, [this] { ListarCadastros(ListBox1); },
+        this);
+    janela.exec();
 }
 
 void TFrmPrincipal::sobreClick()

@@ -26,6 +26,11 @@ public:
 
     // The data module is created after the window; the window uses it once it is shown.
     void setDados(TDmDados* dados) { dados_ = dados; }
+    // Whether the program works on its private database now: its copies are then made on their
+    // own unless the user turns them off.
+    void setParticular(std::function<bool()> particular) { particular_ = std::move(particular); }
+    // "Cópias de segurança…": the copies' window, its list and restores.
+    void mostrarCopias();
     // How "Uso em Rede" moves the program to another database.
     void setTrocaDeServidor(std::function<void(const Configuracao&)> trocar)
     {
@@ -63,6 +68,7 @@ public:
     QAction* abrir;
     QAction* editar;
     QAction* duplicar;
+    QAction* copias;
     QMenu* menuidioma;
     QAction* portugues;
     QAction* english;
@@ -105,6 +111,7 @@ private:
     Mensagens& mensagens_;
     TDmDados* dados_ = nullptr;
     std::function<void(const Configuracao&)> trocaDeServidor_;
+    std::function<bool()> particular_;
     bool mostrada_ = false;
     bool legendaCompleta_ = false;
 };

@@ -38,6 +38,10 @@ constexpr unsigned kRegistroGrandeDemais = 1118;
 constexpr unsigned kTabelaInexistente = 1146;
 constexpr unsigned kFalhaNoCommit = 1180;
 constexpr unsigned kVariavelDesconhecida = 1193;
+constexpr unsigned kSemPermissao = 1142;  // the user may not run this statement on the table
+// A table's structure changed after the transaction's snapshot was taken: the table cannot be
+// read as it was then.
+constexpr unsigned kDefinicaoMudou = 1412;
 constexpr unsigned kTravaEsgotada =
     1205;  // a lock (of a row, or of a table's structure) waited for too long
 constexpr unsigned kConflitoDeCertificacao = 1213;  // a deadlock, or a cluster's crossed write

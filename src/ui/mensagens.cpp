@@ -168,3 +168,9 @@ QString MensagensNaTela::arquivoParaLer(QWidget* dono, const QString& titulo, co
 {
     return QFileDialog::getOpenFileName(dono, titulo, {}, filtro);
 }
+
+QString MensagensNaTela::pastaParaEscolher(QWidget* dono, const QString& titulo,
+                                           const QString& inicial)
+{
+    return QFileDialog::getExistingDirectory(dono, titulo, inicial);
+}

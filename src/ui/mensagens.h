@@ -36,6 +36,9 @@ public:
     virtual QString arquivoParaGravar(QWidget* dono, const QString& titulo, const QString& sugerido,
                                       const QString& filtro, const QString& sufixo) = 0;
     virtual QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) = 0;
+    // A folder, starting at `inicial`; empty when the user gave up.
+    virtual QString pastaParaEscolher(QWidget* dono, const QString& titulo,
+                                      const QString& inicial) = 0;
 
     // Where a file the user chose to write goes: the name itself, or, when the name is a
     // symbolic link, its target once the user agreed to it; nothing when the user did not, or
@@ -62,4 +65,6 @@ public:
     QString arquivoParaGravar(QWidget* dono, const QString& titulo, const QString& sugerido,
                               const QString& filtro, const QString& sufixo) override;
     QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) override;
+    QString pastaParaEscolher(QWidget* dono, const QString& titulo,
+                              const QString& inicial) override;
 };

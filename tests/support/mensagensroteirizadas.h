@@ -40,13 +40,17 @@ public:
         return respostas.isEmpty() ? botaoPadrao(botoes) : respostas.takeFirst();
     }
 
-    // The files the user picks in turn; none left: the user gives up.
+    // The files and folders the user picks in turn; none left: the user gives up.
     QString arquivoParaGravar(QWidget*, const QString&, const QString&, const QString&,
                               const QString&) override
     {
         return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
     }
     QString arquivoParaLer(QWidget*, const QString&, const QString&) override
+    {
+        return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
+    }
+    QString pastaParaEscolher(QWidget*, const QString&, const QString&) override
     {
         return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
     }
