@@ -1,6 +1,9 @@
 // Measures the field types Brazilian offices keep against the five plain types of the same
 // values, in the same run. Prints:
 //   types_open seconds baseline_seconds ratio     (opening ROWS records of every new type)
+//   types_open_same_columns seconds baseline_seconds ratio
+//                                                 (the same, against the same columns without the
+//                                                  types' markers: the program's own part)
 //   types_import seconds baseline_seconds ratio   (100,000 lines of CPF, money and dates,
 //                                                  against LOAD DATA of the same file)
 //   types_memory bytes_per_wire_byte baseline ratio  (the records held, per byte sent)
@@ -75,24 +78,32 @@ const char* const kColunasAntigas[] = {
     "DECIMAL(15,2)", "DECIMAL(9,4)", "INT(11)",      "VARCHAR(255)", "VARCHAR(255)",
     "VARCHAR(255)",  "VARCHAR(255)", "VARCHAR(255)", "VARCHAR(255)", "VARCHAR(255)"};
 
-// The table of every new type as the designer makes it, or (`novos` false) of the plain types.
-void criar(Connection& conexao, const QString& tabela, bool novos, int linhas)
+// How a table of the benchmark is made.
+enum class Colunas {
+    Novas,      // every new type, as the designer makes them
+    Antigas,    // the plain types
+    SemMarcas,  // the new types' column types, without their markers: read as another tool's
+};
+
+void criar(Connection& conexao, const QString& tabela, Colunas colunas, int linhas)
 {
     QList<CampoNovo> campos;
-    QStringList nomes, valores, antigas;
+    QStringList nomes, valores, declaradas;
     for (int i = 0; i < 10; ++i) {
         campos.append({QStringLiteral("C%1").arg(i), kNovos[i]});
         nomes.append(QStringLiteral("C%1").arg(i));
         valores.append(QLatin1String(kValores[i]));
-        antigas.append(nomes.back() + QLatin1Char(' ') + QLatin1String(kColunasAntigas[i]));
+        declaradas.append(
+            nomes.back() + QLatin1Char(' ') +
+            (colunas == Colunas::Antigas ? QLatin1String(kColunasAntigas[i]) : TipoSql(kNovos[i])));
     }
     conexao.execute(QStringLiteral("DROP TABLE IF EXISTS ") + quoteIdentifier(tabela));
-    if (novos)
+    if (colunas == Colunas::Novas)
         CriarTabela(conexao, tabela, campos);
     else
         conexao.execute(QStringLiteral("CREATE TABLE %1 (`index` BIGINT AUTO_INCREMENT PRIMARY "
                                        "KEY, %2) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4")
-                            .arg(quoteIdentifier(tabela), antigas.join(QStringLiteral(", "))));
+                            .arg(quoteIdentifier(tabela), declaradas.join(QStringLiteral(", "))));
     conexao.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM seq_1_to_%4")
                         .arg(quoteIdentifier(tabela), nomes.join(u','), valores.join(u','))
                         .arg(linhas));
@@ -123,24 +134,25 @@ std::pair<double, double> abrir(Connection& conexao, const QString& tabela)
     return {tempo, memoria / double(bytesNoFio(conexao, tabela))};
 }
 
-// The median of openings of the two tables in turns, after one of each that warms the server.
+// The median of openings of the tables in turns, after one of each that warms the server.
 void medirAbertura(Connection& conexao)
 {
-    abrir(conexao, QStringLiteral("Antigos"));
-    abrir(conexao, QStringLiteral("Novos"));
-    std::vector<double> novos, antigos;
-    double memoriaNovos = 0, memoriaAntigos = 0;
-    for (int i = 0; i < 5; ++i) {
-        double tempo = 0;
-        std::tie(tempo, memoriaAntigos) = abrir(conexao, QStringLiteral("Antigos"));
-        antigos.push_back(tempo);
-        std::tie(tempo, memoriaNovos) = abrir(conexao, QStringLiteral("Novos"));
-        novos.push_back(tempo);
-    }
-    std::sort(novos.begin(), novos.end());
-    std::sort(antigos.begin(), antigos.end());
-    linha("types_open", novos[2], antigos[2]);
-    linha("types_memory", memoriaNovos, memoriaAntigos);
+    const QString tabelas[] = {QStringLiteral("Novos"), QStringLiteral("Antigos"),
+                               QStringLiteral("SemMarcas")};
+    std::vector<double> tempos[3];
+    double memoria[3] = {};
+    for (int volta = 0; volta < 6; ++volta)
+        for (int t = 0; t < 3; ++t) {
+            double tempo = 0;
+            std::tie(tempo, memoria[t]) = abrir(conexao, tabelas[t]);
+            if (volta > 0)
+                tempos[t].push_back(tempo);
+        }
+    for (std::vector<double>& t : tempos)
+        std::sort(t.begin(), t.end());
+    linha("types_open", tempos[0][2], tempos[1][2]);
+    linha("types_open_same_columns", tempos[0][2], tempos[2][2]);
+    linha("types_memory", memoria[0], memoria[1]);
 }
 
 bool cliente(const ConnectionSettings& banco, const QString& comando)
@@ -236,10 +248,11 @@ int main(int argc, char** argv)
     Connection conexao(banco);
     conexao.open();
     std::fprintf(stderr, "Criando %d registros de cada tipo...\n", linhas);
-    criar(conexao, QStringLiteral("Novos"), true, linhas);
-    criar(conexao, QStringLiteral("Antigos"), false, linhas);
+    criar(conexao, QStringLiteral("Novos"), Colunas::Novas, linhas);
+    criar(conexao, QStringLiteral("Antigos"), Colunas::Antigas, linhas);
+    criar(conexao, QStringLiteral("SemMarcas"), Colunas::SemMarcas, linhas);
     medirAbertura(conexao);
     medirImportacao(conexao, banco);
-    conexao.execute(QStringLiteral("DROP TABLE Novos, Antigos, Pedidos, Carga"));
+    conexao.execute(QStringLiteral("DROP TABLE Novos, Antigos, SemMarcas, Pedidos, Carga"));
     return 0;
 }
