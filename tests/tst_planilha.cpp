@@ -259,6 +259,19 @@ private Q_SLOTS:
         QTest::newRow("horas") << ";" << QStringList{"08:30", "17:45:10"} << "Hora/Time";
         QTest::newRow("misturado") << ";" << QStringList{"abc", "1"} << "Texto/Text";
         QTest::newRow("vazia") << ";" << QStringList{""} << "Texto/Text";
+        QTest::newRow("reais") << ";" << QStringList{"R$ 59,80", "R$ 1.234,00"} << "Moeda/Currency";
+        QTest::newRow("percentuais") << ";" << QStringList{"12,5%", "3 %"} << "Percentual/Percent";
+        QTest::newRow("cpfs") << ";" << QStringList{"529.982.247-25", "11144477735"} << "CPF";
+        QTest::newRow("cpf inválido é texto")
+            << ";" << QStringList{"529.982.247-25", "529.982.247-24"} << "Texto/Text";
+        QTest::newRow("cnpj") << ";" << QStringList{"12.ABC.345/01DE-35"} << "CNPJ";
+        QTest::newRow("ceps") << ";" << QStringList{"01310-100", "20040-002"} << "CEP";
+        QTest::newRow("telefones")
+            << ";" << QStringList{"(11) 98765-4321", "(21) 3456-7890"} << "Telefone/Phone";
+        QTest::newRow("e-mails") << ";" << QStringList{"a@b.com.br", "c@d.com"} << "E-mail";
+        QTest::newRow("sim e não") << ";" << QStringList{"Sim", "não", "S"} << "Sim/Não/Yes/No";
+        QTest::newRow("zeros e uns são números")
+            << ";" << QStringList{"0", "1"} << "Número Inteiro/Integer";
     }
     void tipoProposto()
     {

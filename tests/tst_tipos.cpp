@@ -19,13 +19,8 @@ using T = TipoDeCampo;
 
 Campo campoDo(TipoDeCampo tipo)
 {
-    const TipoDaColuna coluna =
-        tipoDaColuna(TipoSql(tipo), QLatin1String(descricaoDoTipo(tipo).marcador));
-    Campo campo;
+    Campo campo = campoDoDesigner(tipo);
     campo.nome = QStringLiteral("Campo");
-    campo.tipo = coluna.tipo;
-    campo.tamanho = coluna.tamanho;
-    campo.casasDecimais = coluna.casasDecimais;
     campo.mascara = QLatin1String(descricaoDoTipo(tipo).mascara);
     if (tipo == T::Lista)
         campo.opcoes = {QStringLiteral("Aberto"), QStringLiteral("Pago")};

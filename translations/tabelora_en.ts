@@ -118,27 +118,27 @@
 <context>
     <name>Campo</name>
     <message>
-        <location filename="../src/data/campo.cpp" line="153"/>
+        <location filename="../src/data/campo.cpp" line="160"/>
         <source>%1 não é um número inteiro.</source>
         <translation>%1 is not a whole number.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="157"/>
+        <location filename="../src/data/campo.cpp" line="164"/>
         <source>o número %1 está fora do limite (de %2 a %3).</source>
         <translation>the number %1 is out of range (%2 to %3).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="168"/>
+        <location filename="../src/data/campo.cpp" line="175"/>
         <source>%1 não é um número: use a vírgula antes dos centavos e o ponto só entre os milhares, como em 1.234,56.</source>
         <translation>%1 is not a number: use a comma before the cents and a period only between thousands, as in 1.234,56.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="172"/>
+        <location filename="../src/data/campo.cpp" line="179"/>
         <source>%1 não é um número.</source>
         <translation>%1 is not a number.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="179"/>
+        <location filename="../src/data/campo.cpp" line="186"/>
         <source>aceita no máximo %n casa(s) decimal(is).</source>
         <translation>
             <numerusform>takes at most %n decimal place.</numerusform>
@@ -146,54 +146,54 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="182"/>
+        <location filename="../src/data/campo.cpp" line="189"/>
         <source>o número %1 é grande demais.</source>
         <translation>the number %1 is too large.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="199"/>
+        <location filename="../src/data/campo.cpp" line="206"/>
         <source>%1 não é um valor em reais.</source>
         <translation>%1 is not an amount in reais.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="214"/>
-        <location filename="../src/data/campo.cpp" line="422"/>
+        <location filename="../src/data/campo.cpp" line="221"/>
+        <location filename="../src/data/campo.cpp" line="429"/>
         <source>Sim</source>
         <translation>Yes</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="216"/>
-        <location filename="../src/data/campo.cpp" line="424"/>
+        <location filename="../src/data/campo.cpp" line="223"/>
+        <location filename="../src/data/campo.cpp" line="431"/>
         <source>Não</source>
         <translation>No</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="218"/>
+        <location filename="../src/data/campo.cpp" line="225"/>
         <source>%1 não é Sim nem Não.</source>
         <translation>%1 is neither Yes nor No.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="230"/>
+        <location filename="../src/data/campo.cpp" line="237"/>
         <source>%1 não é uma das opções (%2).</source>
         <translation>%1 is not one of the options (%2).</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="240"/>
+        <location filename="../src/data/campo.cpp" line="247"/>
         <source>o texto é longo demais: cabem 65.535 letras sem acento, menos quando há acentos.</source>
         <translation>the text is too long: it holds 65,535 letters without accents, fewer with accents.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="267"/>
+        <location filename="../src/data/campo.cpp" line="274"/>
         <source>%1 não é uma data válida.</source>
         <translation>%1 is not a valid date.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="288"/>
+        <location filename="../src/data/campo.cpp" line="295"/>
         <source>%1 não é uma hora válida.</source>
         <translation>%1 is not a valid time.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="295"/>
+        <location filename="../src/data/campo.cpp" line="302"/>
         <source>aceita no máximo %n caractere(s).</source>
         <translation>
             <numerusform>takes at most %n character.</numerusform>
@@ -201,12 +201,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="315"/>
+        <location filename="../src/data/campo.cpp" line="322"/>
         <source>Valor inválido no campo %1: %2</source>
         <translation>Invalid value in the field %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="343"/>
+        <location filename="../src/data/campo.cpp" line="350"/>
         <source>O campo %1 é obrigatório: preencha-o.</source>
         <translation>The field %1 is required: fill it in.</translation>
     </message>

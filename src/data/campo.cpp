@@ -25,6 +25,13 @@ QString nomeDigitadoDe(const QString& marcado, const QString& nome)
                : QString();
 }
 
+Campo campoDoDesigner(TipoDeCampo tipo)
+{
+    return campoDaColuna(
+        {}, TipoSql(tipo),
+        comentarioDoMarcador({QLatin1String(descricaoDoTipo(tipo).marcador), {}, {}}));
+}
+
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado, const QString& comentario)
 {
     const Marcador marcador = lerMarcador(comentario);

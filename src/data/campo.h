@@ -37,6 +37,10 @@ qsizetype caracteres(QStringView texto);
 Campo campoDaColuna(const QString& nome, const QString& tipoDeclarado,
                     const QString& comentario = {});
 
+// A field of the type as the designer makes its column, nameless: its size, places and options
+// none.
+Campo campoDoDesigner(TipoDeCampo tipo);
+
 // The name a marker keeps as typed, when it still stands for the database name `nome`; empty
 // otherwise.
 QString nomeDigitadoDe(const QString& marcado, const QString& nome);

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace planilha {
 
@@ -336,6 +337,54 @@ ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros nu
     return lido;
 }
 
+namespace {
+
+// Whether a value is plainly written as one of the types an office keeps: read by the type's
+// own rule, and in the form that tells it from a plain number or text (an amount with "R$", a
+// percent with "%", a CEP with its hyphen, a phone with its area code in brackets, yes/no as a
+// word).
+bool escritoComo(TipoDeCampo tipo, const QString& texto)
+{
+    static const std::map<TipoDeCampo, Campo> campos = [] {
+        std::map<TipoDeCampo, Campo> feitos;
+        for (const TipoDeCampo t : tiposDoDesigner())
+            if (marcado(t))
+                feitos.emplace(t, campoDoDesigner(t));
+        return feitos;
+    }();
+    const auto forma = [&] {
+        switch (tipo) {
+            case TipoDeCampo::Moeda:
+                return texto.contains(QLatin1String("R$"));
+            case TipoDeCampo::Percentual:
+                return texto.endsWith(u'%');
+            case TipoDeCampo::Cep:
+                return texto.size() == 9 && texto[5] == u'-';
+            case TipoDeCampo::Telefone:
+                return texto.contains(u'(');
+            case TipoDeCampo::SimNao:
+                return texto.front().isLetter();
+            case TipoDeCampo::Cpf:
+            case TipoDeCampo::Cnpj:
+            case TipoDeCampo::Email:
+                return true;
+            default:
+                return false;  // a list or a long text is the user's choice
+        }
+    };
+    return forma() && lerValorDigitado(campos.at(tipo), texto).recusa.isEmpty();
+}
+
+}  // namespace
+
+PalpiteDeTipo::PalpiteDeTipo(Numeros numeros) : numeros_(numeros)
+{
+    for (const TipoDeCampo tipo :
+         {TipoDeCampo::Moeda, TipoDeCampo::Percentual, TipoDeCampo::Cpf, TipoDeCampo::Cnpj,
+          TipoDeCampo::Cep, TipoDeCampo::Telefone, TipoDeCampo::Email, TipoDeCampo::SimNao})
+        marcados_.push_back(tipo);
+}
+
 void PalpiteDeTipo::observar(const QString& valor)
 {
     // No leading zeros: "007" is a code, and would lose its zeros as a number. At most two
@@ -363,6 +412,7 @@ void PalpiteDeTipo::observar(const QString& valor)
         datas_ = false;
     if (horas_ && !cabe(hora, texto))
         horas_ = false;
+    std::erase_if(marcados_, [&](TipoDeCampo tipo) { return !escritoComo(tipo, texto); });
 }
 
 TipoDeCampo PalpiteDeTipo::tipo() const
@@ -377,6 +427,8 @@ TipoDeCampo PalpiteDeTipo::tipo() const
         return TipoDeCampo::Data;
     if (horas_)
         return TipoDeCampo::Hora;
+    if (!marcados_.empty())
+        return marcados_.front();
     return TipoDeCampo::Texto;
 }
 

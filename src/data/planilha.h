@@ -98,7 +98,7 @@ ValorLido lerValorDoArquivo(const Campo& campo, const QString& texto, Numeros nu
 // values say nothing).
 class PalpiteDeTipo {
 public:
-    explicit PalpiteDeTipo(Numeros numeros) : numeros_(numeros) {}
+    explicit PalpiteDeTipo(Numeros numeros);
     void observar(const QString& valor);
     TipoDeCampo tipo() const;
 
@@ -109,6 +109,9 @@ private:
     bool datas_ = true;
     bool horas_ = true;
     bool algum_ = false;
+    // The types an office keeps that every value so far is written as, in the order they are
+    // proposed.
+    std::vector<TipoDeCampo> marcados_;
 };
 
 // The fields a new cadastro would take from a file: the header's names, and for each column the
