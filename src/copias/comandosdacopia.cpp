@@ -2,6 +2,7 @@
 
 #include "identificador.h"
 #include "nomes.h"
+#include "tipodecampo.h"
 
 #include <QSet>
 
@@ -24,26 +25,10 @@ FormaDoValor formaDoValor(const QString& tipo)
         QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"),
         QStringLiteral("int"),     QStringLiteral("bigint"),   QStringLiteral("decimal"),
         QStringLiteral("float"),   QStringLiteral("double"),   QStringLiteral("year")};
-    // The spatial types are bytes too, in the server's own form.
-    static const QSet<QString> bytes = {QStringLiteral("binary"),
-                                        QStringLiteral("varbinary"),
-                                        QStringLiteral("tinyblob"),
-                                        QStringLiteral("blob"),
-                                        QStringLiteral("mediumblob"),
-                                        QStringLiteral("longblob"),
-                                        QStringLiteral("bit"),
-                                        QStringLiteral("geometry"),
-                                        QStringLiteral("point"),
-                                        QStringLiteral("linestring"),
-                                        QStringLiteral("polygon"),
-                                        QStringLiteral("multipoint"),
-                                        QStringLiteral("multilinestring"),
-                                        QStringLiteral("multipolygon"),
-                                        QStringLiteral("geometrycollection")};
     const QString base = tipo.toLower();
     if (numeros.contains(base))
         return FormaDoValor::Numero;
-    return bytes.contains(base) ? FormaDoValor::Bytes : FormaDoValor::Texto;
+    return tipoDeBytes(base) ? FormaDoValor::Bytes : FormaDoValor::Texto;
 }
 
 QString expressaoDeLeitura(const QString& coluna, const QString& tipo)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <array>
 
 namespace {
@@ -94,6 +95,27 @@ TipoDaColuna tipoDeclarado(const QString& tipoDeclarado);
 
 }  // namespace
 
+bool tipoDeBytes(const QString& base)
+{
+    // The spatial types are bytes too, in the server's own form.
+    static const QSet<QString> binarios = {QStringLiteral("binary"),
+                                           QStringLiteral("varbinary"),
+                                           QStringLiteral("tinyblob"),
+                                           QStringLiteral("blob"),
+                                           QStringLiteral("mediumblob"),
+                                           QStringLiteral("longblob"),
+                                           QStringLiteral("bit"),
+                                           QStringLiteral("geometry"),
+                                           QStringLiteral("point"),
+                                           QStringLiteral("linestring"),
+                                           QStringLiteral("polygon"),
+                                           QStringLiteral("multipoint"),
+                                           QStringLiteral("multilinestring"),
+                                           QStringLiteral("multipolygon"),
+                                           QStringLiteral("geometrycollection")};
+    return binarios.contains(base.toLower());
+}
+
 std::optional<TipoDeCampo> tipoDoMarcador(const QString& marcador)
 {
     for (const DescricaoDoTipo& tipo : kTipos)
@@ -135,22 +157,7 @@ TipoDaColuna tipoDeclarado(const QString& tipoDeclarado)
         return {T::Hora, 0, 0};
     if (base == QLatin1String("bigint") && comSinal)
         return {T::Grande, 0, 0};
-    static const QStringList binarios = {QStringLiteral("binary"),
-                                         QStringLiteral("varbinary"),
-                                         QStringLiteral("tinyblob"),
-                                         QStringLiteral("blob"),
-                                         QStringLiteral("mediumblob"),
-                                         QStringLiteral("longblob"),
-                                         QStringLiteral("bit"),
-                                         QStringLiteral("geometry"),
-                                         QStringLiteral("point"),
-                                         QStringLiteral("linestring"),
-                                         QStringLiteral("polygon"),
-                                         QStringLiteral("multipoint"),
-                                         QStringLiteral("multilinestring"),
-                                         QStringLiteral("multipolygon"),
-                                         QStringLiteral("geometrycollection")};
-    if (binarios.contains(base))
+    if (tipoDeBytes(base))
         return {T::Binario, 0, 0};
     return {};
 }

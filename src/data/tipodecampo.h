@@ -97,6 +97,9 @@ struct TipoDaColuna {
     int casasDecimais = 0;
 };
 TipoDaColuna tipoDaColuna(const QString& tipoDeclarado, const QString& marcador = {});
+// Whether a column of the declared type's base name ("blob", "varbinary", "point") holds bytes,
+// not text: binary strings, bit fields and the spatial types.
+bool tipoDeBytes(const QString& base);
 // The type whose marker is `marcador`; none for a word of no type.
 std::optional<TipoDeCampo> tipoDoMarcador(const QString& marcador);
 // A type told apart by a marker alone.
