@@ -651,6 +651,12 @@ int main(int argc, char** argv)
     };
     const double ordenarNome = ordenar(QStringLiteral("Nome"));
     linha("sort_text", ordenarNome, baseTexto);
+    // What a user would otherwise wait for: the server sorting the same column.
+    const double baseServidor = medianaDe([&] {
+        return cronometrar(
+            [&] { simples.ler(QStringLiteral("SELECT `index` FROM Bench ORDER BY Nome")); });
+    });
+    linha("sort_text_server", ordenarNome, baseServidor);
     const double baseData = medianaDe([&] {
         return cronometrar([&] {
             std::vector<uint32_t> ordem(datas.size());
