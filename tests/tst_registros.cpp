@@ -6,6 +6,7 @@
 #include "figura.h"
 #include "mensagensroteirizadas.h"
 #include "navegadorderegistros.h"
+#include "seguirdigitacao.h"
 #include "tabledataset.h"
 #include "tfrmcadastros.h"
 #include "tfrmimportar.h"
@@ -26,6 +27,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -462,6 +464,73 @@ private Q_SLOTS:
         clicar(janela->Image8);
         QCOMPARE(mensagens.caixas.size(), 1);
         QCOMPARE(mensagens.caixas[0].texto, QStringLiteral("Informe todos os campos da pesquisa"));
+    }
+
+    // The records follow what is typed once the keys pause, with no box for a value not yet
+    // whole; Enter searches at once, and typing the text away shows every record again.
+    void pesquisaAoDigitar()
+    {
+        auto* seguir = janela->findChild<SeguirDigitacao*>();
+        QVERIFY(seguir);
+        QSignalSpy pedidos(seguir, &SeguirDigitacao::pedido);
+        escolherPesquisa(QStringLiteral("Nome/Texto"));
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("ana"));
+        QTRY_COMPARE(chavesVisiveis(), (QList<int>{1, 2}));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(janela->MaskEdit1, Qt::Key_Backspace);
+        QTRY_COMPARE(dados().recordCount(), 5);
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("zzz"));
+        QTest::keyClick(janela->MaskEdit1, Qt::Key_Return);
+        QCOMPARE(dados().recordCount(), 0);
+
+        clicar(janela->Image9);
+        escolherPesquisa(QStringLiteral("Nascimento/Data"));
+        pedidos.clear();
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("2512"));
+        QTRY_COMPARE(pedidos.size(), 1);
+        QCOMPARE(dados().recordCount(), 5);
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("2014"));
+        QTRY_COMPARE(chavesVisiveis(), (QList<int>{1, 5}));
+        QCOMPARE(mensagens.caixas.size(), 0);
+    }
+
+    // Keys typed faster than the searches answer: an answer that comes after a newer text was
+    // typed is dropped, whatever order the answers arrive in.
+    void digitacaoDescartaRespostasVelhas()
+    {
+        SeguirDigitacao seguir(nullptr, 1);
+        QList<QPair<QString, uint64_t>> pedidos;
+        connect(&seguir, &SeguirDigitacao::pedido, this, [&](const QString& texto, uint64_t vez) {
+            pedidos.append({texto, vez});
+        });
+        QString mostrado;
+        const auto responder = [&](int i) {
+            if (seguir.atual(pedidos[i].second))
+                mostrado = pedidos[i].first;
+        };
+        seguir.digitado(QStringLiteral("a"));
+        seguir.digitado(QStringLiteral("an"));
+        QTRY_COMPARE(pedidos.size(), 1);  // the keys before a pause make one request
+        QCOMPARE(pedidos[0].first, QStringLiteral("an"));
+        seguir.digitado(QStringLiteral("ana"));
+        responder(0);  // "an" answers after "ana" was typed
+        QCOMPARE(mostrado, QString());
+        QTRY_COMPARE(pedidos.size(), 2);
+        seguir.digitado(QStringLiteral("anab"));
+        QTRY_COMPARE(pedidos.size(), 3);
+        responder(2);
+        responder(1);  // "ana" answers after "anab"
+        QCOMPARE(mostrado, QStringLiteral("anab"));
+        seguir.agora(QStringLiteral("anabe"));
+        QCOMPARE(pedidos.size(), 4);
+        responder(2);
+        QCOMPARE(mostrado, QStringLiteral("anab"));
+        responder(3);
+        QCOMPARE(mostrado, QStringLiteral("anabe"));
+        seguir.esquecer();  // the text put aside: no answer is shown
+        mostrado.clear();
+        responder(3);
+        QCOMPARE(mostrado, QString());
     }
 
     // A field named with "/" is searched as any other: the list's entries name their fields
@@ -996,7 +1065,7 @@ private:
         for (const QChar c : texto)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     }
-    void pesquisar(const QString& entrada, const QString& valor)
+    void escolherPesquisa(const QString& entrada)
     {
         mensagens.caixas.clear();
         const int i = janela->ComboBox1->findText(entrada);
@@ -1004,6 +1073,10 @@ private:
         if (i >= 0)
             Q_EMIT janela->ComboBox1->activated(i);
         janela->MaskEdit1->clear();
+    }
+    void pesquisar(const QString& entrada, const QString& valor)
+    {
+        escolherPesquisa(entrada);
         QTest::keyClicks(janela->MaskEdit1, valor);
         clicar(janela->Image8);
     }

@@ -20,6 +20,7 @@
 #include "navegadorderegistros.h"
 #include "nomeado.h"
 #include "nomes.h"
+#include "paineldepesquisa.h"
 #include "planilha.h"
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
@@ -75,11 +76,6 @@ QFont fonte(const QStringList& familias)
     f.setPixelSize(11);
     return f;
 }
-
-// Any error in the search's own steps is told in one sentence, with the reason when known.
-struct PesquisaIncorreta {
-    QString motivo;
-};
 
 QString numero(int n)
 {
@@ -394,12 +390,9 @@ void TFrmCadastros::criarPesquisa()
     Image9 = figura("Image9", {}, QStringLiteral("limpar"), 72, {}, PnPesquisa, {696, 16});
     Label7->setBuddy(ComboBox1);
     Label8->setBuddy(MaskEdit1);
-    connect(ComboBox1, &QComboBox::activated, this,
-            guardado(this, &TFrmCadastros::ComboBox1Change));
-    connect(MaskEdit1, &QLineEdit::returnPressed, this,
-            guardado(this, &TFrmCadastros::Image8Click));
-    connect(Image8, &Figura::clicked, this, guardado(this, &TFrmCadastros::Image8Click));
-    connect(Image9, &Figura::clicked, this, guardado(this, &TFrmCadastros::Image9Click));
+    new PainelDePesquisa(
+        TblDados, mensagens_, this, {ComboBox1, MaskEdit1, Image8, Image9},
+        [this] { return camposMostrados(); }, [this] { mostrarSituacao(); });
 }
 
 void TFrmCadastros::criarAtalhos()
@@ -919,81 +912,4 @@ void TFrmCadastros::ComboBox2Change(int)
     const int coluna = TblDados.fieldIndex(campo);
     DBGrid1->horizontalHeader()->setSortIndicatorShown(coluna >= 0);
     DBGrid1->horizontalHeader()->setSortIndicator(coluna, Qt::AscendingOrder);
-}
-
-// ---- search ---------------------------------------------------------------------------------
-
-void TFrmCadastros::ComboBox1Change(int)
-{
-    const QVariant campo = ComboBox1->currentData();
-    const bool umCampo = campo.isValid() && campo.toInt() < TblDados.fieldCount();
-    const char* mascara =
-        umCampo ? descricaoDoTipo(TblDados.field(campo.toInt()).tipo).mascaraDaPesquisa : nullptr;
-    MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QLatin1String(mascara)));
-}
-
-bool TFrmCadastros::pesquisadoPorTrecho(TipoDeCampo tipo)
-{
-    // Texts and documents by a part of them; a list, like numbers, dates and times, by the
-    // value it stands for.
-    return tipo == TipoDeCampo::Texto || tipo == TipoDeCampo::TextoLongo ||
-           documentos::ehDocumento(tipo);
-}
-
-void TFrmCadastros::pesquisarPorValor(int campo, const QString& digitado)
-{
-    // Read as the field reads what is typed into it: the box keeps what the user typed, and
-    // the search looks for the value it stands for ("1.234,56" finds 1234.56).
-    const ValorLido lido = lerValorDigitado(TblDados.field(campo), digitado);
-    if (!lido.recusa.isEmpty() || !lido.valor)
-        throw PesquisaIncorreta{lido.recusa};
-    TblDados.setPesquisaPorValor(campo, *lido.valor);
-}
-
-void TFrmCadastros::Image8Click()
-{
-    const bool todos = ComboBox1->currentIndex() == 0;
-    if (ComboBox1->currentText().isEmpty() || MaskEdit1->text().isEmpty()) {
-        mensagens_.mensagem(this, tr("Informe todos os campos da pesquisa"));
-        return;
-    }
-    // A pending change is saved (or dropped) first, with its own message when that fails.
-    TblDados.concluirEdicao();
-
-    const CursorOcupado ocupado;
-    const int campo = todos ? -1 : ComboBox1->currentData().toInt();
-    const QString valor = MaskEdit1->text();
-    try {
-        if (!todos && (campo < 0 || campo >= TblDados.fieldCount()))
-            throw PesquisaIncorreta();
-        TblDados.setFilterCaseInsensitive(true);
-        TblDados.setFiltered(false);
-        if (todos || pesquisadoPorTrecho(TblDados.field(campo).tipo)) {
-            // Searched in the records held, as the server's LIKE would find them.
-            const std::vector<int> campos = todos ? camposMostrados() : std::vector<int>{campo};
-            if (campos.empty())
-                throw PesquisaIncorreta();
-            TblDados.setPesquisa(campos, valor);
-        } else
-            pesquisarPorValor(campo, valor);
-        TblDados.setFiltered(true);
-        mostrarSituacao();
-    } catch (const PesquisaIncorreta& incorreta) {
-        relatarPesquisaIncorreta(incorreta.motivo);
-    } catch (...) {
-        relatarPesquisaIncorreta({});
-    }
-}
-
-void TFrmCadastros::relatarPesquisaIncorreta(const QString& motivo)
-{
-    const QString texto = tr("Parâmetros incorretos.  Reveja os dados informados na pesquisa");
-    mensagens_.mensagem(this, motivo.isEmpty() ? texto : texto + QLatin1Char('\n') + motivo);
-}
-
-void TFrmCadastros::Image9Click()
-{
-    ComboBox1->setCurrentIndex(-1);
-    MaskEdit1->clear();
-    TblDados.setFiltered(false);
 }

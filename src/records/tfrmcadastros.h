@@ -154,14 +154,6 @@ private:
     void BtnExportarClick();
     void BtnImportarClick();
     void ComboBox2Change(int indice);
-    void ComboBox1Change(int indice);
-    void Image8Click();
-    // Shows the records where the field of the search list's entry holds what the user typed.
-    // Whether a field of the type is searched for a part of its text, or for a value.
-    static bool pesquisadoPorTrecho(TipoDeCampo tipo);
-    void pesquisarPorValor(int campo, const QString& digitado);
-    void relatarPesquisaIncorreta(const QString& motivo);
-    void Image9Click();
 
     TableDataset& TblDados;
     Connection& conexao_;
