@@ -286,6 +286,8 @@ void TFrmPrincipal::abrirCadastroAtual(const QString& planilha)
                 FrmImpressao->exec();
         },
         this);
+    const QListWidgetItem* item = itemDoCadastro(ListBox1, CadastroAtual);
+    editor.mostrarNome(item ? item->text() : CadastroAtual);
     if (!planilha.isEmpty())
         QMetaObject::invokeMethod(
             &editor,

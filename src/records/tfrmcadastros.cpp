@@ -1,5 +1,6 @@
 #include "tfrmcadastros.h"
 
+#include "arranjodoformulario.h"
 #include "cadastroatual.h"
 #include "caixadecampo.h"
 #include "configuracao.h"
@@ -24,6 +25,7 @@
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
+#include "tamanhodajanela.h"
 #include "tfrmimportar.h"
 
 #include <QAction>
@@ -105,9 +107,9 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     carregarFiguras();
     setObjectName(QStringLiteral("FrmCadastros"));
     devolverFocoAoFechar(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kLargura, kAltura);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    new TamanhoDaJanela(*this, QStringLiteral("registros/tamanho"), {kLargura, kAltura});
     setFont(fonte(
         {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}));
     setAutoFillBackground(true);
@@ -149,6 +151,7 @@ void TFrmCadastros::criarAreaDoRegistro()
     conteudo = nomeado(new QWidget, "conteudo");
     conteudo->setAutoFillBackground(true);
     ScrollBox1->setWidget(conteudo);
+    arranjo_ = new ArranjoDoFormulario(*conteudo, caixas_, kFimDasEdicoes, kLargura, kMenorEdicao);
 
     DBNavigator1 = nomeado(new NavegadorDeRegistros(TblDados, conteudo), "DBNavigator1");
     DBNavigator1->setGeometry(278, 8, 224, 25);
@@ -466,6 +469,7 @@ void TFrmCadastros::FormCreate()
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     conteudo->setMinimumHeight(top);
+    arranjo_->ajustar();
     ajustarColunasDaTabela();
     TblDados.first();
     for (QWidget* caixa : caixas_)
@@ -538,7 +542,7 @@ void TFrmCadastros::setVisible(bool visivel)
 void TFrmCadastros::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (std::exchange(centrada_, true))
+    if (std::exchange(centrada_, true) || isMaximized())
         return;
     if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - frameGeometry().center() + pos());
@@ -733,6 +737,12 @@ void TFrmCadastros::nomearVista()
     legendar(Image10, Label36, *acaoDaVista_);
 }
 
+void TFrmCadastros::mostrarNome(const QString& nome)
+{
+    nome_ = nome;
+    retraduzir();
+}
+
 void TFrmCadastros::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
@@ -742,7 +752,7 @@ void TFrmCadastros::changeEvent(QEvent* event)
 
 void TFrmCadastros::retraduzir()
 {
-    setWindowTitle(tr("Cadastro"));
+    setWindowTitle(nome_.isEmpty() ? tr("Cadastro") : tr("Cadastro — %1").arg(nome_));
     Label10->setText(tr("Ordenar por"));
     Label10->adjustSize();
     for (const Comando& comando : comandos_) {

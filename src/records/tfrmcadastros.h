@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <functional>
 
+class ArranjoDoFormulario;
 class CaixaDeCampo;
 class Connection;
 class Figura;
@@ -94,6 +95,8 @@ public:
     void setVisible(bool visivel) override;
 
     bool emTabela() const;
+    // The cadastro's name as the user typed it, for the window's title.
+    void mostrarNome(const QString& nome);
     // Writes the records shown, in their order, to a spreadsheet file; and reads one into the
     // cadastro, after showing what it would do.
     void exportarPara(const QString& arquivo);
@@ -178,4 +181,6 @@ private:
     };
     std::vector<Comando> comandos_;
     bool centrada_ = false;
+    ArranjoDoFormulario* arranjo_ = nullptr;
+    QString nome_;
 };
