@@ -266,10 +266,11 @@ void TableDataset::insert()
 {
     exigirAberto();
     salvarAntes();
-    // The new record is a blank row, placed before the current one until it is saved.
-    const int posicao = std::max(atual_, 0);
+    // The new record is a blank row at the end, where the table puts a row it receives, so that
+    // the rows above stay where the user saw them.
+    const int posicao = recordCount();
     avisarEmVolta(&TableDataset::registroAInserir, &TableDataset::registroInserido, posicao, [&] {
-        registros_.inserirNova(size_t(posicao), linhaAtual());
+        registros_.inserirNova(size_t(posicao), std::nullopt);
         atual_ = posicao;
         bof_ = eof_ = false;
     });

@@ -83,6 +83,7 @@ public:
     void setFieldText(int campo, const QString& texto);
     bool modified() const { return edicao_.algumaMudanca(); }
 
+    // A blank record at the end of the visible ones, made current.
     void insert();
     void edit();
     void post();
