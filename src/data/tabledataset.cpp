@@ -521,9 +521,26 @@ void TableDataset::setFiltered(bool ligado)
         registros_.filtragem().ligar(ligado);
         return;
     }
-    const Filtragem::Criterio passa = ligado ? registros_.criterioLigado() : Filtragem::Criterio();
+    Filtragem outra = registros_.filtragem();
+    outra.ligar(ligado);
+    const Filtragem::Criterio passa = registros_.criterioCom(outra);
     salvarAntes();
     registros_.filtragem().ligar(ligado);
+    mostrarFiltradas(passa);
+}
+
+void TableDataset::setCondicoes(FiltroDeCondicoes condicoes, QDate hoje)
+{
+    Filtragem outra = registros_.filtragem();
+    outra.condicionar(std::move(condicoes), hoje);
+    if (!isActive()) {
+        registros_.filtragem() = std::move(outra);
+        return;
+    }
+    // A value that cannot be read is refused before anything changes.
+    const Filtragem::Criterio passa = registros_.criterioCom(outra);
+    salvarAntes();
+    registros_.filtragem() = std::move(outra);
     mostrarFiltradas(passa);
 }
 

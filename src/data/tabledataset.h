@@ -103,6 +103,13 @@ public:
     void setFilterCaseInsensitive(bool semCaixa);
     void setFiltered(bool ligado);
     bool filtered() const { return registros_.filtragem().ligada(); }
+    // Shows only the records the conditions pass, besides the filter or search while filtering is
+    // on; dates are counted from `hoje`. A value that cannot be read raises DbError and changes
+    // nothing.
+    void setCondicoes(FiltroDeCondicoes condicoes, QDate hoje = QDate::currentDate());
+    const FiltroDeCondicoes& condicoes() const { return registros_.filtragem().condicoes(); }
+    // Whether records are left out, by the filter, a search or the conditions.
+    bool filtrando() const { return registros_.filtragem().filtrando(); }
     // Shows, while filtering is on, only the records where any of `campos` contains `texto`
     // (PesquisaDeTexto), in place of the filter text; setFilter ends it.
     void setPesquisa(std::vector<int> campos, const QString& texto);
