@@ -3,10 +3,14 @@
 #include "configuracao.h"
 #include "datasetdobanco.h"
 #include "mensagensroteirizadas.h"
+#include "paineldofiltro.h"
 #include "tamanhodajanela.h"
 #include "tfrmcadastros.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
 #include <memory>
@@ -26,6 +30,7 @@ private Q_SLOTS:
     void initTestCase() { app()->setMensagens(mensagens); }
     void init()
     {
+        mensagens = {};
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(console.execute(kPedidos));
         Configuracao::salvarPreferencia(QStringLiteral("registros/tamanho"), {});
@@ -95,7 +100,67 @@ private Q_SLOTS:
         QVERIFY(janela->windowState() & Qt::WindowMaximized);
     }
 
+    // The filter by the keyboard alone: its lines joined by E and OU, applied by Enter, told on
+    // the status line with how many pass; a value the field cannot take is told and changes
+    // nothing; Limpar shows every record again.
+    void filtroPeloTeclado()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Pedidos (Cliente, Valor, Entrega) VALUES ('São Paulo', 1500, "
+            "'2026-03-10'), ('sao paulo', 900, '2026-03-11'), ('Santos', 2000, '2026-03-12'), "
+            "('Campinas', 50, NULL)")));
+        abrir();
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(janela->PnFiltro->isVisible());
+        const auto& linhas = janela->PnFiltro->linhas();
+        QCOMPARE(QApplication::focusWidget(), linhas[0].campo);
+        // Cliente é igual a "SAO PAULO" E Valor > 1.000 OU Cliente começa com "Camp"
+        escolher(linhas[0].operador, QStringLiteral("é igual a"));
+        QTest::keyClicks(linhas[0].valor, QStringLiteral("SAO PAULO"));
+        janela->PnFiltro->BtnCondicao->click();
+        escolher(linhas[1].campo, QStringLiteral("Valor"));
+        escolher(linhas[1].operador, QStringLiteral(">"));
+        QTest::keyClicks(linhas[1].valor, QStringLiteral("1.000"));
+        janela->PnFiltro->BtnCondicao->click();
+        escolher(linhas[2].juncao, QStringLiteral("OU"));
+        escolher(linhas[2].operador, QStringLiteral("começa com"));
+        QTest::keyClicks(linhas[2].valor, QStringLiteral("camp"));
+        QTest::keyClick(linhas[2].valor, Qt::Key_Return);
+        QCOMPARE(dados.recordCount(), 2);
+        QCOMPARE(janela->Situacao->text(),
+                 QStringLiteral("Registro 1 de 2 (filtrados de 4) — Filtro: Cliente é igual a "
+                                "SAO PAULO e Valor > 1.000 ou Cliente começa com camp"));
+
+        linhas[1].valor->setText(QStringLiteral("abc"));
+        QTest::keyClick(linhas[1].valor, Qt::Key_Return);
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY2(mensagens.dialogos[0].texto.contains(QStringLiteral("Valor")),
+                 qPrintable(mensagens.dialogos[0].texto));
+        QCOMPARE(dados.recordCount(), 2);
+
+        QTest::mouseClick(janela->PnFiltro->BtnLimpar, Qt::LeftButton);
+        QCOMPARE(dados.recordCount(), 4);
+        QCOMPARE(janela->Situacao->text(), QStringLiteral("Registro 1 de 4"));
+        QCOMPARE(janela->PnFiltro->linhas().size(), size_t(1));
+    }
+
 private:
+    // Picks an entry of a list by the keyboard: its first letters.
+    static void escolher(QComboBox* lista, const QString& texto)
+    {
+        lista->setFocus();
+        const int i = lista->findText(texto);
+        QVERIFY(i >= 0);
+        while (lista->currentIndex() != i) {
+            const int antes = lista->currentIndex();
+            QTest::keyClick(lista, i > antes ? Qt::Key_Down : Qt::Key_Up);
+            QVERIFY(lista->currentIndex() != antes);
+        }
+    }
+
     void abrir()
     {
         janela.reset();

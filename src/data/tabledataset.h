@@ -108,6 +108,9 @@ public:
     // nothing.
     void setCondicoes(FiltroDeCondicoes condicoes, QDate hoje = QDate::currentDate());
     const FiltroDeCondicoes& condicoes() const { return registros_.filtragem().condicoes(); }
+    // The conditions in words ("Cidade é igual a São Paulo e Valor > 1.000,00"), as the status
+    // line and a printed list's header show them; empty when there are none.
+    QString condicoesEmPalavras() const { return condicoes().emPalavras(registros_.campos()); }
     // Whether records are left out, by the filter, a search or the conditions.
     bool filtrando() const { return registros_.filtragem().filtrando(); }
     // Shows, while filtering is on, only the records where any of `campos` contains `texto`

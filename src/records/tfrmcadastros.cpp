@@ -21,6 +21,7 @@
 #include "navegadorderegistros.h"
 #include "nomeado.h"
 #include "nomes.h"
+#include "paineldofiltro.h"
 #include "planilha.h"
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
@@ -132,6 +133,9 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     layout->addWidget(Vistas, 1);
     layout->addWidget(StatusBar1);
     layout->addWidget(PnPesquisa);
+    PnFiltro = new PainelDoFiltro(TblDados, mensagens_, this);
+    PnFiltro->hide();
+    layout->addWidget(PnFiltro);
     criarAtalhos();
 
     retraduzir();
@@ -413,6 +417,11 @@ void TFrmCadastros::criarAtalhos()
     };
     atalho(QKeySequence(Qt::Key_PageUp), [this] { TblDados.prior(); });
     atalho(QKeySequence(Qt::Key_PageDown), [this] { TblDados.next(); });
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] {
+        PnFiltro->setVisible(!PnFiltro->isVisible());
+        if (PnFiltro->isVisible())
+            PnFiltro->focar();
+    });
 }
 
 void TFrmCadastros::definirOrdemDoTab()
@@ -440,7 +449,9 @@ void TFrmCadastros::FormCreate()
     TblDados.setFilter({});
     TblDados.setFilterCaseInsensitive(false);
     TblDados.setSortedFields({});
+    TblDados.setCondicoes({});
     TblDados.open();
+    PnFiltro->prepararCampos();
 
     ComboBox1->clear();
     ComboBox2->clear();
@@ -609,7 +620,7 @@ void TFrmCadastros::mostrarSituacao()
                 texto = tr("Nenhum registro encontrado");
                 break;
             }
-            texto = TblDados.filtered()
+            texto = TblDados.filtrando()
                         ? tr("Registro %1 de %2 (filtrados de %3)")
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()),
                                    numero(totalDeRegistros()))
@@ -617,7 +628,10 @@ void TFrmCadastros::mostrarSituacao()
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()));
             break;
     }
+    if (const QString filtro = TblDados.condicoesEmPalavras(); !filtro.isEmpty())
+        texto += tr(" — Filtro: %1").arg(filtro);
     Situacao->setText(texto);
+    Situacao->setToolTip(texto);  // a long filter is cut at the window's edge
 }
 
 // ---- toolbar --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ class Figura;
 class Mensagens;
 class QAction;
 class NavegadorDeRegistros;
+class PainelDoFiltro;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -59,6 +60,7 @@ public:
     QStatusBar* StatusBar1;
     QLabel* Situacao;
     QGroupBox* PnPesquisa;
+    PainelDoFiltro* PnFiltro;  // Ctrl+Shift+F
 
     NavegadorDeRegistros* DBNavigator1;
     QLabel* Label10;
