@@ -637,13 +637,13 @@ private Q_SLOTS:
         QCOMPARE(situacao(), QStringLiteral("Novo registro"));
         QTest::keyClicks(caixa("Idade"), QStringLiteral("30"));
         clicar(janela->Image1);
-        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 3 (filtrados de 1.206)"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 3 de 3 (filtrados de 1.206)"));
         mensagens.respostas = {Mensagens::Sim};
         clicar(janela->Image3);
-        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 2 (filtrados de 1.205)"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 2 de 2 (filtrados de 1.205)"));
         VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Clientes (Idade) VALUES (1)")));
         clicar(janela->Image4);
-        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 2 (filtrados de 1.206)"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 2 de 2 (filtrados de 1.206)"));
         pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("77"));
         QCOMPARE(situacao(), QStringLiteral("Nenhum registro encontrado"));
         clicar(janela->Image9);
@@ -845,7 +845,7 @@ private Q_SLOTS:
             QPoint(janela->DBGrid1->horizontalHeader()->sectionViewportPosition(5) + 5, 5));
         QCOMPARE(janela->ComboBox2->currentText(), QStringLiteral("Idade"));
         QCOMPARE(chavesVisiveis(),
-                 (QList<int>{6, 4, 2, 1, 5, 3}));  // the new one where it was made
+                 (QList<int>{4, 6, 2, 1, 5, 3}));  // the new one at the end, where it was made
 
         // The view chosen is the one the next editor opens in; the form comes back with Ctrl+T.
         abrir(QStringLiteral("Clientes"));

@@ -1,5 +1,6 @@
 #include "tfrmcadastros.h"
 
+#include "arranjodoformulario.h"
 #include "cadastroatual.h"
 #include "caixadecampo.h"
 #include "configuracao.h"
@@ -21,10 +22,12 @@
 #include "nomeado.h"
 #include "nomes.h"
 #include "paineldepesquisa.h"
+#include "paineldofiltro.h"
 #include "planilha.h"
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
+#include "tamanhodajanela.h"
 #include "tfrmimportar.h"
 
 #include <QAction>
@@ -101,9 +104,9 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     carregarFiguras();
     setObjectName(QStringLiteral("FrmCadastros"));
     devolverFocoAoFechar(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kLargura, kAltura);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    new TamanhoDaJanela(*this, QStringLiteral("registros/tamanho"), {kLargura, kAltura});
     setFont(fonte(
         {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}));
     setAutoFillBackground(true);
@@ -126,6 +129,9 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     layout->addWidget(Vistas, 1);
     layout->addWidget(StatusBar1);
     layout->addWidget(PnPesquisa);
+    PnFiltro = new PainelDoFiltro(TblDados, mensagens_, this);
+    PnFiltro->hide();
+    layout->addWidget(PnFiltro);
     criarAtalhos();
 
     retraduzir();
@@ -145,6 +151,7 @@ void TFrmCadastros::criarAreaDoRegistro()
     conteudo = nomeado(new QWidget, "conteudo");
     conteudo->setAutoFillBackground(true);
     ScrollBox1->setWidget(conteudo);
+    arranjo_ = new ArranjoDoFormulario(*conteudo, caixas_, kFimDasEdicoes, kLargura, kMenorEdicao);
 
     DBNavigator1 = nomeado(new NavegadorDeRegistros(TblDados, conteudo), "DBNavigator1");
     DBNavigator1->setGeometry(278, 8, 224, 25);
@@ -403,6 +410,11 @@ void TFrmCadastros::criarAtalhos()
     };
     atalho(QKeySequence(Qt::Key_PageUp), [this] { TblDados.prior(); });
     atalho(QKeySequence(Qt::Key_PageDown), [this] { TblDados.next(); });
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] {
+        PnFiltro->setVisible(!PnFiltro->isVisible());
+        if (PnFiltro->isVisible())
+            PnFiltro->focar();
+    });
 }
 
 void TFrmCadastros::definirOrdemDoTab()
@@ -430,7 +442,9 @@ void TFrmCadastros::FormCreate()
     TblDados.setFilter({});
     TblDados.setFilterCaseInsensitive(false);
     TblDados.setSortedFields({});
+    TblDados.setCondicoes({});
     TblDados.open();
+    PnFiltro->prepararCampos();
 
     ComboBox1->clear();
     ComboBox2->clear();
@@ -459,6 +473,7 @@ void TFrmCadastros::FormCreate()
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     conteudo->setMinimumHeight(top);
+    arranjo_->ajustar();
     ajustarColunasDaTabela();
     TblDados.first();
     for (QWidget* caixa : caixas_)
@@ -531,7 +546,7 @@ void TFrmCadastros::setVisible(bool visivel)
 void TFrmCadastros::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (std::exchange(centrada_, true))
+    if (std::exchange(centrada_, true) || isMaximized())
         return;
     if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - frameGeometry().center() + pos());
@@ -598,7 +613,7 @@ void TFrmCadastros::mostrarSituacao()
                 texto = tr("Nenhum registro encontrado");
                 break;
             }
-            texto = TblDados.filtered()
+            texto = TblDados.filtrando()
                         ? tr("Registro %1 de %2 (filtrados de %3)")
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()),
                                    numero(totalDeRegistros()))
@@ -606,7 +621,10 @@ void TFrmCadastros::mostrarSituacao()
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()));
             break;
     }
+    if (const QString filtro = TblDados.condicoesEmPalavras(); !filtro.isEmpty())
+        texto += tr(" — Filtro: %1").arg(filtro);
     Situacao->setText(texto);
+    Situacao->setToolTip(texto);  // a long filter is cut at the window's edge
 }
 
 // ---- toolbar --------------------------------------------------------------------------------
@@ -726,6 +744,12 @@ void TFrmCadastros::nomearVista()
     legendar(Image10, Label36, *acaoDaVista_);
 }
 
+void TFrmCadastros::mostrarNome(const QString& nome)
+{
+    nome_ = nome;
+    retraduzir();
+}
+
 void TFrmCadastros::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
@@ -735,7 +759,7 @@ void TFrmCadastros::changeEvent(QEvent* event)
 
 void TFrmCadastros::retraduzir()
 {
-    setWindowTitle(tr("Cadastro"));
+    setWindowTitle(nome_.isEmpty() ? tr("Cadastro") : tr("Cadastro — %1").arg(nome_));
     Label10->setText(tr("Ordenar por"));
     Label10->adjustSize();
     for (const Comando& comando : comandos_) {
