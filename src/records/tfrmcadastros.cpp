@@ -20,7 +20,7 @@
 #include "navegadorderegistros.h"
 #include "nomeado.h"
 #include "nomes.h"
-#include "planilha.h"
+#include "planilhaaberta.h"
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
@@ -866,8 +866,8 @@ void TFrmCadastros::exportarPara(const QString& arquivo)
 
 void TFrmCadastros::BtnImportarClick()
 {
-    const QString arquivo = mensagens_.arquivoParaLer(
-        this, tr("Importar planilha"), tr("Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)"));
+    const QString arquivo =
+        mensagens_.arquivoParaLer(this, tr("Importar planilha"), PlanilhaAberta::filtro());
     if (!arquivo.isEmpty())
         importarDe(arquivo);
 }
@@ -881,7 +881,7 @@ void TFrmCadastros::importarDe(const QString& arquivo)
         mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
-    std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
+    std::optional<QByteArray> bytes = PlanilhaAberta::ler(this, mensagens_, arquivo);
     if (!bytes)
         return;
     std::vector<Campo> campos;

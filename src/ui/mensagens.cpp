@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -173,4 +174,14 @@ QString MensagensNaTela::pastaParaEscolher(QWidget* dono, const QString& titulo,
                                            const QString& inicial)
 {
     return QFileDialog::getExistingDirectory(dono, titulo, inicial);
+}
+
+std::optional<int> MensagensNaTela::escolha(QWidget* dono, const QString& titulo,
+                                            const QString& texto, const QStringList& opcoes)
+{
+    bool ok = false;
+    const QString escolhida = QInputDialog::getItem(dono, titulo, texto, opcoes, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(opcoes.indexOf(escolhida));
 }
