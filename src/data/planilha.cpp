@@ -394,7 +394,8 @@ void PalpiteDeTipo::observar(const QString& valor)
         QStringLiteral(R"(^[+-]?(0|[1-9][0-9]{0,2}(\.[0-9]{3})+|[1-9][0-9]*)(,[0-9]{1,2})?$)"));
     static const QRegularExpression comPonto(
         QStringLiteral(R"(^[+-]?(0|[1-9][0-9]*)(\.[0-9]{1,2})?$)"));
-    static const QRegularExpression data(QStringLiteral(R"(^[0-9]{2}/[0-9]{2}/[0-9]{4}$)"));
+    static const QRegularExpression data(
+        QStringLiteral(R"(^[0-9]{2}/[0-9]{2}/([0-9]{2}|[0-9]{4})$)"));
     static const QRegularExpression hora(QStringLiteral(R"(^[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?$)"));
     const QRegularExpression& decimal = numeros_ == Numeros::ComPonto ? comPonto : brasileiro;
     const QString texto = valor.trimmed();
