@@ -1,4 +1,6 @@
 #include "bancodeteste.h"
+#include "datasetdobanco.h"
+#include "exportacaodeplanilha.h"
 #include "importacao.h"
 #include "importar.h"
 #include "mensagensroteirizadas.h"
@@ -11,9 +13,11 @@
 #include <quazipfile.h>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -82,6 +86,65 @@ QByteArray xlsx(const QList<std::pair<QString, QByteArray>>& folhas, bool de1904
     partes.append({QStringLiteral("xl/workbook.xml"), livro + "</sheets></workbook>"});
     partes.append({QStringLiteral("xl/_rels/workbook.xml.rels"), rels + "</Relationships>"});
     return zip(partes);
+}
+
+// Every cell of an OpenDocument spreadsheet's first sheet as "type value", one row a line, as
+// the file declares them: what a spreadsheet program sees, not how it shows it.
+QStringList celulasDoOds(const QByteArray& ods)
+{
+    QBuffer buffer;
+    buffer.setData(ods);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(QStringLiteral("content.xml")))
+        return {QStringLiteral("sem content.xml")};
+    QuaZipFile conteudo(&zip);
+    conteudo.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&conteudo);
+    QStringList linhas;
+    QStringList celulas;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("table"))
+            break;
+        if (xml.isEndElement() && xml.name() == QLatin1String("table-row")) {
+            while (!celulas.isEmpty() && celulas.back().isEmpty())
+                celulas.removeLast();
+            if (!celulas.isEmpty())
+                linhas.append(celulas.join(QStringLiteral(" | ")));
+            celulas.clear();
+        }
+        if (!xml.isStartElement() || xml.name() != QLatin1String("table-cell"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString tipo = a.value(QStringLiteral("office:value-type")).toString();
+        QString valor;
+        for (const char* nome :
+             {"office:value", "office:date-value", "office:time-value", "office:boolean-value"})
+            if (a.hasAttribute(QLatin1String(nome)))
+                valor = a.value(QLatin1String(nome)).toString();
+        QStringList paragrafos;
+        for (int nivel = 1; nivel > 0 && !xml.atEnd();) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("p"))
+                paragrafos.append(QString());
+            else if (xml.isStartElement() && xml.name() == QLatin1String("s"))
+                paragrafos.back() += QString(
+                    std::max(1, xml.attributes().value(QStringLiteral("text:c")).toInt()), u' ');
+            else if (xml.isCharacters() && !paragrafos.isEmpty())
+                paragrafos.back() += xml.text();
+            if (xml.isStartElement())
+                ++nivel;
+            else if (xml.isEndElement())
+                --nivel;
+        }
+        if (tipo == QLatin1String("string"))
+            valor = paragrafos.join(u'\n');
+        const int vezes =
+            std::max(1, a.value(QStringLiteral("table:number-columns-repeated")).toInt());
+        for (int i = 0; i < std::min(vezes, 64); ++i)
+            celulas.append(tipo.isEmpty() ? QString() : tipo + u' ' + valor);
+    }
+    return linhas;
 }
 
 // A sheet's lines, or why it was refused.
@@ -380,10 +443,76 @@ private Q_SLOTS:
                                       "=Bruno|-5.00|1900-01-01|00:00:00|0|NULL"}));
     }
 
+    // Our workbooks, opened by LibreOffice Calc and saved again by it, have every cell's type and
+    // value as the record holds it: numbers, amounts and percents as numbers, dates and times as
+    // such, yes/no as booleans, texts (a document as shown, a long text with its line breaks, a
+    // text that looks like a formula) as texts, and the header the names as typed.
+    void exportadaLidaPeloCalc_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::newRow("xlsx") << QStringLiteral("xlsx");
+        QTest::newRow("ods") << QStringLiteral("ods");
+    }
+    void exportadaLidaPeloCalc()
+    {
+        QFETCH(QString, formato);
+        const auto marca = [](const char* tipo) {
+            return QStringLiteral("COMMENT 'tabelora:{\"tipo\":\"%1\"}'").arg(QLatin1String(tipo));
+        };
+        VERIFICA_BD(console.execute(
+            QStringLiteral(
+                "CREATE TABLE Fichas (`index` BIGINT NOT NULL AUTO_INCREMENT PRIMARY "
+                "KEY, Nome_Completo VARCHAR(255) COMMENT 'tabelora:{\"nome\":\"Nome Completo\"}', "
+                "Saldo DECIMAL(18,2), Preco DECIMAL(15,2) %1, Taxa DECIMAL(9,4) %2, "
+                "Nascimento DATE, Chegada TIME, Ativo TINYINT(1) %3, Obs TEXT %4, "
+                "Cpf CHAR(11) %5, Idade INT) ENGINE=InnoDB")
+                .arg(marca("moeda"), marca("percentual"), marca("simnao"), marca("textolongo"),
+                     marca("cpf"))));
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Fichas (Nome_Completo, Saldo, Preco, Taxa, Nascimento, Chegada, Ativo, "
+            "Obs, Cpf, "
+            "Idade) VALUES ('=Ana  e  Bia', -1234.5, 1234.56, 0.125, '2014-12-25', '10:30:05', 1, "
+            "'linha 1\\nlinha 2', '12345678909', -7),"
+            "(NULL, 9999999999999999.99, NULL, NULL, '1900-01-01', '00:00:00', 0, NULL, NULL, "
+            "NULL)")));
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Fichas"));
+        VERIFICA_BD(dados.open());
+        const QString arquivo = pasta_.filePath(QStringLiteral("nosso.") + formato);
+        std::atomic<qint64> feitos = 0;
+        const Exportacao::Desfecho desfecho =
+            ExportacaoDePlanilha::exportar(dados, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, arquivo,
+                                           QStringLiteral("Fichas"), feitos, false);
+        QCOMPARE(desfecho.erro, QString());
+        QCOMPARE(feitos, qint64(2));
+        // Read back by the import, they are the records again.
+        const Lido lido = ler(lerArquivo(arquivo));
+        QCOMPARE(lido.recusa, QString());
+        QCOMPARE(lido.texto,
+                 "Nome Completo;Saldo;Preco;Taxa;Nascimento;Chegada;Ativo;Obs;Cpf;Idade\n"
+                 "'=Ana  e  Bia;-1234,5;1234,56;12,5%;25/12/2014;10:30:05;Sim;\"linha 1\nlinha "
+                 "2\";123.456.789-09;-7\n"
+                 ";9.999.999.999.999.999,99;;;01/01/1900;00:00:00;Não;;;\n");
+        const QStringList celulas =
+            celulasDoOds(convertidoPeloCalc(arquivo, QStringLiteral("ods")));
+        QCOMPARE(celulas,
+                 QStringList(
+                     {"string Nome Completo | string Saldo | string Preco | string Taxa | "
+                      "string Nascimento | string Chegada | string Ativo | string Obs | "
+                      "string Cpf | string Idade",
+                      "string =Ana  e  Bia | float -1234.5 | currency 1234.56 | percentage 0.125 | "
+                      "date 2014-12-25 | time PT10H30M05S | boolean true | string linha 1\nlinha "
+                      "2 | string 123.456.789-09 | float -7",
+                      // Before March 1900 the formats count days apart: .xlsx has a text.
+                      " | string 9.999.999.999.999.999,99 |  |  | " +
+                          QString(formato == QLatin1String("xlsx") ? "string 01/01/1900"
+                                                                   : "date 1900-01-01") +
+                          " | time PT00H00M00S | boolean false"}));
+    }
+
 private:
-    // A file that LibreOffice Calc made from `fods` (a flat OpenDocument sheet), saved as
-    // `formato`; the test is skipped where Calc is not installed.
-    QByteArray feitoPeloCalc(const QByteArray& fods, const QString& formato)
+    // `arquivo` opened by LibreOffice Calc and saved again as `formato`.
+    QByteArray convertidoPeloCalc(const QString& arquivo, const QString& formato)
     {
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
@@ -393,19 +522,28 @@ private:
                 __FILE__, __LINE__);
         if (soffice.isEmpty())
             return {};
-        QFile entrada(pasta_.filePath(QStringLiteral("planilha.fods")));
-        entrada.open(QIODevice::WriteOnly);
-        entrada.write(fods);
-        entrada.close();
+        QTemporaryDir saida;
         QProcess calc;
         // A profile of its own, so that runs side by side do not share one, as root or not.
         calc.start(soffice, {QStringLiteral("-env:UserInstallation=file://") +
                                  pasta_.filePath(QStringLiteral("perfil")),
                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), formato,
-                             QStringLiteral("--outdir"), pasta_.path(), entrada.fileName()});
+                             QStringLiteral("--outdir"), saida.path(), arquivo});
         if (!calc.waitForFinished(180000) || calc.exitCode() != 0)
             qWarning("soffice: %s", calc.readAllStandardError().constData());
-        return lerArquivo(pasta_.filePath(QStringLiteral("planilha.") + formato));
+        return lerArquivo(saida.filePath(QFileInfo(arquivo).completeBaseName() + u'.' + formato));
+    }
+
+    // A file that LibreOffice Calc made from `fods` (a flat OpenDocument sheet), saved as
+    // `formato`; the test is skipped where Calc is not installed.
+    QByteArray feitoPeloCalc(const QByteArray& fods, const QString& formato)
+    {
+        const QString entrada = pasta_.filePath(QStringLiteral("planilha.fods"));
+        QFile arquivo(entrada);
+        arquivo.open(QIODevice::WriteOnly);
+        arquivo.write(fods);
+        arquivo.close();
+        return convertidoPeloCalc(entrada, formato);
     }
 
     std::vector<Campo> camposDaTabela(const QString& tabela)

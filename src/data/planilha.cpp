@@ -111,9 +111,14 @@ QString textoNoArquivo(const Campo& campo, const QString& guardado)
         return valores::decimalBrasileiro(guardado, false);
     if (numerica(formaDo(campo.tipo)))
         return textoExibido(campo, guardado);
+    return semFormula(textoDoCampo(campo, guardado));
+}
+
+QString textoDoCampo(const Campo& campo, const QString& guardado)
+{
     Campo semMascara = campo;
     semMascara.mascara.clear();
-    return semFormula(textoExibido(semMascara, guardado));
+    return textoExibido(semMascara, guardado);
 }
 
 namespace {

@@ -377,7 +377,8 @@ QByteArray LeituraXlsx::emTexto(int folha, std::atomic<qint64>& lido,
                     : momento(valor.toDouble(), de1904_, doCalc_);
             if (forma == Forma::Percentual)
                 saida.percentual(linha, coluna, valor);
-            else if (!quando && forma != Forma::Numero && valor.toDouble() == 60 && !de1904_ && !doCalc_)
+            else if (!quando && forma != Forma::Numero && valor.toDouble() == 60 && !de1904_ &&
+                     !doCalc_)
                 saida.texto(linha, coluna, QStringLiteral("29/02/1900"));
             else if (!quando)
                 saida.numero(linha, coluna, valor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campo.h"
+#include "planilhasdoeditor.h"
 
 #include <QDialog>
 #include <functional>
@@ -153,6 +154,7 @@ private:
     void Image6Click();
     void BtnExportarClick();
     void BtnImportarClick();
+    PlanilhasDoEditor planilhas();
     void ComboBox2Change(int indice);
     void ComboBox1Change(int indice);
     void Image8Click();

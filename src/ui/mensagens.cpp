@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -160,6 +161,12 @@ QString MensagensNaTela::arquivoParaGravar(QWidget* dono, const QString& titulo,
     // Added before the dialog checks the name, so that replacing "x.csv" is asked about even
     // when the user typed "x".
     dialogo.setDefaultSuffix(sufixo);
+    // A name typed without its ending gets the one of the type chosen in the list.
+    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&](const QString& tipo) {
+        static const QRegularExpression padrao(QStringLiteral(R"(\*\.(\w+))"));
+        if (const QRegularExpressionMatch achado = padrao.match(tipo); achado.hasMatch())
+            dialogo.setDefaultSuffix(achado.captured(1));
+    });
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     return dialogo.selectedFiles().constFirst();
