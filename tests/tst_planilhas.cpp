@@ -329,16 +329,23 @@ private Q_SLOTS:
     // end; a row past it is refused.
     void folhaDoTamanhoMaximo()
     {
-        const auto folha = [](int ultima) {
+        // Thousands of rows first, so that the sheet is read in many pieces as it unpacks.
+        QByteArray linhas;
+        for (int r = 2; r <= 3000; ++r)
+            linhas += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                      "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+        const auto folha = [&](int ultima) {
             return xlsx({{QStringLiteral("F"),
                           "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>"
-                          "N</t></is></c></row><row r=\"" +
-                              QByteArray::number(ultima) + "\"><c r=\"A" +
+                          "N</t></is></c></row>" +
+                              linhas + "<row r=\"" + QByteArray::number(ultima) + "\"><c r=\"A" +
                               QByteArray::number(ultima) + "\"><v>7</v></c></row>"}});
         };
         const Lido lido = ler(folha(1048576));
         QCOMPARE(lido.recusa, QString());
         QCOMPARE(lido.texto.count('\n'), 1048576);
+        QVERIFY(lido.texto.startsWith("N\n2\n3\n"));
+        QVERIFY(lido.texto.contains("\n2999\n3000\n\n"));
         QVERIFY(lido.texto.endsWith("\n\n7\n"));
         QVERIFY(
             ler(folha(1048577)).recusa.startsWith(QStringLiteral("A planilha passa de 1048576")));

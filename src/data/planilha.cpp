@@ -116,6 +116,8 @@ QString textoNoArquivo(const Campo& campo, const QString& guardado)
 
 QString textoDoCampo(const Campo& campo, const QString& guardado)
 {
+    if (campo.mascara.isEmpty())
+        return textoExibido(campo, guardado);  // asked for every value: no copy of the field
     Campo semMascara = campo;
     semMascara.mascara.clear();
     return textoExibido(semMascara, guardado);

@@ -7,17 +7,16 @@ namespace {
 // The significant digits of a decimal text ("-0012.3400" has 4).
 int algarismosSignificativos(QStringView texto)
 {
-    QString so;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            so += c;
-    const qsizetype ponto = texto.indexOf(u'.');
-    while (so.startsWith(u'0'))
-        so.remove(0, 1);
-    if (ponto >= 0)
-        while (so.endsWith(u'0'))
-            so.chop(1);
-    return int(so.size());
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && !(texto[inicio] >= u'1' && texto[inicio] <= u'9'))
+        ++inicio;
+    if (texto.contains(u'.'))
+        while (fim > inicio && (texto[fim - 1] == u'0' || texto[fim - 1] == u'.'))
+            --fim;
+    int algarismos = 0;
+    for (qsizetype i = inicio; i < fim; ++i)
+        algarismos += texto[i].isDigit() ? 1 : 0;
+    return algarismos;
 }
 
 constexpr int kAlgarismosDeUmDouble = 15;
@@ -68,7 +67,12 @@ CelulaDoCampo CelulaDoCampo::de(const Campo& campo, const QString& guardado)
         case Forma::Decimal:
             return numero(Tipo::Numero);
         case Forma::Data:
-            celula.data = QDate::fromString(guardado, QStringLiteral("dd/MM/yyyy"));
+            // dd/mm/yyyy, read by hand: Qt's parser looks up the time zone for every date.
+            if (guardado.size() != 10 || guardado[2] != u'/' || guardado[5] != u'/')
+                return comoTexto();
+            celula.data = QDate(QStringView(guardado).sliced(6, 4).toInt(),
+                                QStringView(guardado).sliced(3, 2).toInt(),
+                                QStringView(guardado).sliced(0, 2).toInt());
             if (!celula.data.isValid())
                 return comoTexto();
             celula.tipo = Tipo::Data;

@@ -24,6 +24,8 @@ protected:
     {
         if (estourou_ || danificada_)
             return -1;
+        if (maximo == 0)
+            return 0;
         const qint64 lidos = arquivo_.read(dados, maximo);
         if (lidos < 0 || (lidos == 0 && !arquivo_.atEnd())) {
             danificada_ = true;

@@ -1,5 +1,7 @@
 #include "escritaxlsx.h"
 
+#include "valores.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <zlib.h>
@@ -39,6 +41,18 @@ QByteArray escapado(const QString& texto)
 // and a text that is such a code kept from being read as one ("_x005F_" is the "_").
 void acrescentarTexto(QByteArray& saida, const QString& texto)
 {
+    // Most texts need nothing of that: they are written as they are.
+    if (std::all_of(texto.begin(), texto.end(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'&' && c != u'<' &&
+                   c != u'>' && c != u'"' && c != u'_';
+        })) {
+        const qsizetype antes = saida.size();
+        saida.resize(antes + texto.size());
+        char* destino = saida.data() + antes;
+        for (const QChar c : texto)
+            *destino++ = char(c.unicode());
+        return;
+    }
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto[i];
         switch (c.unicode()) {
@@ -283,7 +297,15 @@ bool EscritaXlsx::linha(const std::vector<CelulaDoCampo>& celulas)
     ++linha_;
     numeroDaLinha_.setNum(linha_);
     bloco_ += "<row r=\"" + numeroDaLinha_ + "\">";
-    const auto estilo = [](int s) { return QByteArray(" s=\"") + QByteArray::number(s) + '"'; };
+    const auto estilo = [](int s) -> const QByteArray& {
+        static const std::vector<QByteArray> atributos = [] {
+            std::vector<QByteArray> feitos;
+            for (int n = 0; n < 64; ++n)
+                feitos.push_back(" s=\"" + QByteArray::number(n) + '"');
+            return feitos;
+        }();
+        return atributos.at(size_t(s));
+    };
     for (size_t c = 0; c < celulas.size(); ++c) {
         const CelulaDoCampo& celula = celulas[c];
         switch (celula.tipo) {
@@ -304,7 +326,7 @@ bool EscritaXlsx::linha(const std::vector<CelulaDoCampo>& celulas)
             case Tipo::Data:
                 // Before March 1900 the programs count the days differently: a text says it.
                 if (celula.data < QDate(1900, 3, 1))
-                    texto(c, celula.data.toString(QStringLiteral("dd/MM/yyyy")), Normal);
+                    texto(c, valores::textoDaData(int32_t(celula.data.toJulianDay())), Normal);
                 else
                     numero(c, estilo(Data).constData(),
                            QByteArray::number(QDate(1899, 12, 30).daysTo(celula.data)));
@@ -314,7 +336,8 @@ bool EscritaXlsx::linha(const std::vector<CelulaDoCampo>& celulas)
                        QByteArray::number(celula.numero / 86400.0, 'g', 17));
                 break;
             case Tipo::Booleano:
-                numero(c, (estilo(SimNao) + " t=\"b\"").constData(), celula.sim ? "1" : "0");
+                static_assert(SimNao == 7);
+                numero(c, " s=\"7\" t=\"b\"", celula.sim ? "1" : "0");
                 break;
             case Tipo::Texto:
                 if (celula.texto.size() > kMaiorTexto) {

@@ -1,6 +1,7 @@
 #include "folhaemtexto.h"
 
 #include "planilha.h"
+#include "valores.h"
 
 #include <cmath>
 
@@ -47,20 +48,23 @@ void FolhaEmTexto::percentual(int linha, int coluna, QStringView escrito)
 
 void FolhaEmTexto::data(int linha, int coluna, QDate data)
 {
-    celula(linha, coluna, data.toString(QStringLiteral("dd/MM/yyyy")), false);
+    celula(linha, coluna, valores::textoDaData(int32_t(data.toJulianDay())), false);
 }
 
 void FolhaEmTexto::hora(int linha, int coluna, QTime hora)
 {
-    celula(linha, coluna, hora.toString(QStringLiteral("HH:mm:ss")), false);
+    celula(linha, coluna, valores::textoDaHora(hora.msecsSinceStartOfDay() / 1000), false);
 }
 
-void FolhaEmTexto::dataHora(int linha, int coluna, const QDateTime& quando)
+void FolhaEmTexto::dataHora(int linha, int coluna, QDate dia, QTime hora)
 {
-    if (quando.time() == QTime(0, 0))
-        data(linha, coluna, quando.date());
+    if (hora == QTime(0, 0))
+        data(linha, coluna, dia);
     else
-        celula(linha, coluna, quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), false);
+        celula(linha, coluna,
+               valores::textoDaData(int32_t(dia.toJulianDay())) + u' ' +
+                   valores::textoDaHora(hora.msecsSinceStartOfDay() / 1000),
+               false);
 }
 
 void FolhaEmTexto::booleano(int linha, int coluna, bool valor)

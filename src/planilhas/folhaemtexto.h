@@ -40,7 +40,7 @@ public:
     void percentual(int linha, int coluna, QStringView escrito);  // the fraction: "0.125"
     void data(int linha, int coluna, QDate data);
     void hora(int linha, int coluna, QTime hora);
-    void dataHora(int linha, int coluna, const QDateTime& quando);
+    void dataHora(int linha, int coluna, QDate data, QTime hora);
     void booleano(int linha, int coluna, bool valor);
     void texto(int linha, int coluna, const QString& texto);
 

@@ -193,7 +193,7 @@ QByteArray LeituraOds::emTexto(int folha, std::atomic<qint64>& lido,
                         if (dia.isValid())
                             saida.data(linha, col, dia);
                         else if (quando.isValid())
-                            saida.dataHora(linha, col, quando);
+                            saida.dataHora(linha, col, quando.date(), quando.time());
                         else
                             saida.texto(linha, col, c.valor);
                     } else if (c.tipo == QLatin1String("time")) {

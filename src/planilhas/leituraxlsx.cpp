@@ -129,7 +129,7 @@ void posicao(QStringView referencia, int& coluna, int& linha)
 // though it never was (29 February 1900) and for one before the system's start. `semDiaFalso`:
 // the workbook counts from 30 December 1899 straight through, without that day, as LibreOffice
 // Calc writes them.
-std::optional<QDateTime> momento(double dias, bool de1904, bool semDiaFalso)
+std::optional<std::pair<QDate, QTime>> momento(double dias, bool de1904, bool semDiaFalso)
 {
     if (!std::isfinite(dias) || dias < 0 || dias > 2958466)
         return std::nullopt;
@@ -145,7 +145,7 @@ std::optional<QDateTime> momento(double dias, bool de1904, bool semDiaFalso)
         return std::nullopt;
     else
         data = QDate(1899, 12, dia < 60 ? 31 : 30).addDays(dia);
-    return QDateTime(data, QTime(0, 0).addSecs(int(segundos)));
+    return std::pair{data, QTime(0, 0).addSecs(int(segundos))};
 }
 
 }  // namespace
@@ -320,12 +320,14 @@ QByteArray LeituraXlsx::emTexto(int folha, std::atomic<qint64>& lido,
         if (xml.name() != QLatin1String("c"))
             continue;
         int c = -1, l = -1;
-        posicao(atributo(xml, QLatin1String("r")), c, l);
+        const QXmlStreamAttributes atributos = xml.attributes();  // once for the cell
+        const QString referencia = atributos.value(QLatin1String("r")).toString();
+        posicao(referencia, c, l);
         coluna = c >= 0 ? c : coluna + 1;
         if (l >= 0)
             linha = l;
-        const QString tipo = atributo(xml, QLatin1String("t"));
-        const int estilo = atributo(xml, QLatin1String("s")).toInt();
+        const QString tipo = atributos.value(QLatin1String("t")).toString();
+        const int estilo = atributos.value(QLatin1String("s")).toInt();
         QString valor;
         QString emLinha;
         bool temEmLinha = false;
@@ -352,10 +354,9 @@ QByteArray LeituraXlsx::emTexto(int folha, std::atomic<qint64>& lido,
             bool ok = false;
             const int indice = valor.toInt(&ok);
             if (!ok || indice < 0 || indice >= textos_.size())
-                throw PlanilhaRecusada{
-                    tr("O arquivo %1 está danificado: a célula %2 da folha "
-                       "%3 se refere a um texto que não existe.")
-                        .arg(nome_, atributo(xml, QLatin1String("r")), folhas_.value(folha))};
+                throw PlanilhaRecusada{tr("O arquivo %1 está danificado: a célula %2 da folha "
+                                          "%3 se refere a um texto que não existe.")
+                                           .arg(nome_, referencia, folhas_.value(folha))};
             saida.texto(linha, coluna, textos_[indice]);
         } else if (tipo == QLatin1String("str") || tipo == QLatin1String("e")) {
             saida.texto(linha, coluna, semEscapes(valor));
@@ -364,14 +365,14 @@ QByteArray LeituraXlsx::emTexto(int folha, std::atomic<qint64>& lido,
         } else if (tipo == QLatin1String("d")) {
             const QDateTime quando = QDateTime::fromString(valor, Qt::ISODate);
             if (quando.isValid())
-                saida.dataHora(linha, coluna, quando);
+                saida.dataHora(linha, coluna, quando.date(), quando.time());
             else
                 saida.texto(linha, coluna, valor);
         } else {
             const Forma forma = estilo >= 0 && estilo < int(formas_.size())
                                     ? formas_[size_t(estilo)]
                                     : Forma::Numero;
-            const std::optional<QDateTime> quando =
+            const std::optional<std::pair<QDate, QTime>> quando =
                 forma == Forma::Numero || forma == Forma::Percentual
                     ? std::nullopt
                     : momento(valor.toDouble(), de1904_, doCalc_);
@@ -383,11 +384,11 @@ QByteArray LeituraXlsx::emTexto(int folha, std::atomic<qint64>& lido,
             else if (!quando)
                 saida.numero(linha, coluna, valor);
             else if (forma == Forma::Data)
-                saida.data(linha, coluna, quando->date());
+                saida.data(linha, coluna, quando->first);
             else if (forma == Forma::Hora && valor.toDouble() < 1)
-                saida.hora(linha, coluna, quando->time());
+                saida.hora(linha, coluna, quando->second);
             else
-                saida.dataHora(linha, coluna, *quando);
+                saida.dataHora(linha, coluna, quando->first, quando->second);
         }
     }
     if (xml.hasError())
