@@ -189,10 +189,13 @@ const char kTodosOsTipos[] = R"(<?xml version="1.0" encoding="UTF-8"?>
  <number:percentage-style style:name="N11"><number:number number:decimal-places="1"
   number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>
  <number:boolean-style style:name="N99"><number:boolean/></number:boolean-style>
+ <number:number-style style:name="N60"><number:number number:decimal-places="0"
+  number:min-decimal-places="0" number:min-integer-digits="6"/></number:number-style>
  <style:style style:name="ce1" style:family="table-cell" style:data-style-name="N37"/>
  <style:style style:name="ce2" style:family="table-cell" style:data-style-name="N40"/>
  <style:style style:name="ce3" style:family="table-cell" style:data-style-name="N11"/>
  <style:style style:name="ce4" style:family="table-cell" style:data-style-name="N99"/>
+ <style:style style:name="ce6" style:family="table-cell" style:data-style-name="N60"/>
 </office:automatic-styles>
 <office:body><office:spreadsheet>
 <table:table table:name="Clientes">
@@ -205,6 +208,7 @@ const char kTodosOsTipos[] = R"(<?xml version="1.0" encoding="UTF-8"?>
  <table:table-cell office:value-type="string"><text:p>Taxa</text:p></table:table-cell>
  <table:table-cell office:value-type="string"><text:p>Codigo</text:p></table:table-cell>
  <table:table-cell office:value-type="string"><text:p>Dobro</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>Conta</text:p></table:table-cell>
 </table:table-row>
 <table:table-row>
  <table:table-cell office:value-type="string"><text:p>Ana; "Silva"</text:p>
@@ -216,8 +220,9 @@ const char kTodosOsTipos[] = R"(<?xml version="1.0" encoding="UTF-8"?>
  <table:table-cell table:style-name="ce3" office:value-type="percentage" office:value="0.125"/>
  <table:table-cell office:value-type="string"><text:p>000149</text:p></table:table-cell>
  <table:table-cell table:formula="of:=[.B2]*2" office:value-type="float" office:value="2469.12"/>
+ <table:table-cell table:style-name="ce6" office:value-type="float" office:value="149"/>
 </table:table-row>
-<table:table-row table:number-rows-repeated="2"><table:table-cell table:number-columns-repeated="8"/>
+<table:table-row table:number-rows-repeated="2"><table:table-cell table:number-columns-repeated="9"/>
 </table:table-row>
 <table:table-row>
  <table:table-cell office:value-type="string"><text:p>=Bruno</text:p></table:table-cell>
@@ -225,7 +230,7 @@ const char kTodosOsTipos[] = R"(<?xml version="1.0" encoding="UTF-8"?>
  <table:table-cell table:style-name="ce1" office:value-type="date" office:date-value="1900-01-01"/>
  <table:table-cell table:style-name="ce2" office:value-type="time" office:time-value="PT00H00M00S"/>
  <table:table-cell table:style-name="ce4" office:value-type="boolean" office:boolean-value="false"/>
- <table:table-cell table:number-columns-repeated="3"/>
+ <table:table-cell table:number-columns-repeated="4"/>
 </table:table-row>
 </table:table>
 <table:table table:name="Outra"><table:table-row><table:table-cell office:value-type="string">
@@ -234,11 +239,11 @@ const char kTodosOsTipos[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 const QByteArray kTodosOsTiposLido =
-    "Nome;Saldo;Nascimento;Chegada;Ativo;Taxa;Codigo;Dobro\n"
+    "Nome;Saldo;Nascimento;Chegada;Ativo;Taxa;Codigo;Dobro;Conta\n"
     "\"Ana; \"\"Silva\"\"\nsegunda  linha\";1234,56;25/12/2014;10:30:05;Sim;12,5%;000149;"
-    "2469,12\n"
+    "2469,12;000149\n"
     "\n\n"
-    "'=Bruno;-5;01/01/1900;00:00:00;Não;;;\n";
+    "'=Bruno;-5;01/01/1900;00:00:00;Não;;;;\n";
 
 }  // namespace
 
@@ -249,7 +254,8 @@ private Q_SLOTS:
 
     // The cells of a workbook Calc saved, each by its type: text with its line breaks, quotes
     // and separators, a number, a date, a time, a yes/no, a percent, a code with leading zeros,
-    // a formula's value, empty rows and cells; a text that looks like a formula stays a text.
+    // a formula's value, a number shown as a code with its zeros, empty rows and cells; a text
+    // that looks like a formula stays a text.
     // The fields a new cadastro would take from it are proposed by those types.
     void tiposDasCelulas_data()
     {
@@ -269,10 +275,10 @@ private Q_SLOTS:
         QList<TipoDeCampo> tipos;
         for (const planilha::CampoProposto& campo : planilha::camposPropostos(lido.texto))
             tipos.append(campo.tipo);
-        QCOMPARE(tipos, (QList<TipoDeCampo>{TipoDeCampo::Texto, TipoDeCampo::Decimal,
-                                            TipoDeCampo::Data, TipoDeCampo::Hora,
-                                            TipoDeCampo::SimNao, TipoDeCampo::Percentual,
-                                            TipoDeCampo::Texto, TipoDeCampo::Decimal}));
+        QCOMPARE(tipos, (QList<TipoDeCampo>{
+                            TipoDeCampo::Texto, TipoDeCampo::Decimal, TipoDeCampo::Data,
+                            TipoDeCampo::Hora, TipoDeCampo::SimNao, TipoDeCampo::Percentual,
+                            TipoDeCampo::Texto, TipoDeCampo::Decimal, TipoDeCampo::Texto}));
     }
 
     // Workbooks as other programs write them: the days counted from 1900 (with the day it

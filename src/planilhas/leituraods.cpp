@@ -105,19 +105,67 @@ qint64 LeituraOds::tamanho() const
     return zip_.tamanho(kConteudo);
 }
 
+void LeituraOds::estilo(const QXmlStreamReader& xml)
+{
+    if (xml.name() == QLatin1String("number-style")) {
+        numeroAberto_ = atributo(xml, QLatin1String("name")).toString();
+    } else if (xml.name() == QLatin1String("number") && !numeroAberto_.isEmpty()) {
+        // Whole numbers shown with at least so many digits: a code kept with its zeros.
+        const int digitos = atributo(xml, QLatin1String("min-integer-digits")).toInt();
+        if (digitos > 1 && atributo(xml, QLatin1String("decimal-places")).toInt() == 0 &&
+            atributo(xml, QLatin1String("grouping")) != QLatin1String("true"))
+            zerosDoFormato_[numeroAberto_] = digitos;
+        numeroAberto_.clear();
+    } else if (xml.name() == QLatin1String("style") &&
+               atributo(xml, QLatin1String("family")) == QLatin1String("table-cell")) {
+        formatoDoEstilo_[atributo(xml, QLatin1String("name")).toString()] =
+            atributo(xml, QLatin1String("data-style-name")).toString();
+    }
+}
+
+int LeituraOds::zeros(const QString& estilo) const
+{
+    const auto formato = formatoDoEstilo_.find(estilo);
+    if (formato == formatoDoEstilo_.end())
+        return 0;
+    const auto zeros = zerosDoFormato_.find(formato->second);
+    return zeros == zerosDoFormato_.end() ? 0 : zeros->second;
+}
+
 QByteArray LeituraOds::emTexto(int folha, std::atomic<qint64>& lido,
                                const std::atomic<bool>& cancelado)
 {
+    // The named styles first: a cell's style may take its format from them.
+    if (zip_.tem(QStringLiteral("styles.xml"))) {
+        const auto estilos = zip_.abrir(QStringLiteral("styles.xml"));
+        QXmlStreamReader xml(estilos.get());
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement)
+                estilo(xml);
+        if (xml.hasError())
+            zip_.refusar(*estilos);
+    }
     FolhaEmTexto saida(limites_);
     const auto entrada = zip_.abrir(kConteudo, &lido);
     QXmlStreamReader xml(entrada.get());
     int tabela = -1;
     int linha = 0;
+    std::vector<QString> estilosDasColunas;  // each column's style for its cells, as far as told
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
+        if (tabela < 0)
+            estilo(xml);
         if (xml.name() == QLatin1String("table") && ++tabela != folha) {
             xml.skipCurrentElement();
+            continue;
+        }
+        if (tabela == folha && xml.name() == QLatin1String("table-column")) {
+            const int vezes = repeticoes(xml, QLatin1String("number-columns-repeated"));
+            const QString estilo =
+                atributo(xml, QLatin1String("default-cell-style-name")).toString();
+            for (int v = 0; v < vezes && int(estilosDasColunas.size()) < limites_.colunas; ++v)
+                estilosDasColunas.push_back(estilo);
             continue;
         }
         if (tabela != folha || xml.name() != QLatin1String("table-row"))
@@ -149,7 +197,10 @@ QByteArray LeituraOds::emTexto(int folha, std::atomic<qint64>& lido,
                 continue;
             }
             const int repetida = repeticoes(xml, QLatin1String("number-columns-repeated"));
-            const QString tipo = atributo(xml, QLatin1String("value-type")).toString();
+            QString tipo = atributo(xml, QLatin1String("value-type")).toString();
+            QString estiloDaCelula = atributo(xml, QLatin1String("style-name")).toString();
+            if (estiloDaCelula.isEmpty() && coluna < int(estilosDasColunas.size()))
+                estiloDaCelula = estilosDasColunas[size_t(coluna)];
             QString valor;
             if (tipo == QLatin1String("float") || tipo == QLatin1String("currency") ||
                 tipo == QLatin1String("percentage"))
@@ -165,6 +216,13 @@ QByteArray LeituraOds::emTexto(int folha, std::atomic<qint64>& lido,
             QString texto = textoDaCelula(xml);
             if (tipo == QLatin1String("string") || tipo.isEmpty())
                 valor = valor.isEmpty() ? texto : valor;
+            bool inteiro = false;
+            const qlonglong codigo = valor.toLongLong(&inteiro);
+            if (const int digitos = zeros(estiloDaCelula);
+                digitos > 0 && tipo == QLatin1String("float") && inteiro && codigo >= 0) {
+                tipo = QStringLiteral("string");  // a code with its leading zeros: a text
+                valor = QString::number(codigo).rightJustified(digitos, u'0');
+            }
             if (!coberta && !valor.isEmpty())
                 celulas.push_back(
                     {coluna, repetida, tipo.isEmpty() ? QStringLiteral("string") : tipo, valor});

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 #include <atomic>
+#include <map>
 
+class QXmlStreamReader;
 class ZipNaMemoria;
 
 // The sheets of an OpenDocument spreadsheet (.ods) as FolhaEmTexto writes them, each cell by
@@ -22,8 +24,16 @@ public:
     QByteArray emTexto(int folha, std::atomic<qint64>& lido, const std::atomic<bool>& cancelado);
 
 private:
+    // Notes the number formats of codes ("000149") and the cell styles that use them.
+    void estilo(const QXmlStreamReader& xml);
+    // The digits a cell style fills with zeros, or 0.
+    int zeros(const QString& estilo) const;
+
     ZipNaMemoria& zip_;
     QString nome_;
     Limites limites_;
     QStringList folhas_;
+    QString numeroAberto_;
+    std::map<QString, int> zerosDoFormato_;
+    std::map<QString, QString> formatoDoEstilo_;
 };

@@ -261,8 +261,10 @@ void LeituraXlsx::lerEstilos(const QString& parte)
         else if (nosDasCelulas && xml.name() == QLatin1String("xf")) {
             const int numero = atributo(xml, QLatin1String("numFmtId")).toInt();
             const auto codigo = codigos.find(numero);
-            formas_.push_back(
-                formaDoFormato(numero, codigo == codigos.end() ? QString() : codigo->second));
+            const QString texto = codigo == codigos.end() ? QString() : codigo->second;
+            formas_.push_back(formaDoFormato(numero, texto));
+            static const QRegularExpression soZeros(QStringLiteral("^0{2,}$"));
+            zeros_.push_back(soZeros.match(texto).hasMatch() ? int(texto.size()) : 0);
         }
     }
     if (xml.hasError())
@@ -376,7 +378,13 @@ QByteArray LeituraXlsx::emTexto(int folha, std::atomic<qint64>& lido,
                 forma == Forma::Numero || forma == Forma::Percentual
                     ? std::nullopt
                     : momento(valor.toDouble(), de1904_, doCalc_);
-            if (forma == Forma::Percentual)
+            const int zeros =
+                estilo >= 0 && estilo < int(zeros_.size()) ? zeros_[size_t(estilo)] : 0;
+            bool inteiro = false;
+            const qlonglong codigo = valor.toLongLong(&inteiro);
+            if (zeros > 0 && inteiro && codigo >= 0)  // a code with its leading zeros: a text
+                saida.texto(linha, coluna, QString::number(codigo).rightJustified(zeros, u'0'));
+            else if (forma == Forma::Percentual)
                 saida.percentual(linha, coluna, valor);
             else if (!quando && forma != Forma::Numero && valor.toDouble() == 60 && !de1904_ &&
                      !doCalc_)

@@ -40,5 +40,6 @@ private:
     QStringList folhas_;
     QStringList partesDasFolhas_;
     std::vector<Forma> formas_;  // by the cell's style number
+    std::vector<int> zeros_;     // the digits a code's format fills with zeros ("000000"), or 0
     QStringList textos_;         // shared by the cells
 };
