@@ -332,7 +332,7 @@ private Q_SLOTS:
     }
 
     // The largest sheet the office programs keep is read whole, its progress followed to the
-    // end; a row past it is refused.
+    // end; a row past it is refused; a reading can be cancelled.
     void folhaDoTamanhoMaximo()
     {
         // Thousands of rows first, so that the sheet is read in many pieces as it unpacks.
@@ -355,6 +355,16 @@ private Q_SLOTS:
         QVERIFY(lido.texto.endsWith("\n\n7\n"));
         QVERIFY(
             ler(folha(1048577)).recusa.startsWith(QStringLiteral("A planilha passa de 1048576")));
+        // Cancelled, the reading stops and gives nothing.
+        PlanilhaDoEscritorio planilha(folha(1048576), QStringLiteral("p.xlsx"));
+        std::atomic<qint64> feito = 0;
+        QString recusa;
+        try {
+            planilha.emTexto(0, feito, true);
+        } catch (const PlanilhaRecusada& cancelada) {
+            recusa = cancelada.motivo;
+        }
+        QCOMPARE(recusa, QStringLiteral("A leitura da planilha foi cancelada."));
     }
 
     // What is not a spreadsheet is refused, saying what it seems to be; a workbook cut short or
