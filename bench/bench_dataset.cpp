@@ -278,6 +278,11 @@ public:
     }
     QString arquivoParaLer(QWidget*, const QString&, const QString&) override { return {}; }
     QString pastaParaEscolher(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<int> escolha(QWidget*, const QString&, const QString&,
+                               const QStringList&) override
+    {
+        return std::nullopt;
+    }
 };
 
 // The record editor on the same register: opening it, a text search through its panel, the

@@ -98,6 +98,16 @@ private Q_SLOTS:
                               << "25/12/2014"
                               << "2014-12-25"
                               << "";
+        // Two-digit years as spreadsheet programs save them: 00–29 this century, 30–99 the last.
+        for (const auto& [digitado, guardado] :
+             {std::pair{"25/12/14", "2014-12-25"}, std::pair{"29/02/00", "2000-02-29"},
+              std::pair{"31/12/29", "2029-12-31"}, std::pair{"01/01/30", "1930-01-01"},
+              std::pair{"31/01/99", "1999-01-31"}, std::pair{"31/01/1929", "1929-01-31"}})
+            QTest::newRow(digitado) << "date" << digitado << guardado << "";
+        recusado("ano de três algarismos", "date", "01/01/214",
+                 "\"01/01/214\" não é uma data válida.");
+        recusado("29 de fevereiro de 2001", "date", "29/02/01",
+                 "\"29/02/01\" não é uma data válida.");
         QTest::newRow("data só com a máscara") << "date"
                                                << "  /  /    "
                                                << "NULL"

@@ -256,6 +256,8 @@ private Q_SLOTS:
             << "," << QStringList{"1.5", "2"} << "Número Decimal/Decimal";
         QTest::newRow("três casas") << ";" << QStringList{"1,505"} << "Texto/Text";
         QTest::newRow("datas") << ";" << QStringList{"25/12/2020", ""} << "Data/Date";
+        QTest::newRow("datas com o ano em dois algarismos")
+            << ";" << QStringList{"25/12/14", "31/01/1999"} << "Data/Date";
         QTest::newRow("horas") << ";" << QStringList{"08:30", "17:45:10"} << "Hora/Time";
         QTest::newRow("misturado") << ";" << QStringList{"abc", "1"} << "Texto/Text";
         QTest::newRow("vazia") << ";" << QStringList{""} << "Texto/Text";

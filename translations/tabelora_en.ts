@@ -157,13 +157,13 @@
     </message>
     <message>
         <location filename="../src/data/campo.cpp" line="221"/>
-        <location filename="../src/data/campo.cpp" line="429"/>
+        <location filename="../src/data/campo.cpp" line="431"/>
         <source>Sim</source>
         <translation>Yes</translation>
     </message>
     <message>
         <location filename="../src/data/campo.cpp" line="223"/>
-        <location filename="../src/data/campo.cpp" line="431"/>
+        <location filename="../src/data/campo.cpp" line="433"/>
         <source>Não</source>
         <translation>No</translation>
     </message>
@@ -183,17 +183,17 @@
         <translation>the text is too long: it holds 65,535 letters without accents, fewer with accents.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="274"/>
+        <location filename="../src/data/campo.cpp" line="276"/>
         <source>%1 não é uma data válida.</source>
         <translation>%1 is not a valid date.</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="295"/>
+        <location filename="../src/data/campo.cpp" line="297"/>
         <source>%1 não é uma hora válida.</source>
         <translation>%1 is not a valid time.</translation>
     </message>
     <message numerus="yes">
-        <location filename="../src/data/campo.cpp" line="302"/>
+        <location filename="../src/data/campo.cpp" line="304"/>
         <source>aceita no máximo %n caractere(s).</source>
         <translation>
             <numerusform>takes at most %n character.</numerusform>
@@ -201,12 +201,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="322"/>
+        <location filename="../src/data/campo.cpp" line="324"/>
         <source>Valor inválido no campo %1: %2</source>
         <translation>Invalid value in the field %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/data/campo.cpp" line="350"/>
+        <location filename="../src/data/campo.cpp" line="352"/>
         <source>O campo %1 é obrigatório: preencha-o.</source>
         <translation>The field %1 is required: fill it in.</translation>
     </message>
@@ -490,6 +490,37 @@
     </message>
 </context>
 <context>
+    <name>EscritaOds</name>
+    <message>
+        <location filename="../src/planilhas/escritaods.cpp" line="120"/>
+        <source>Não foi possível criar a planilha.</source>
+        <translation>The spreadsheet could not be created.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/escritaods.cpp" line="150"/>
+        <source>Não foi possível gravar a planilha (erro %1 do zip).</source>
+        <translation>The spreadsheet could not be written (zip error %1).</translation>
+    </message>
+</context>
+<context>
+    <name>EscritaXlsx</name>
+    <message>
+        <location filename="../src/planilhas/escritaxlsx.cpp" line="121"/>
+        <source>Não foi possível criar a pasta de trabalho.</source>
+        <translation>The workbook could not be created.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/escritaxlsx.cpp" line="135"/>
+        <source>Não foi possível gravar a pasta de trabalho (erro %1 do zip).</source>
+        <translation>The workbook could not be written (zip error %1).</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/escritaxlsx.cpp" line="344"/>
+        <source>Um texto da linha %1 passa de 32.767 caracteres, o máximo de uma célula do formato .xlsx. Exporte para .ods ou .csv.</source>
+        <translation>A text in row %1 is longer than 32,767 characters, the most an .xlsx cell holds. Export to .ods or .csv.</translation>
+    </message>
+</context>
+<context>
     <name>EsperaDoBanco</name>
     <message>
         <location filename="../src/ui/esperadobanco.cpp" line="30"/>
@@ -596,6 +627,14 @@
     </message>
 </context>
 <context>
+    <name>ExportacaoDePlanilha</name>
+    <message>
+        <location filename="../src/planilhas/exportacaodeplanilha.cpp" line="51"/>
+        <source>Planilhas CSV (*.csv);;Pastas de trabalho do Excel (*.xlsx);;Planilhas OpenDocument (*.ods)</source>
+        <translation>CSV spreadsheets (*.csv);;Excel workbooks (*.xlsx);;OpenDocument spreadsheets (*.ods)</translation>
+    </message>
+</context>
+<context>
     <name>Filtro</name>
     <message>
         <location filename="../src/data/filtro.cpp" line="40"/>
@@ -642,6 +681,19 @@
         <location filename="../src/data/filtro.cpp" line="248"/>
         <source>O filtro cita o campo %1, que o cadastro não tem.</source>
         <translation>The filter refers to the field %1, which the register does not have.</translation>
+    </message>
+</context>
+<context>
+    <name>FolhaEmTexto</name>
+    <message>
+        <location filename="../src/planilhas/folhaemtexto.cpp" line="84"/>
+        <source>A planilha passa de %1 linhas ou de %2 colunas, o máximo que os programas de planilhas guardam.</source>
+        <translation>The spreadsheet has more than %1 rows or %2 columns, the most spreadsheet programs keep.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/folhaemtexto.cpp" line="108"/>
+        <source>A planilha é grande demais para ser lida de uma vez (mais de %1 MB de dados).</source>
+        <translation>The spreadsheet is too large to be read at once (more than %1 MB of data).</translation>
     </message>
 </context>
 <context>
@@ -906,6 +958,32 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>LeituraOds</name>
+    <message>
+        <location filename="../src/planilhas/leituraods.cpp" line="174"/>
+        <source>A leitura da planilha foi cancelada.</source>
+        <translation>Reading the spreadsheet was cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>LeituraXlsx</name>
+    <message>
+        <location filename="../src/planilhas/leituraxlsx.cpp" line="288"/>
+        <source>A planilha %1 tem textos demais para serem lidos de uma vez (mais de %2 MB).</source>
+        <translation>The spreadsheet %1 has too much text to be read at once (more than %2 MB).</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/leituraxlsx.cpp" line="315"/>
+        <source>A leitura da planilha foi cancelada.</source>
+        <translation>Reading the spreadsheet was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/leituraxlsx.cpp" line="359"/>
+        <source>O arquivo %1 está danificado: a célula %2 da folha %3 se refere a um texto que não existe.</source>
+        <translation>The file %1 is damaged: cell %2 of sheet %3 refers to a text that does not exist.</translation>
+    </message>
+</context>
+<context>
     <name>LigacaoAoCampo</name>
     <message>
         <location filename="../src/records/controledocampo.cpp" line="154"/>
@@ -944,59 +1022,59 @@ Restore a backup?</translation>
 <context>
     <name>Mensagens</name>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="69"/>
+        <location filename="../src/ui/mensagens.cpp" line="71"/>
         <source>Atenção</source>
         <translation>Attention</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="71"/>
+        <location filename="../src/ui/mensagens.cpp" line="73"/>
         <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="73"/>
+        <location filename="../src/ui/mensagens.cpp" line="75"/>
         <source>Informação</source>
         <translation>Information</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="77"/>
+        <location filename="../src/ui/mensagens.cpp" line="79"/>
         <source>Confirmação</source>
         <translation>Confirmation</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="94"/>
+        <location filename="../src/ui/mensagens.cpp" line="96"/>
         <source>&amp;Sim</source>
         <translation>&amp;Yes</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="94"/>
+        <location filename="../src/ui/mensagens.cpp" line="96"/>
         <source>&amp;Não</source>
         <translation>&amp;No</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="94"/>
+        <location filename="../src/ui/mensagens.cpp" line="96"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="95"/>
+        <location filename="../src/ui/mensagens.cpp" line="97"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="118"/>
+        <location filename="../src/ui/mensagens.cpp" line="120"/>
         <source>Não foi possível abrir o arquivo %1.
 %2</source>
         <translation>Could not open the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="134"/>
+        <location filename="../src/ui/mensagens.cpp" line="136"/>
         <source>%1 é um atalho para %2, criado por outro usuário numa pasta compartilhada. Nada foi gravado: escolha outro nome ou outra pasta.</source>
         <translation>%1 is a link to %2, made by another user in a shared folder. Nothing was saved: choose another name or another folder.</translation>
     </message>
     <message>
-        <location filename="../src/ui/mensagens.cpp" line="144"/>
+        <location filename="../src/ui/mensagens.cpp" line="146"/>
         <source>%1 é um atalho para %2. Gravar em %2, substituindo o que houver nele?</source>
         <translation>%1 is a link to %2. Save to %2, replacing whatever is in it?</translation>
     </message>
@@ -1078,6 +1156,108 @@ Restore a backup?</translation>
         <location filename="../src/copias/pastadecopias.cpp" line="114"/>
         <source>A cópia de segurança não foi feita: a pasta %1 está quase cheia. Ela tem %2 MB livres, e a cópia precisa de uns %3 MB. Libere espaço nela, ou escolha outra pasta em Gerenciar Cadastros &gt; Cópias de segurança.</source>
         <translation>The backup was not made: the folder %1 is almost full. It has %2 MB free, and the backup needs about %3 MB. Free some space there, or choose another folder in Manage Registers &gt; Backups.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanilhaAberta</name>
+    <message>
+        <location filename="../src/ui/planilhaaberta.cpp" line="18"/>
+        <source>Planilhas (*.csv *.txt *.xlsx *.ods);;Todos os arquivos (*)</source>
+        <translation>Spreadsheets (*.csv *.txt *.xlsx *.ods);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/planilhaaberta.cpp" line="35"/>
+        <source>Escolher a folha</source>
+        <translation>Choose the sheet</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/planilhaaberta.cpp" line="36"/>
+        <source>A planilha %1 tem %2 folhas. Qual delas ler?</source>
+        <translation>The spreadsheet %1 has %2 sheets. Which one should be read?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/planilhaaberta.cpp" line="48"/>
+        <source>Lendo a planilha %1…</source>
+        <translation>Reading the spreadsheet %1…</translation>
+    </message>
+</context>
+<context>
+    <name>PlanilhaDoEscritorio</name>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="17"/>
+        <source>uma planilha ou um documento do formato antigo do Office (.xls, .doc)</source>
+        <translation>a spreadsheet or document in the old Office format (.xls, .doc)</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="19"/>
+        <source>um documento PDF</source>
+        <translation>a PDF document</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="21"/>
+        <source>uma imagem</source>
+        <translation>an image</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="23"/>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="51"/>
+        <source>um arquivo compactado</source>
+        <translation>a compressed file</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="25"/>
+        <source>um documento RTF</source>
+        <translation>an RTF document</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="30"/>
+        <source>um arquivo binário, de algum programa</source>
+        <translation>a binary file of some program</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="38"/>
+        <source>O arquivo %1 não é uma planilha: parece %2. Abra-o no programa em que foi feito e salve-o como planilha (.xlsx, .ods ou .csv).</source>
+        <translation>The file %1 is not a spreadsheet: it seems to be %2. Open it in the program it was made with and save it as a spreadsheet (.xlsx, .ods or .csv).</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="60"/>
+        <source>um documento de texto (.odt)</source>
+        <translation>a text document (.odt)</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="62"/>
+        <source>uma apresentação (.odp)</source>
+        <translation>a presentation (.odp)</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="64"/>
+        <source>um documento OpenDocument que não é planilha</source>
+        <translation>an OpenDocument file that is not a spreadsheet</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="66"/>
+        <source>um livro digital (.epub)</source>
+        <translation>an e-book (.epub)</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="69"/>
+        <source>uma planilha binária do Excel (.xlsb)</source>
+        <translation>a binary Excel workbook (.xlsb)</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="79"/>
+        <source>um documento do Word (.docx)</source>
+        <translation>a Word document (.docx)</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="81"/>
+        <source>uma apresentação do PowerPoint (.pptx)</source>
+        <translation>a PowerPoint presentation (.pptx)</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/planilhadoescritorio.cpp" line="82"/>
+        <source>um arquivo compactado (.zip) sem planilha dentro</source>
+        <translation>a compressed file (.zip) with no spreadsheet inside</translation>
     </message>
 </context>
 <context>
@@ -1413,210 +1593,200 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="735"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="210"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="200"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="219"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="209"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="228"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="218"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="237"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="227"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="236"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="245"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="254"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="707"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="719"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="283"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="273"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="754"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="744"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="755"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="760"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="749"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="444"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="434"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="568"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="558"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="598"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="588"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="591"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="605"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="595"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="609"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="612"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="602"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="633"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="653"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="707"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="719"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="833"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="38"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
-        <source>Planilhas CSV (*.csv)</source>
-        <translation>CSV spreadsheets (*.csv)</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="850"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="54"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="856"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="63"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="66"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="862"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="69"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="77"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
-        <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
-        <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="901"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="108"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="910"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="117"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="957"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="886"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="990"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="919"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1795,102 +1965,107 @@ Restore a backup?</translation>
 <context>
     <name>TFrmImportar</name>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="72"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
         <source>Linha</source>
         <translation>Line</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="72"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="74"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="74"/>
         <source>Motivo</source>
         <translation>Reason</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="88"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="89"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="96"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="97"/>
         <source>Colunas do arquivo e os campos para onde vão</source>
         <translation>The file&apos;s columns and the fields they go to</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="99"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
         <source>Coluna do arquivo</source>
         <translation>File column</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="99"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
         <source>Vai para o campo</source>
         <translation>Goes to field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="113"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="114"/>
         <source>(não importar)</source>
         <translation>(do not import)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="125"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="126"/>
         <source>Prévia: as primeiras linhas como serão gravadas</source>
         <translation>Preview: the first lines as they will be saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="132"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="133"/>
         <source>Valores recusados</source>
         <translation>Rejected values</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="144"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="145"/>
         <source>Importar</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="145"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="146"/>
         <source>Não importar nada</source>
         <translation>Import nothing</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="156"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="157"/>
         <source>Conferindo %1…</source>
         <translation>Checking %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="171"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="172"/>
         <source>tabulação</source>
         <translation>tab</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="174"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="178"/>
+        <source>Planilha %1: %2 linha(s) de registros.</source>
+        <translation>Spreadsheet %1: %2 line(s) of records.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="180"/>
         <source>Arquivo %1, separado por %2: %3 linha(s) de registros.</source>
         <translation>File %1, separated by %2: %3 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="177"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="183"/>
         <source>%1 linha(s) têm valores recusados (listados abaixo) e não serão importadas.</source>
         <translation>%1 line(s) have rejected values (listed below) and will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="199"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="205"/>
         <source>Valor recusado: a linha não será importada.</source>
         <translation>Rejected value: the line will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="211"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="217"/>
         <source>Importar só as %1 linha(s) válidas</source>
         <translation>Import only the %1 valid line(s)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="212"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="218"/>
         <source>Importar %1 linha(s)</source>
         <translation>Import %1 line(s)</translation>
     </message>
@@ -1947,112 +2122,112 @@ Restore a backup?</translation>
 <context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="49"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="50"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="179"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="179"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="182"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="189"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="242"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="243"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="243"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="244"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="347"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="348"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="367"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="368"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="405"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="406"/>
         <source>Informe as opções da lista do campo %1, separadas por &quot;;&quot;.</source>
         <translation>Give the options of the list of the field %1, separated by &quot;;&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="411"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="412"/>
         <source>As opções da lista do campo %1 não cabem: use menos opções, ou mais curtas.</source>
         <translation>The options of the list of the field %1 do not fit: use fewer or shorter options.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="467"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="468"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="473"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="474"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
@@ -2060,11 +2235,6 @@ Restore a backup?</translation>
         <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
-    </message>
-    <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="481"/>
-        <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
-        <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
         <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
@@ -2565,114 +2735,114 @@ Restore?</translation>
 <context>
     <name>TipoDeCampo</name>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="16"/>
         <location filename="../src/data/tipodecampo.cpp" line="17"/>
+        <location filename="../src/data/tipodecampo.cpp" line="18"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="20"/>
+        <location filename="../src/data/tipodecampo.cpp" line="21"/>
         <source>Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="21"/>
+        <location filename="../src/data/tipodecampo.cpp" line="22"/>
         <source>Número Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="24"/>
+        <location filename="../src/data/tipodecampo.cpp" line="25"/>
         <source>Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="25"/>
+        <location filename="../src/data/tipodecampo.cpp" line="26"/>
         <source>Número Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="27"/>
         <location filename="../src/data/tipodecampo.cpp" line="28"/>
+        <location filename="../src/data/tipodecampo.cpp" line="29"/>
         <source>Data</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="30"/>
         <location filename="../src/data/tipodecampo.cpp" line="31"/>
+        <location filename="../src/data/tipodecampo.cpp" line="32"/>
         <source>Hora</source>
         <translation>Time</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="34"/>
+        <location filename="../src/data/tipodecampo.cpp" line="35"/>
         <source>Moeda</source>
         <translation>Currency</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="38"/>
+        <location filename="../src/data/tipodecampo.cpp" line="39"/>
         <source>Percentual</source>
         <translation>Percent</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="42"/>
+        <location filename="../src/data/tipodecampo.cpp" line="43"/>
         <source>Sim/Não</source>
         <translation>Yes/No</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="44"/>
+        <location filename="../src/data/tipodecampo.cpp" line="45"/>
         <source>Lista</source>
         <translation>List</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="45"/>
+        <location filename="../src/data/tipodecampo.cpp" line="46"/>
         <source>Lista de opções</source>
         <translation>Choice list</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="48"/>
         <location filename="../src/data/tipodecampo.cpp" line="49"/>
+        <location filename="../src/data/tipodecampo.cpp" line="50"/>
         <source>Texto longo</source>
         <translation>Long text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="51"/>
         <location filename="../src/data/tipodecampo.cpp" line="52"/>
+        <location filename="../src/data/tipodecampo.cpp" line="53"/>
         <source>CPF</source>
         <translation>CPF</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="54"/>
         <location filename="../src/data/tipodecampo.cpp" line="55"/>
+        <location filename="../src/data/tipodecampo.cpp" line="56"/>
         <source>CNPJ</source>
         <translation>CNPJ</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="57"/>
         <location filename="../src/data/tipodecampo.cpp" line="58"/>
+        <location filename="../src/data/tipodecampo.cpp" line="59"/>
         <source>CEP</source>
         <translation>CEP</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="61"/>
+        <location filename="../src/data/tipodecampo.cpp" line="62"/>
         <source>Telefone</source>
         <translation>Phone</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="64"/>
         <location filename="../src/data/tipodecampo.cpp" line="65"/>
+        <location filename="../src/data/tipodecampo.cpp" line="66"/>
         <source>E-mail</source>
         <translation>E-mail</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Desconhecido</source>
         <translation>Unknown</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Outro</source>
         <translation>Other</translation>
     </message>
@@ -2742,6 +2912,34 @@ Restore?</translation>
         <location filename="../src/update/verificador.cpp" line="146"/>
         <source>O instalador baixado não confere com a assinatura da Orvalen.</source>
         <translation>The downloaded installer does not match the Orvalen signature.</translation>
+    </message>
+</context>
+<context>
+    <name>ZipNaMemoria</name>
+    <message>
+        <location filename="../src/planilhas/entradadozip.cpp" line="62"/>
+        <source>O arquivo %1 está incompleto ou danificado: não é possível abri-lo.</source>
+        <translation>The file %1 is incomplete or damaged: it cannot be opened.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/entradadozip.cpp" line="89"/>
+        <source>O arquivo %1 está incompleto ou danificado: falta a parte %2.</source>
+        <translation>The file %1 is incomplete or damaged: its part %2 is missing.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/entradadozip.cpp" line="96"/>
+        <source>O arquivo %1 está incompleto ou danificado: não é possível ler a parte %2.</source>
+        <translation>The file %1 is incomplete or damaged: its part %2 cannot be read.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/entradadozip.cpp" line="106"/>
+        <source>O arquivo %1 está incompleto ou danificado.</source>
+        <translation>The file %1 is incomplete or damaged.</translation>
+    </message>
+    <message>
+        <location filename="../src/planilhas/entradadozip.cpp" line="111"/>
+        <source>O arquivo %1 se desdobra em mais de %2 MB: grande demais para uma planilha, ou feito para esgotar a memória. Nada foi lido.</source>
+        <translation>The file %1 unpacks into more than %2 MB: too large for a spreadsheet, or made to exhaust the memory. Nothing was read.</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "nomeado.h"
 #include "nomes.h"
 #include "planilha.h"
+#include "planilhaaberta.h"
 #include "regrasdenomes.h"
 #include "regrasdocampo.h"
 #include "relatoriodeerros.h"
@@ -481,9 +482,8 @@ void TFrmNovo::criar()
 
 void TFrmNovo::BtnPlanilhaClick()
 {
-    const QString arquivo =
-        mensagens_.arquivoParaLer(this, tr("Criar a partir de uma planilha"),
-                                  tr("Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)"));
+    const QString arquivo = mensagens_.arquivoParaLer(this, tr("Criar a partir de uma planilha"),
+                                                      PlanilhaAberta::filtro());
     if (arquivo.isEmpty())
         return;
     if (algoDigitado() &&
@@ -498,7 +498,7 @@ void TFrmNovo::BtnPlanilhaClick()
 
 void TFrmNovo::proporDaPlanilha(const QString& arquivo)
 {
-    const std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
+    const std::optional<QByteArray> bytes = PlanilhaAberta::ler(this, mensagens_, arquivo);
     if (!bytes)
         return;
     const CursorOcupado ocupado;

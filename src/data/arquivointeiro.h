@@ -14,6 +14,8 @@ public:
 
     bool abrir();
     bool escrever(const QByteArray& bytes);
+    // The file being written, for a writer of its own (a zip).
+    QIODevice& dispositivo() { return temporario_; }
     // Puts the file in its place, with the permissions of the file it replaces (a new file's
     // as the user's umask makes them); false when it could not.
     bool concluir();

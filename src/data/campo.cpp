@@ -266,8 +266,10 @@ public:
         const int dia = partes.value(0).trimmed().toInt(&ok[0]);
         const int mes = partes.value(1).trimmed().toInt(&ok[1]);
         const QStringView textoDoAno = partes.value(2).trimmed();
-        const int ano = textoDoAno.toInt(&ok[2]);
-        // A year of at most four digits, as the mask asks for.
+        // A year of four digits, as the mask asks for, or of two, as spreadsheets write it.
+        const int ano = textoDoAno.size() == 2
+                            ? valores::anoDeDoisAlgarismos(textoDoAno.toInt(&ok[2]))
+                            : textoDoAno.toInt(&ok[2]);
         const std::optional<int32_t> data = valores::diaDoCalendario(ano, mes, dia);
         if (partes.size() != 3 || !ok[0] || !ok[1] || !ok[2] || textoDoAno.size() > 4 ||
             ano < 1000 || !data)

@@ -111,9 +111,16 @@ QString textoNoArquivo(const Campo& campo, const QString& guardado)
         return valores::decimalBrasileiro(guardado, false);
     if (numerica(formaDo(campo.tipo)))
         return textoExibido(campo, guardado);
+    return semFormula(textoDoCampo(campo, guardado));
+}
+
+QString textoDoCampo(const Campo& campo, const QString& guardado)
+{
+    if (campo.mascara.isEmpty())
+        return textoExibido(campo, guardado);  // asked for every value: no copy of the field
     Campo semMascara = campo;
     semMascara.mascara.clear();
-    return semFormula(textoExibido(semMascara, guardado));
+    return textoExibido(semMascara, guardado);
 }
 
 namespace {
@@ -394,7 +401,8 @@ void PalpiteDeTipo::observar(const QString& valor)
         QStringLiteral(R"(^[+-]?(0|[1-9][0-9]{0,2}(\.[0-9]{3})+|[1-9][0-9]*)(,[0-9]{1,2})?$)"));
     static const QRegularExpression comPonto(
         QStringLiteral(R"(^[+-]?(0|[1-9][0-9]*)(\.[0-9]{1,2})?$)"));
-    static const QRegularExpression data(QStringLiteral(R"(^[0-9]{2}/[0-9]{2}/[0-9]{4}$)"));
+    static const QRegularExpression data(
+        QStringLiteral(R"(^[0-9]{2}/[0-9]{2}/([0-9]{2}|[0-9]{4})$)"));
     static const QRegularExpression hora(QStringLiteral(R"(^[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?$)"));
     const QRegularExpression& decimal = numeros_ == Numeros::ComPonto ? comPonto : brasileiro;
     const QString texto = valor.trimmed();

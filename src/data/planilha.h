@@ -26,6 +26,9 @@ void acrescentarCampo(QByteArray& linha, QStringView texto, char separador = ';'
 // "123.456.789-09"), as a text (semFormula); empty for no value. Read back through the field,
 // each is the value again.
 QString textoNoArquivo(const Campo& campo, const QString& guardado);
+// A stored value as the field shows it, without the edit mask's cut (a time with its seconds):
+// what a text cell holds.
+QString textoDoCampo(const Campo& campo, const QString& guardado);
 
 // A text that spreadsheet programs would take for a formula (it begins with "=", "+", "-", "@",
 // a tab or a carriage return) gets an apostrophe before it, which they read as "this is a text";

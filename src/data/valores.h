@@ -61,6 +61,12 @@ namespace valores {
 
 // The day of a date of the calendar the server keeps (years 1 to 9999); nothing for any other.
 std::optional<int32_t> diaDoCalendario(int ano, int mes, int dia);
+// A year written with two digits, as spreadsheet programs read it: 00–29 are 2000–2029, 30–99
+// are 1930–1999.
+constexpr int anoDeDoisAlgarismos(int ano)
+{
+    return ano < 30 ? 2000 + ano : 1900 + ano;
+}
 // "yyyy-mm-dd" as the server writes it; a zero or impossible date gives nothing.
 std::optional<int32_t> dataIso(QByteArrayView texto);
 // "[-]hh:mm:ss[.ffffff]" as the server writes it; the fraction is dropped.

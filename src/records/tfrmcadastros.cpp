@@ -6,34 +6,26 @@
 #include "configuracao.h"
 #include "controledocampo.h"
 #include "cursorocupado.h"
-#include "dberror.h"
 #include "devolverfoco.h"
 #include "documentos.h"
 #include "edicaonagrade.h"
-#include "esperadobanco.h"
-#include "exportacao.h"
 #include "figura.h"
 #include "guarda.h"
 #include "identificador.h"
-#include "importacao.h"
-#include "importar.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
 #include "nomeado.h"
 #include "nomes.h"
 #include "paineldepesquisa.h"
 #include "paineldofiltro.h"
-#include "planilha.h"
-#include "relatoriodeerros.h"
+#include "planilhasdoeditor.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
 #include "tamanhodajanela.h"
-#include "tfrmimportar.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -43,7 +35,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -65,7 +56,6 @@ constexpr int kSegundosDeSalvo = 4;
 constexpr int kPrimeiraFigura = 52;  // the toolbar's pictures, evenly spaced
 constexpr int kEntreFiguras = 80;
 constexpr int kAlturaDaLinhaDaTabela = 22;
-constexpr int kAntesDoProgressoMs = 500;
 
 const QString kChaveDaVista = QStringLiteral("registros/vista");
 const QString kVistaEmTabela = QStringLiteral("tabela");
@@ -843,88 +833,27 @@ void TFrmCadastros::ordenarPelaColuna(int coluna)
 
 void TFrmCadastros::BtnExportarClick()
 {
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(pasta).exists())
-        pasta = QDir::homePath();
-    const QString arquivo =
-        mensagens_.arquivoParaGravar(this, tr("Exportar registros"),
-                                     QDir(pasta).filePath(CadastroAtual + QStringLiteral(".csv")),
-                                     tr("Planilhas CSV (*.csv)"), QStringLiteral("csv"));
-    if (arquivo.isEmpty())
-        return;
-    if (const std::optional<QString> destino = mensagens_.destinoParaGravar(this, arquivo))
-        exportarPara(*destino);
+    planilhas().exportar(CadastroAtual, camposMostrados());
 }
 
 void TFrmCadastros::exportarPara(const QString& arquivo)
 {
-    TblDados.concluirEdicao();
-    const std::vector<int> campos = camposMostrados();
-    const int registros = TblDados.recordCount();
-    std::atomic<qint64> feitos = 0;
-    std::atomic<bool> cancelado = false;
-    Exportacao::Desfecho desfecho;
-    EsperaDoBanco espera(tr("Exportando %1 registro(s)…").arg(numero(registros)));
-    espera.mostrarProgresso(&feitos, registros, kAntesDoProgressoMs);
-    espera.aguardar(
-        [&] { desfecho = Exportacao::exportar(TblDados, campos, arquivo, feitos, cancelado); },
-        [&] { cancelado = true; });
-    if (desfecho.como == Exportacao::Desfecho::Cancelado)
-        mensagens_.mensagem(this, tr("Exportação cancelada. Nenhum arquivo foi gravado."));
-    else if (desfecho.como == Exportacao::Desfecho::Falhou)
-        mensagens_.dialogo(
-            this, tr("Não foi possível gravar o arquivo %1.\n%2").arg(arquivo, desfecho.erro),
-            Mensagens::Tipo::Erro, Mensagens::Ok);
-    else
-        StatusBar1->showMessage(tr("%1 registro(s) exportado(s) para %2")
-                                    .arg(numero(registros), QDir::toNativeSeparators(arquivo)),
-                                kSegundosDeSalvo * 1000);
+    planilhas().exportarPara(arquivo, CadastroAtual, camposMostrados());
 }
 
 void TFrmCadastros::BtnImportarClick()
 {
-    const QString arquivo = mensagens_.arquivoParaLer(
-        this, tr("Importar planilha"), tr("Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)"));
-    if (!arquivo.isEmpty())
-        importarDe(arquivo);
+    planilhas().importar();
 }
 
 void TFrmCadastros::importarDe(const QString& arquivo)
 {
-    TblDados.concluirEdicao();
-    try {
-        exigirImportavel(conexao_, TblDados.tableName());
-    } catch (const DbError& erro) {
-        mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
-        return;
-    }
-    std::optional<QByteArray> bytes = mensagens_.lerArquivo(this, arquivo);
-    if (!bytes)
-        return;
-    std::vector<Campo> campos;
-    QString chave;
-    for (int i = 0; i < TblDados.fieldCount(); ++i) {
-        campos.push_back(TblDados.field(i));
-        if (TblDados.field(i).chave)
-            chave = TblDados.field(i).nome;
-    }
-    Importacao importacao(std::move(*bytes), std::move(campos), chave);
-    TFrmImportar previa(importacao, arquivo, this);
-    if (!previa.conferir() || previa.exec() != QDialog::Accepted)
-        return;
+    planilhas().importarDe(arquivo);
+}
 
-    std::atomic<qint64> lido = 0;
-    int gravadas = 0;
-    EsperaDoBanco espera(tr("Importando %1…").arg(QFileInfo(arquivo).fileName()));
-    espera.mostrarProgresso(&lido, importacao.tamanho(), kAntesDoProgressoMs);
-    try {
-        gravadas = importar(importacao, conexao_, TblDados.tableName(), &espera, lido);
-    } catch (const DbError& erro) {
-        mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
-        return;
-    }
-    TblDados.refresh();
-    mensagens_.mensagem(this, tr("%1 registro(s) importado(s).").arg(numero(gravadas)));
+PlanilhasDoEditor TFrmCadastros::planilhas()
+{
+    return PlanilhasDoEditor(this, mensagens_, TblDados, conexao_, StatusBar1);
 }
 
 void TFrmCadastros::ComboBox2Change(int)

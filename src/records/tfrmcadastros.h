@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campo.h"
+#include "planilhasdoeditor.h"
 
 #include <QDialog>
 #include <functional>
@@ -158,6 +159,7 @@ private:
     void Image6Click();
     void BtnExportarClick();
     void BtnImportarClick();
+    PlanilhasDoEditor planilhas();
     void ComboBox2Change(int indice);
 
     TableDataset& TblDados;

@@ -2,6 +2,7 @@
 
 #include "devolverfoco.h"
 #include "esperadobanco.h"
+#include "exportacaodeplanilha.h"
 #include "guarda.h"
 #include "importacao.h"
 #include "importar.h"
@@ -171,8 +172,13 @@ void TFrmImportar::mostrar()
                                   ? tr("tabulação")
                                   : QStringLiteral("“%1”").arg(importacao_.separador());
     const int recusadas = importacao_.linhas() - importacao_.linhasValidas();
-    QString resumo = tr("Arquivo %1, separado por %2: %3 linha(s) de registros.")
-                         .arg(arquivo_, separador, numero(importacao_.linhas()));
+    // A workbook's cells have no separator to speak of.
+    const bool pasta =
+        ExportacaoDePlanilha::formatoDoNome(arquivo_) != ExportacaoDePlanilha::Formato::Csv;
+    QString resumo = pasta ? tr("Planilha %1: %2 linha(s) de registros.")
+                                 .arg(arquivo_, numero(importacao_.linhas()))
+                           : tr("Arquivo %1, separado por %2: %3 linha(s) de registros.")
+                                 .arg(arquivo_, separador, numero(importacao_.linhas()));
     if (recusadas > 0)
         resumo += QLatin1Char(' ') + tr("%1 linha(s) têm valores recusados (listados abaixo) e "
                                         "não serão importadas.")

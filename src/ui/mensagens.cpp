@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -159,6 +161,12 @@ QString MensagensNaTela::arquivoParaGravar(QWidget* dono, const QString& titulo,
     // Added before the dialog checks the name, so that replacing "x.csv" is asked about even
     // when the user typed "x".
     dialogo.setDefaultSuffix(sufixo);
+    // A name typed without its ending gets the one of the type chosen in the list.
+    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&](const QString& tipo) {
+        static const QRegularExpression padrao(QStringLiteral(R"(\*\.(\w+))"));
+        if (const QRegularExpressionMatch achado = padrao.match(tipo); achado.hasMatch())
+            dialogo.setDefaultSuffix(achado.captured(1));
+    });
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     return dialogo.selectedFiles().constFirst();
@@ -173,4 +181,14 @@ QString MensagensNaTela::pastaParaEscolher(QWidget* dono, const QString& titulo,
                                            const QString& inicial)
 {
     return QFileDialog::getExistingDirectory(dono, titulo, inicial);
+}
+
+std::optional<int> MensagensNaTela::escolha(QWidget* dono, const QString& titulo,
+                                            const QString& texto, const QStringList& opcoes)
+{
+    bool ok = false;
+    const QString escolhida = QInputDialog::getItem(dono, titulo, texto, opcoes, 0, false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(opcoes.indexOf(escolhida));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -40,6 +41,11 @@ public:
     virtual QString pastaParaEscolher(QWidget* dono, const QString& titulo,
                                       const QString& inicial) = 0;
 
+    // One of `opcoes`, picked from a list under `texto` (the first one offered first); nothing
+    // when the user gave up.
+    virtual std::optional<int> escolha(QWidget* dono, const QString& titulo, const QString& texto,
+                                       const QStringList& opcoes) = 0;
+
     // Where a file the user chose to write goes: the name itself, or, when the name is a
     // symbolic link, its target once the user agreed to it; nothing when the user did not, or
     // when the link is another user's in a shared folder, which is refused with a word to the
@@ -67,4 +73,6 @@ public:
     QString arquivoParaLer(QWidget* dono, const QString& titulo, const QString& filtro) override;
     QString pastaParaEscolher(QWidget* dono, const QString& titulo,
                               const QString& inicial) override;
+    std::optional<int> escolha(QWidget* dono, const QString& titulo, const QString& texto,
+                               const QStringList& opcoes) override;
 };

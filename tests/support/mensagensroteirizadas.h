@@ -55,7 +55,21 @@ public:
         return arquivos.isEmpty() ? QString() : arquivos.takeFirst();
     }
 
+    // The options the user picks in turn, by their place; none left: the user gives up.
+    std::optional<int> escolha(QWidget*, const QString&, const QString& texto,
+                               const QStringList& opcoes) override
+    {
+        escolhas.append({texto, opcoes});
+        return escolhidas.isEmpty() ? std::nullopt : std::optional(escolhidas.takeFirst());
+    }
+    struct Escolha {
+        QString texto;
+        QStringList opcoes;
+    };
+
     QList<Caixa> caixas;
+    QList<Escolha> escolhas;
+    QList<int> escolhidas;
     QList<Dialogo> dialogos;
     QList<Botao> respostas;
     QStringList arquivos;

@@ -1,0 +1,164 @@
+// Measures the workbooks (.xlsx) against the CSV files of the same records, in the same run.
+// Prints:
+//   xlsx_export seconds baseline_seconds ratio   (ROWS records written to .xlsx, against CSV)
+//   xlsx_import seconds baseline_seconds ratio   (100,000 lines read from .xlsx, checked and
+//                                                 written, against the same lines as CSV)
+
+#include "configuracao.h"
+#include "connection.h"
+#include "exportacaodeplanilha.h"
+#include "importacao.h"
+#include "importar.h"
+#include "planilhadoescritorio.h"
+#include "tabelanobanco.h"
+#include "tabledataset.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kLinhasImportadas = 100000;
+
+double cronometrar(const std::function<void()>& trabalho)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    trabalho();
+    return relogio.nsecsElapsed() / 1e9;
+}
+
+double mediana(const std::function<double()>& medir, int vezes = 3)
+{
+    std::vector<double> tempos;
+    for (int i = 0; i < vezes; ++i)
+        tempos.push_back(medir());
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
+void linha(const char* nome, double valor, double base)
+{
+    std::printf("%s %.6f %.6f %.2f\n", nome, valor, base, valor / base);
+    std::fflush(stdout);
+}
+
+// A register of the usual fields: a name, an amount, a date, a number, a yes/no.
+void criar(Connection& conexao, const QString& tabela, int linhas)
+{
+    conexao.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tabela));
+    conexao.execute(
+        QStringLiteral("CREATE TABLE %1 (`index` BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                       "Nome VARCHAR(255), Valor DECIMAL(15,2) COMMENT "
+                       "'tabelora:{\"tipo\":\"moeda\"}', Nascimento DATE, Quantidade INT, "
+                       "Ativo TINYINT(1) COMMENT 'tabelora:{\"tipo\":\"simnao\"}') ENGINE=InnoDB")
+            .arg(tabela));
+    if (linhas > 0)
+        conexao.execute(
+            QStringLiteral("INSERT INTO %1 (Nome, Valor, Nascimento, Quantidade, Ativo) SELECT "
+                           "CONCAT('Cliente número ', seq), (seq % 1000000) / 100, "
+                           "DATE_ADD('1950-01-01', INTERVAL seq % 25000 DAY), seq % 1000, "
+                           "seq % 2 FROM seq_1_to_%2")
+                .arg(tabela)
+                .arg(linhas));
+}
+
+struct Aberta {
+    explicit Aberta(Connection& conexao, const QString& tabela) : fonte(conexao), dados(&fonte)
+    {
+        dados.setTableName(tabela);
+        dados.open();
+    }
+    TabelaNoBanco fonte;
+    TableDataset dados;
+};
+
+double exportar(const TableDataset& dados, const QString& arquivo)
+{
+    std::atomic<qint64> feitos = 0;
+    std::vector<int> campos;
+    for (int i = 1; i < dados.fieldCount(); ++i)
+        campos.push_back(i);
+    return cronometrar([&] {
+        const Exportacao::Desfecho desfecho = ExportacaoDePlanilha::exportar(
+            dados, campos, arquivo, QStringLiteral("Clientes"), feitos, false);
+        if (desfecho.como != Exportacao::Desfecho::Gravado)
+            std::fprintf(stderr, "exportação falhou: %s\n", qPrintable(desfecho.erro));
+    });
+}
+
+QByteArray lerArquivo(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    arquivo.open(QIODevice::ReadOnly);
+    return arquivo.readAll();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int linhas = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    Connection conexao(Configuracao::carregar().banco);
+    conexao.open();
+    QTemporaryDir pasta;
+    const QString csv = pasta.filePath(QStringLiteral("clientes.csv"));
+    const QString xlsx = pasta.filePath(QStringLiteral("clientes.xlsx"));
+
+    std::fprintf(stderr, "Criando %d registros...\n", linhas);
+    criar(conexao, QStringLiteral("Clientes"), linhas);
+    {
+        Aberta aberta(conexao, QStringLiteral("Clientes"));
+        const double base = mediana([&] { return exportar(aberta.dados, csv); });
+        const double emXlsx = mediana([&] { return exportar(aberta.dados, xlsx); });
+        linha("xlsx_export", emXlsx, base);
+    }
+
+    criar(conexao, QStringLiteral("Clientes"), kLinhasImportadas);
+    {
+        Aberta aberta(conexao, QStringLiteral("Clientes"));
+        exportar(aberta.dados, csv);
+        exportar(aberta.dados, xlsx);
+    }
+    criar(conexao, QStringLiteral("Carga"), 0);
+    Aberta carga(conexao, QStringLiteral("Carga"));
+    std::vector<Campo> campos;
+    for (int i = 0; i < carga.dados.fieldCount(); ++i)
+        campos.push_back(carga.dados.field(i));
+    int gravadas = 0;
+    const auto importarTexto = [&](const QByteArray& texto) {
+        std::atomic<qint64> lido = 0;
+        Importacao importacao(texto, campos, QStringLiteral("index"));
+        importacao.conferir(lido, false);
+        gravadas = importar(importacao, conexao, QStringLiteral("Carga"), nullptr, lido);
+    };
+    const QByteArray bytesCsv = lerArquivo(csv);
+    const QByteArray bytesXlsx = lerArquivo(xlsx);
+    const double base = mediana([&] {
+        conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
+        return cronometrar([&] { importarTexto(bytesCsv); });
+    });
+    const double deXlsx = mediana([&] {
+        conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
+        return cronometrar([&] {
+            try {
+                PlanilhaDoEscritorio planilha(bytesXlsx, QStringLiteral("clientes.xlsx"));
+                std::atomic<qint64> lido = 0;
+                importarTexto(planilha.emTexto(0, lido, false));
+            } catch (const PlanilhaRecusada& recusa) {
+                std::fprintf(stderr, "planilha recusada: %s\n", qPrintable(recusa.motivo));
+            }
+        });
+    });
+    if (gravadas != kLinhasImportadas)
+        std::fprintf(stderr, "importadas %d linhas\n", gravadas);
+    linha("xlsx_import", deXlsx, base);
+    conexao.execute(QStringLiteral("DROP TABLE Clientes, Carga"));
+    return 0;
+}
