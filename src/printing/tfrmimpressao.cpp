@@ -6,11 +6,9 @@
 #include "nomeado.h"
 #include "relatorio.h"
 #include "tabledataset.h"
+#include "tfrmvisualizacao.h"
 
-#include <QApplication>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QToolButton>
 
 TFrmImpressao* FrmImpressao = nullptr;
@@ -57,18 +55,23 @@ bool impresso(const Campo& campo)
 
 }  // namespace
 
-void TFrmImpressao::AdicionarRegistro()
+QStringList TFrmImpressao::linhasDoRegistro(const std::function<QString(int)>& valor) const
 {
-    QRMemo1.append(QString());
-    QRMemo1.append(tr("****Cadastro gerado pelo Tabelora - Orvalen / %1****").arg(site_));
+    QStringList linhas{QString(),
+                       tr("****Cadastro gerado pelo Tabelora - Orvalen / %1****").arg(site_)};
     for (int i = 0; i < TblDados.fieldCount(); ++i) {
         Campo campo = TblDados.field(i);
         if (!impresso(campo))
             continue;
         campo.mascara.clear();  // the value as text, without the editor's masks
-        QRMemo1.append(campo.nomeExibido() + QStringLiteral(": ") +
-                       textoExibido(campo, TblDados.fieldText(i)));
+        linhas.append(campo.nomeExibido() + QStringLiteral(": ") + textoExibido(campo, valor(i)));
     }
+    return linhas;
+}
+
+void TFrmImpressao::AdicionarRegistro()
+{
+    QRMemo1.append(linhasDoRegistro([this](int campo) { return TblDados.fieldText(campo); }));
 }
 
 void TFrmImpressao::SpeedButton1Click()
@@ -84,33 +87,24 @@ void TFrmImpressao::SpeedButton2Click()
     const int registros = TblDados.recordCount();
     if (registros > kRegistrosSemAviso && !confirmarTamanho(registros))
         return;
-    if (!juntarTodos()) {
-        QRMemo1.clear();
-        return;
+    {
+        // The move to the first record ends a pending edit, which may change the count; the
+        // editor is then left on the last record, as a walk over them all would leave it, and
+        // bound controls hear of it once.
+        const TableDataset::Pausa pausa(TblDados);
+        TblDados.first();
+        TblDados.last();
     }
+    // The records stay as they are while the preview is open (it is modal), so each record's
+    // lines are made from its stored values when its page is laid out or painted.
+    QRMemo1.appendBlocos(
+        TblDados.recordCount(),
+        [this](qsizetype registro) {
+            return linhasDoRegistro(
+                [&](int campo) { return TblDados.textAt(int(registro), campo); });
+        },
+        2 + camposImpressos());
     mostrarVisualizacao();
-}
-
-bool TFrmImpressao::juntarTodos()
-{
-    QProgressDialog progresso(tr("Preparando os registros…"), tr("Cancelar"), 0, 0, this);
-    progresso.setWindowModality(Qt::ApplicationModal);
-    progresso.setMinimumDuration(500);
-    // Bound controls show the last record once the walk is over, not every one on the way.
-    const TableDataset::Pausa pausa(TblDados);
-    TblDados.first();  // ends a pending edit, which may change the count
-    progresso.setMaximum(TblDados.recordCount());
-    constexpr int kRegistrosPorPasso = 500;
-    for (int feitos = 0; !TblDados.eof(); ++feitos) {
-        if (feitos % kRegistrosPorPasso == 0) {
-            progresso.setValue(feitos);  // a modal progress keeps the windows answering
-            if (progresso.wasCanceled())
-                return false;
-        }
-        AdicionarRegistro();
-        TblDados.next();
-    }
-    return true;
 }
 
 int TFrmImpressao::camposImpressos() const
@@ -139,37 +133,11 @@ bool TFrmImpressao::confirmarTamanho(int registros)
 
 void TFrmImpressao::mostrarVisualizacao()
 {
-    // Made once per printout: the page the user picks in the print dialog stays for every paint.
+    // Made once per printout: the page the user sets up stays for the preview and every print.
     QPrinter impressora(QPrinter::HighResolution);
     Relatorio::prepararPagina(impressora);
     Relatorio relatorio(QRMemo1);
-    QPrintPreviewDialog visualizacao(&impressora, this);
-    visualizacao.setWindowTitle(tr("Visualizar impressão"));
-    visualizacao.resize(900, 720);
-    connect(&visualizacao, &QPrintPreviewDialog::paintRequested, this,
-            guardado([&](QPrinter* destino) {
-                // A file chosen in the print dialog is not written through a link the user did
-                // not agree to; refused, nothing is printed, and the name is not asked again.
-                if (!destino->outputFileName().isEmpty()) {
-                    const std::optional<QString> arquivo =
-                        mensagens_.destinoParaGravar(&visualizacao, destino->outputFileName());
-                    destino->setOutputFileName(arquivo.value_or(QString()));
-                    if (!arquivo)
-                        return;
-                }
-                // A long printout shows its progress and can be stopped; the window keeps
-                // answering meanwhile.
-                QProgressDialog progresso(tr("Gerando as páginas…"), tr("Cancelar"), 0, 0,
-                                          &visualizacao);
-                progresso.setWindowModality(Qt::WindowModal);
-                progresso.setMinimumDuration(500);
-                relatorio.imprimir(*destino, [&](int pagina, int total) {
-                    progresso.setMaximum(total);
-                    progresso.setValue(pagina);
-                    QApplication::processEvents();
-                    return !progresso.wasCanceled();
-                });
-            }));
+    TFrmVisualizacao visualizacao(relatorio, impressora, mensagens_, this);
     Q_EMIT visualizacaoAberta(&visualizacao);
     visualizacao.exec();
 }

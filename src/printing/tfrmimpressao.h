@@ -1,16 +1,20 @@
 #pragma once
 
+#include "memodaimpressao.h"
+
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class Mensagens;
 class QPrinter;
 class QToolButton;
 class TableDataset;
 
-// The print dialog, made once at start-up and shown by the record editor. Each press builds the
-// printout's lines, of the current record or of every record the dataset passes, and shows
-// them in a print preview, from which the user prints or saves a PDF.
+// The print dialog, made once at start-up and shown by the record editor. Each press gives the
+// printout's lines, of the current record or of every record the dataset passes, to a print
+// preview, from which the user prints or saves a PDF. The lines of every record are made only
+// as their pages are shown or printed.
 class TFrmImpressao : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +28,7 @@ public:
 
     QToolButton* SpeedButton1;
     QToolButton* SpeedButton2;
-    QStringList QRMemo1;  // the printout's lines
+    MemoDaImpressao QRMemo1;  // the printout's lines
 
     // Appends the lines of the dataset's current record.
     void AdicionarRegistro();
@@ -39,8 +43,8 @@ private:
     void mostrarVisualizacao();
     bool confirmarTamanho(int registros);
     int camposImpressos() const;
-    // Appends every record the dataset passes, with progress; false when the user cancelled.
-    bool juntarTodos();
+    // The lines of one record, from the value of each field by position.
+    QStringList linhasDoRegistro(const std::function<QString(int)>& valor) const;
 
     TableDataset& TblDados;
     QString site_;
