@@ -1,5 +1,6 @@
 #include "bancodeteste.h"
 #include "datasetdobanco.h"
+#include "marcador.h"
 #include "mensagensroteirizadas.h"
 #include "relatorio.h"
 #include "tabledataset.h"
@@ -143,7 +144,7 @@ private Q_SLOTS:
     void janela()
     {
         QCOMPARE(dialogo->windowTitle(), QStringLiteral("Impressão"));
-        QCOMPARE(dialogo->size(), QSize(472, 60));
+        QCOMPARE(dialogo->size(), QSize(472, 90));
         QCOMPARE(dialogo->SpeedButton1->geometry(), QRect(16, 19, 209, 22));
         QCOMPARE(dialogo->SpeedButton2->text(),
                  QStringLiteral("Imprimir todos os registros filtrados"));
@@ -196,6 +197,45 @@ private Q_SLOTS:
         dialogo->SpeedButton1->click();
         QCOMPARE(dialogo->QRMemo1.todas(),
                  bloco({"Nome: ", "Valor: ", "Nascimento: ", "Entrada: "}));
+    }
+
+    // A value's line breaks start lines of their own, whichever form they take, and each
+    // field is printed under the name the user typed, not the editor's capitals.
+    void quebrasDeLinhaENomes()
+    {
+        const QString comentario =
+            comentarioDoMarcador({QString(), QStringLiteral("Observação"), {}})
+                .replace(QLatin1Char('\''), QStringLiteral("''"));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Notas (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "Observacao VARCHAR(255) COMMENT '%1', Nome VARCHAR(20))")
+                .arg(comentario)));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Notas (Observacao, Nome) VALUES (?, 'Ana')"),
+            {QByteArray("Primeira linha\nSegunda linha\r\nTerceira\rQuarta")}));
+        DatasetDoBanco notas(conexao);
+        notas.setTableName(QStringLiteral("Notas"));
+        VERIFICA_BD(notas.open());
+        for (int i = 1; i < notas.fieldCount(); ++i)
+            notas.setFieldLabel(i, notas.field(i).nome.toUpper());  // as the editor's captions
+        TFrmImpressao impressao(notas, kSite, mensagens);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("notas.pdf"));
+        QPrinter pdf(QPrinter::HighResolution);
+        paraPdf(pdf, arquivo);
+        connect(&impressao, &TFrmImpressao::visualizacaoAberta, [&](QDialog* previa) {
+            static_cast<TFrmVisualizacao*>(previa)->imprimirEm(pdf);
+            QTimer::singleShot(0, previa, &QDialog::reject);
+        });
+        impressao.SpeedButton1->click();
+        const QStringList esperadas = bloco(
+            {"Observação: Primeira linha", "Segunda linha", "Terceira", "Quarta", "Nome: Ana"});
+        QCOMPARE(impressao.QRMemo1.todas(), esperadas);
+        QStringList impressas;
+        for (const QString& l : paginasDoPdf(arquivo).value(0).split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty())
+                impressas.append(l.trimmed());
+        QCOMPARE(impressas, esperadas.mid(1));
     }
 
     // The records the filter passes, in the sort order, one block each; the walk ends on the

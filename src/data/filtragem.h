@@ -35,6 +35,9 @@ public:
     void pesquisarValor(int campo, const QByteArray& valor);
     // No filter, no search, switched off: as for another table.
     void limpar();
+    // What passes, in the user's words ("Cidade contém 'São'"), for a printout's header; empty
+    // when every record does.
+    QString emPalavras(const std::vector<Campo>& campos) const;
 
     // The criterion for the fields and columns given; none when switched off. Raises DbError
     // when the filter names a field they do not have.

@@ -21,6 +21,9 @@ public:
     bool completa() const { return completa_; }
     // Exact once complete; until then an estimate, never below the pages already laid out.
     int estimativa() const;
+    // Whether a page shows the number of pages (a footer "Página 3 de 12"): then the layout
+    // reaches the end before the first page is printed.
+    virtual bool precisaDoTotal() const { return false; }
     // Paints the page, laid out already, in the device's coordinates of its paint rectangle.
     virtual void pintar(int pagina, QPainter& pintor) = 0;
 

@@ -1,13 +1,26 @@
 #include "tfrmimpressao.h"
 
 #include "campo.h"
+#include "camposdaimpressao.h"
+#include "formatosdeetiquetas.h"
 #include "guarda.h"
+#include "maladireta.h"
 #include "mensagens.h"
 #include "nomeado.h"
 #include "relatorio.h"
+#include "relatoriodeetiquetas.h"
+#include "relatorioemfichas.h"
+#include "relatorioemlista.h"
 #include "tabledataset.h"
+#include "tfrmetiquetas.h"
+#include "tfrmmaladireta.h"
+#include "tfrmopcoesdalista.h"
 #include "tfrmvisualizacao.h"
 
+#include <QAbstractButton>
+#include <QDate>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -18,10 +31,9 @@ TFrmImpressao::TFrmImpressao(TableDataset& dados, QString site, Mensagens& mensa
     : QDialog(parent), TblDados(dados), site_(std::move(site)), mensagens_(mensagens)
 {
     setObjectName(QStringLiteral("FrmImpressao"));
-    setWindowTitle(tr("Impressão"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(472, 60);
+    setFixedSize(472, 90);
     QFont fonte;
     fonte.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     fonte.setPixelSize(11);
@@ -29,42 +41,70 @@ TFrmImpressao::TFrmImpressao(TableDataset& dados, QString site, Mensagens& mensa
     setAutoFillBackground(true);
     QPalette branco = palette();
     branco.setColor(QPalette::Window, Qt::white);
+    branco.setColor(QPalette::WindowText, Qt::black);
+    branco.setColor(QPalette::ButtonText, Qt::black);
     setPalette(branco);
+    // Flat buttons show no focus of their own: the one the keyboard is on gets a frame.
+    setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); "
+                       "background: palette(alternate-base); }"));
 
-    const auto botao = [this](const char* nome, const QString& texto, int esquerda) {
+    const auto botao = [this](const char* nome, QRect onde, void (TFrmImpressao::*clique)()) {
         auto* b = nomeado(new QToolButton(this), nome);
-        b->setText(texto);
         b->setAutoRaise(true);  // flat until the mouse is over it
-        b->setGeometry(esquerda, 19, 209, 22);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setGeometry(onde);
+        connect(b, &QToolButton::clicked, this, guardado(this, clique));
         return b;
     };
-    SpeedButton1 = botao("SpeedButton1", tr("Imprimir registro atual"), 16);
-    SpeedButton2 = botao("SpeedButton2", tr("Imprimir todos os registros filtrados"), 248);
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            guardado(this, &TFrmImpressao::SpeedButton1Click));
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            guardado(this, &TFrmImpressao::SpeedButton2Click));
+    SpeedButton1 = botao("SpeedButton1", {16, 19, 209, 22}, &TFrmImpressao::SpeedButton1Click);
+    SpeedButton2 = botao("SpeedButton2", {248, 19, 209, 22}, &TFrmImpressao::SpeedButton2Click);
+    BtnLista = botao("BtnLista", {16, 51, 110, 22}, &TFrmImpressao::BtnListaClick);
+    BtnFicha = botao("BtnFicha", {130, 51, 95, 22}, &TFrmImpressao::BtnFichaClick);
+    BtnEtiquetas = botao("BtnEtiquetas", {248, 51, 95, 22}, &TFrmImpressao::BtnEtiquetasClick);
+    BtnMalaDireta = botao("BtnMalaDireta", {347, 51, 110, 22}, &TFrmImpressao::BtnMalaDiretaClick);
+    retraduzir();
 }
 
-namespace {
-
-bool impresso(const Campo& campo)
+void TFrmImpressao::changeEvent(QEvent* event)
 {
-    return campo.nome.toLower() != QLatin1String("index");
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retraduzir();
 }
 
-}  // namespace
+void TFrmImpressao::retraduzir()
+{
+    setWindowTitle(tr("Impressão"));
+    SpeedButton1->setText(tr("Imprimir registro atual"));
+    SpeedButton2->setText(tr("Imprimir todos os registros filtrados"));
+    BtnLista->setText(tr("Relatório em lista"));
+    BtnFicha->setText(tr("Ficha"));
+    BtnEtiquetas->setText(tr("Etiquetas"));
+    BtnMalaDireta->setText(tr("Mala direta"));
+}
+
+void TFrmImpressao::keyPressEvent(QKeyEvent* event)
+{
+    // Enter prints what the keyboard is on, as a click would.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        if (auto* botao = qobject_cast<QAbstractButton*>(focusWidget())) {
+            botao->click();
+            return;
+        }
+    QDialog::keyPressEvent(event);
+}
 
 QStringList TFrmImpressao::linhasDoRegistro(const std::function<QString(int)>& valor) const
 {
     QStringList linhas{QString(),
                        tr("****Cadastro gerado pelo Tabelora - Orvalen / %1****").arg(site_)};
-    for (int i = 0; i < TblDados.fieldCount(); ++i) {
-        Campo campo = TblDados.field(i);
-        if (!impresso(campo))
-            continue;
-        campo.mascara.clear();  // the value as text, without the editor's masks
-        linhas.append(campo.nomeExibido() + QStringLiteral(": ") + textoExibido(campo, valor(i)));
+    for (int i : impressao::camposImpressos(TblDados)) {
+        const Campo campo = impressao::semMascara(TblDados.field(i));
+        // A value's line breaks start lines of their own, under the field's line.
+        const QStringList partes = impressao::linhasDoTexto(textoExibido(campo, valor(i)));
+        linhas.append(impressao::nomeImpresso(campo) + QStringLiteral(": ") + partes.first());
+        linhas += partes.mid(1);
     }
     return linhas;
 }
@@ -109,10 +149,7 @@ void TFrmImpressao::SpeedButton2Click()
 
 int TFrmImpressao::camposImpressos() const
 {
-    int campos = 0;
-    for (int i = 0; i < TblDados.fieldCount(); ++i)
-        campos += impresso(TblDados.field(i)) ? 1 : 0;
-    return campos;
+    return int(impressao::camposImpressos(TblDados).size());
 }
 
 bool TFrmImpressao::confirmarTamanho(int registros)
@@ -137,7 +174,92 @@ void TFrmImpressao::mostrarVisualizacao()
     QPrinter impressora(QPrinter::HighResolution);
     Relatorio::prepararPagina(impressora);
     Relatorio relatorio(QRMemo1);
-    TFrmVisualizacao visualizacao(relatorio, impressora, mensagens_, this);
+    mostrar(relatorio, impressora);
+}
+
+void TFrmImpressao::mostrar(FonteDePaginas& fonte, QPrinter& impressora)
+{
+    TFrmVisualizacao visualizacao(fonte, impressora, mensagens_, this);
     Q_EMIT visualizacaoAberta(&visualizacao);
     visualizacao.exec();
+}
+
+QString TFrmImpressao::nomeDoCadastro() const
+{
+    return TblDados.tableName();
+}
+
+void TFrmImpressao::imprimirLista(const OpcoesDaLista& opcoes, bool paisagem)
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    RelatorioEmLista::prepararPagina(impressora, paisagem);
+    RelatorioEmLista lista(TblDados, opcoes);
+    mostrar(lista, impressora);
+}
+
+void TFrmImpressao::imprimirFichas()
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    Relatorio::prepararPagina(impressora);
+    RelatorioEmFichas fichas(TblDados, nomeDoCadastro(), QDate::currentDate());
+    mostrar(fichas, impressora);
+}
+
+void TFrmImpressao::imprimirEtiquetas(const FormatoDeEtiqueta& formato,
+                                      const std::vector<int>& campos, int inicio, bool teste)
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    RelatorioDeEtiquetas::prepararPagina(impressora, formato);
+    RelatorioDeEtiquetas etiquetas(TblDados, formato, campos, inicio, teste);
+    mostrar(etiquetas, impressora);
+}
+
+void TFrmImpressao::imprimirCartas(const QString& modelo, bool html)
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    Relatorio::prepararPagina(impressora);
+    MalaDireta cartas(TblDados, modelo, html);
+    mostrar(cartas, impressora);
+}
+
+void TFrmImpressao::BtnListaClick()
+{
+    TFrmOpcoesDaLista opcoes(TblDados, this);
+    Q_EMIT opcoesAbertas(&opcoes);
+    if (opcoes.exec() != QDialog::Accepted)
+        return;
+    OpcoesDaLista escolhidas = opcoes.opcoes();
+    escolhidas.cadastro = nomeDoCadastro();
+    escolhidas.filtro = TblDados.filtroEmPalavras();
+    escolhidas.data = QDate::currentDate();
+    imprimirLista(escolhidas, opcoes.paisagem());
+}
+
+void TFrmImpressao::BtnFichaClick()
+{
+    imprimirFichas();
+}
+
+void TFrmImpressao::BtnEtiquetasClick()
+{
+    TFrmEtiquetas opcoes(TblDados, this);
+    Q_EMIT opcoesAbertas(&opcoes);
+    connect(&opcoes, &TFrmEtiquetas::paginaDeTeste, this,
+            guardado([&] { imprimirEtiquetas(opcoes.formato(), {}, 1, true); }));
+    if (opcoes.exec() != QDialog::Accepted)
+        return;
+    imprimirEtiquetas(opcoes.formato(), opcoes.campos(), opcoes.inicio(), false);
+}
+
+void TFrmImpressao::BtnMalaDiretaClick()
+{
+    TFrmMalaDireta opcoes(TblDados, mensagens_, this);
+    Q_EMIT opcoesAbertas(&opcoes);
+    if (opcoes.exec() != QDialog::Accepted)
+        return;
+    imprimirCartas(opcoes.modelo(), opcoes.html());
 }
