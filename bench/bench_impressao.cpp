@@ -4,8 +4,10 @@
 
 #include "configuracao.h"
 #include "connection.h"
+#include "formatosdeetiquetas.h"
 #include "identificador.h"
 #include "mensagens.h"
+#include "relatorioemlista.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
 #include "tfrmimpressao.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -72,11 +75,13 @@ public:
     {
         return botaoPadrao(botoes);
     }
+    // The PDF the preview's "Salvar PDF…" writes.
     QString arquivoParaGravar(QWidget*, const QString&, const QString&, const QString&,
                               const QString&) override
     {
-        return {};
+        return pdf;
     }
+    QString pdf;
     QString arquivoParaLer(QWidget*, const QString&, const QString&) override { return {}; }
     QString pastaParaEscolher(QWidget*, const QString&, const QString&) override { return {}; }
 };
@@ -141,6 +146,90 @@ Medida primeiraPagina(TableDataset& dados)
     return medida;
 }
 
+// The seconds from asking for a printout to its preview with the first page painted; with
+// `pdf` set, to the whole printout saved as a PDF through the preview, as the user saves it.
+double medirImpressao(TFrmImpressao& dialogo, MensagensMudas& mensagens, const QString& pdf,
+                      const std::function<void()>& pedir)
+{
+    QElapsedTimer relogio;
+    double segundos = 0;
+    mensagens.pdf = pdf;
+    const auto ligacao =
+        QObject::connect(&dialogo, &TFrmImpressao::visualizacaoAberta, [&](QDialog* previa) {
+            if (!pdf.isEmpty())
+                static_cast<TFrmVisualizacao*>(previa)->BtnPdfClick();
+            segundos = relogio.nsecsElapsed() / 1e9;
+            QTimer::singleShot(0, previa, &QDialog::reject);
+        });
+    relogio.start();
+    pedir();
+    QObject::disconnect(ligacao);
+    return segundos;
+}
+
+double mediana(std::vector<double> tempos)
+{
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
+OpcoesDaLista todasAsColunas(const TableDataset& dados, int agrupar = -1)
+{
+    OpcoesDaLista opcoes;
+    opcoes.cadastro = dados.tableName();
+    opcoes.data = QDate::currentDate();
+    for (int c = 1; c < dados.fieldCount(); ++c)
+        opcoes.colunas.push_back(c);
+    opcoes.agrupar = agrupar;
+    return opcoes;
+}
+
+// The list report's first page at the large register, against a second; the whole list of
+// 10,000 records to a PDF against the plain printout of the same records; 3,000 labels against
+// the plain printout of 3,000 records.
+void medirRelatorios(TableDataset& grande, TableDataset& dezMil, TableDataset& tresMil,
+                     const QString& pasta)
+{
+    MensagensMudas mensagens;
+    const QString site = QStringLiteral("http://www.orvalen.example");
+    {
+        TFrmImpressao dialogo(grande, site, mensagens);
+        std::vector<double> tempos;
+        for (int i = 0; i < kRepeticoes; ++i)
+            tempos.push_back(medirImpressao(dialogo, mensagens, {}, [&] {
+                dialogo.imprimirLista(todasAsColunas(grande), false);
+            }));
+        linha("report_first_page", mediana(tempos), 1.0);
+        const double agrupado = medirImpressao(dialogo, mensagens, {}, [&] {
+            dialogo.imprimirLista(
+                todasAsColunas(grande, grande.fieldIndex(QStringLiteral("Cidade"))), false);
+        });
+        std::printf("report_first_page_detail records %d, grouped by Cidade %.6f s\n",
+                    grande.recordCount(), agrupado);
+    }
+    const QString pdf = pasta + QStringLiteral("/relatorio.pdf");
+    const auto contra = [&](const char* nome, TableDataset& dados,
+                            const std::function<void(TFrmImpressao&)>& pedir) {
+        TFrmImpressao dialogo(dados, site, mensagens);
+        std::vector<double> nossos;
+        std::vector<double> bases;
+        for (int i = 0; i < 3; ++i) {
+            nossos.push_back(medirImpressao(dialogo, mensagens, pdf, [&] { pedir(dialogo); }));
+            bases.push_back(
+                medirImpressao(dialogo, mensagens, pdf, [&] { dialogo.SpeedButton2Click(); }));
+        }
+        linha(nome, mediana(nossos), mediana(bases));
+    };
+    contra("report_10k", dezMil,
+           [&](TFrmImpressao& d) { d.imprimirLista(todasAsColunas(dezMil), false); });
+    contra("labels_3k", tresMil, [&](TFrmImpressao& d) {
+        d.imprimirEtiquetas(formatosDeEtiquetas()[0],
+                            {tresMil.fieldIndex(QStringLiteral("Nome")),
+                             tresMil.fieldIndex(QStringLiteral("Cidade"))},
+                            1, false);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -152,13 +241,16 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Criando %d registros para a impressão...\n", linhas);
     criarCadastro(conexao, QStringLiteral("Impressao"), linhas);
     criarCadastro(conexao, QStringLiteral("ImpressaoBase"), kRegistrosDaBase);
+    criarCadastro(conexao, QStringLiteral("ImpressaoEtiquetas"), 3000);
     TabelaNoBanco fonte(conexao);
 
     TableDataset base(&fonte);
     base.setTableName(QStringLiteral("ImpressaoBase"));
     base.open();
     const Medida pequena = primeiraPagina(base);
-    base.close();
+    TableDataset etiquetas(&fonte);
+    etiquetas.setTableName(QStringLiteral("ImpressaoEtiquetas"));
+    etiquetas.open();
 
     TableDataset dados(&fonte);
     dados.setTableName(QStringLiteral("Impressao"));
@@ -170,5 +262,7 @@ int main(int argc, char** argv)
         "baseline records %d, about %d pages, extra peak_rss %lld\n",
         dados.recordCount(), grande.paginas, grande.memoria, kRegistrosDaBase, pequena.paginas,
         pequena.memoria);
+    QTemporaryDir pasta;
+    medirRelatorios(dados, base, etiquetas, pasta.path());
     return 0;
 }
