@@ -17,7 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -65,6 +64,7 @@ TFrmVisualizacao::TFrmVisualizacao(FonteDePaginas& fonte, QPrinter& impressora,
     AreaDaPagina->setBackgroundRole(QPalette::Dark);
     ImgPagina = nomeado(new QLabel(AreaDaPagina), "ImgPagina");
     AreaDaPagina->setWidget(ImgPagina);
+    AreaDaPagina->viewport()->installEventFilter(this);
 
     auto* barra = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{BtnPrimeira, BtnAnterior, EdtPagina,
@@ -131,10 +131,12 @@ void TFrmVisualizacao::changeEvent(QEvent* event)
         retraduzir();
 }
 
-void TFrmVisualizacao::resizeEvent(QResizeEvent* event)
+bool TFrmVisualizacao::eventFilter(QObject* objeto, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    executarGuardado([this] { desenhar(); });  // the page follows the window's size
+    // The page follows the size of the room it has, whenever that changes.
+    if (objeto == AreaDaPagina->viewport() && event->type() == QEvent::Resize)
+        executarGuardado([this] { desenhar(); });
+    return QDialog::eventFilter(objeto, event);
 }
 
 void TFrmVisualizacao::retraduzir()
@@ -200,10 +202,14 @@ void TFrmVisualizacao::desenhar()
     const int dpi = impressora_.logicalDpiX();
     const QRect inteira = pagina.fullRectPixels(dpi);
     const QRect util = pagina.paintRectPixels(dpi);
-    const int largura =
-        std::max(100, int((AreaDaPagina->viewport()->width() - 24) * zoom_ * devicePixelRatioF()));
-    const double escala = double(largura) / inteira.width();
-    imagem_ = QImage(largura, int(inteira.height() * escala), QImage::Format_RGB32);
+    // The whole page in the room there is without scroll bars (so that a larger page does not
+    // shrink its own room), times the zoom.
+    const QSize janela = AreaDaPagina->maximumViewportSize() - QSize(24, 24);
+    const double escala = std::max(0.02, std::min(double(janela.width()) / inteira.width(),
+                                                  double(janela.height()) / inteira.height()) *
+                                             zoom_ * devicePixelRatioF());
+    imagem_ = QImage(std::max(1, int(inteira.width() * escala)),
+                     std::max(1, int(inteira.height() * escala)), QImage::Format_RGB32);
     const int pontosPorMetro = int(dpi / 0.0254 + 0.5);
     imagem_.setDotsPerMeterX(pontosPorMetro);
     imagem_.setDotsPerMeterY(pontosPorMetro);
