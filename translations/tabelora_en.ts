@@ -596,6 +596,29 @@
     </message>
 </context>
 <context>
+    <name>Filtragem</name>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="46"/>
+        <source>Filtro: %1</source>
+        <translation>Filter: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="52"/>
+        <source>%1 é %2</source>
+        <translation>%1 is %2</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="56"/>
+        <source>%1 contém &apos;%2&apos;</source>
+        <translation>%1 contains &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="58"/>
+        <source>Algum campo contém &apos;%1&apos;</source>
+        <translation>Some field contains &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
     <name>Filtro</name>
     <message>
         <location filename="../src/data/filtro.cpp" line="40"/>
@@ -642,6 +665,14 @@
         <location filename="../src/data/filtro.cpp" line="248"/>
         <source>O filtro cita o campo %1, que o cadastro não tem.</source>
         <translation>The filter refers to the field %1, which the register does not have.</translation>
+    </message>
+</context>
+<context>
+    <name>FormatoDeEtiqueta</name>
+    <message>
+        <location filename="../src/printing/formatosdeetiquetas.cpp" line="44"/>
+        <source>%1 × %2, %3 × %4 mm</source>
+        <translation>%1 × %2, %3 × %4 mm</translation>
     </message>
 </context>
 <context>
@@ -1048,6 +1079,19 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>PaginasEmFaixas</name>
+    <message>
+        <location filename="../src/printing/paginasemfaixas.cpp" line="116"/>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/paginasemfaixas.cpp" line="117"/>
+        <source>Página %1 de cerca de %2</source>
+        <translation>Page %1 of about %2</translation>
+    </message>
+</context>
+<context>
     <name>PastaDeCopias</name>
     <message>
         <location filename="../src/copias/pastadecopias.cpp" line="69"/>
@@ -1194,6 +1238,39 @@ Restore a backup?</translation>
         <location filename="../src/ui/guarda.cpp" line="16"/>
         <source>Ocorreu um erro inesperado</source>
         <translation>An unexpected error occurred</translation>
+    </message>
+</context>
+<context>
+    <name>RelatorioEmLista</name>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="287"/>
+        <source>Total geral: 1 registro</source>
+        <translation>Grand total: 1 record</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="288"/>
+        <source>Total geral: %1 registros</source>
+        <translation>Grand total: %1 records</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="301"/>
+        <source>(vazio)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="311"/>
+        <source>Total de %1: 1 registro</source>
+        <translation>Total of %1: 1 record</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="313"/>
+        <source>Total de %1: %2 registros</source>
+        <translation>Total of %1: %2 records</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="333"/>
+        <source>Todos os registros</source>
+        <translation>All records</translation>
     </message>
 </context>
 <context>
@@ -1760,6 +1837,99 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>TFrmEtiquetas</name>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="109"/>
+        <source>Etiquetas</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="110"/>
+        <source>&amp;Folha:</source>
+        <translation>&amp;Sheet:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="111"/>
+        <source>Personalizada</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="112"/>
+        <source>Colunas:</source>
+        <translation>Columns:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="113"/>
+        <source>Linhas:</source>
+        <translation>Rows:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="114"/>
+        <source>Largura:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="115"/>
+        <source>Altura:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="116"/>
+        <source>Margem superior:</source>
+        <translation>Top margin:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="117"/>
+        <source>Margem esquerda:</source>
+        <translation>Left margin:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="118"/>
+        <source>Espaço entre colunas:</source>
+        <translation>Gap between columns:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="119"/>
+        <source>Espaço entre linhas:</source>
+        <translation>Gap between rows:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="122"/>
+        <source>&amp;Campos:</source>
+        <translation>&amp;Fields:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="123"/>
+        <source>&amp;Subir</source>
+        <translation>Move &amp;up</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="124"/>
+        <source>&amp;Descer</source>
+        <translation>Move &amp;down</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="125"/>
+        <source>Começar na &amp;etiqueta:</source>
+        <translation>Start at &amp;label:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="126"/>
+        <source>&amp;Página de teste</source>
+        <translation>&amp;Test page</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="127"/>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="128"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TFrmExcluirCadastro</name>
     <message>
         <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="27"/>
@@ -1898,50 +2068,92 @@ Restore a backup?</translation>
 <context>
     <name>TFrmImpressao</name>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="23"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="78"/>
         <source>Impressão</source>
         <translation>Printing</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="43"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="79"/>
         <source>Imprimir registro atual</source>
         <translation>Print current record</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="44"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="80"/>
         <source>Imprimir todos os registros filtrados</source>
         <translation>Print all filtered records</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="63"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="81"/>
+        <source>Relatório em lista</source>
+        <translation>List report</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="82"/>
+        <source>Ficha</source>
+        <translation>Record sheet</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="83"/>
+        <source>Etiquetas</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="84"/>
+        <source>Mala direta</source>
+        <translation>Form letter</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="101"/>
         <source>****Cadastro gerado pelo Tabelora - Orvalen / %1****</source>
         <translation>****Register made by Tabelora - Orvalen / %1****</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="96"/>
-        <source>Preparando os registros…</source>
-        <translation>Preparing the records…</translation>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="163"/>
+        <source>Serão impressos %1 registros, em cerca de %2 páginas. Deseja continuar?</source>
+        <translation>%1 records will be printed, on about %2 pages. Do you want to continue?</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmMalaDireta</name>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="66"/>
+        <source>Mala direta</source>
+        <translation>Form letter</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="96"/>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="162"/>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="67"/>
+        <source>&amp;Texto da carta (os campos entre « e »):</source>
+        <translation>Letter &amp;text (fields between « and »):</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="68"/>
+        <source>&amp;Inserir campo</source>
+        <translation>&amp;Insert field</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="69"/>
+        <source>&amp;Abrir arquivo…</source>
+        <translation>&amp;Open file…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="70"/>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="71"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="132"/>
-        <source>Serão impressos %1 registros, em cerca de %2 páginas. Deseja continuar?</source>
-        <translation>%1 records will be printed, on about %2 pages. Do you want to continue?</translation>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="77"/>
+        <source>Abrir a carta</source>
+        <translation>Open the letter</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="147"/>
-        <source>Visualizar impressão</source>
-        <translation>Print preview</translation>
-    </message>
-    <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="162"/>
-        <source>Gerando as páginas…</source>
-        <translation>Generating the pages…</translation>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="77"/>
+        <source>Textos e páginas (*.txt *.htm *.html);;Todos (*)</source>
+        <translation>Texts and web pages (*.txt *.htm *.html);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -2151,6 +2363,59 @@ Restore a backup?</translation>
         <location filename="../src/cadastro/tfrmnovo.cpp" line="601"/>
         <source>A alteração já não podia ser interrompida quando foi cancelada: ela foi concluída, e o cadastro está alterado.</source>
         <translation>The change could no longer be stopped when it was cancelled: it was completed, and the register is changed.</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmOpcoesDaLista</name>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="62"/>
+        <source>Relatório em lista</source>
+        <translation>List report</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="63"/>
+        <source>&amp;Colunas:</source>
+        <translation>&amp;Columns:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="64"/>
+        <source>&amp;Agrupar por:</source>
+        <translation>&amp;Group by:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="65"/>
+        <source>(nenhum campo)</source>
+        <translation>(no field)</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="66"/>
+        <source>&amp;Orientação:</source>
+        <translation>&amp;Orientation:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="67"/>
+        <source>Automática</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="68"/>
+        <source>Retrato</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="69"/>
+        <source>Paisagem</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="70"/>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="71"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2485,6 +2750,105 @@ Restore?</translation>
     </message>
 </context>
 <context>
+    <name>TFrmVisualizacao</name>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="85"/>
+        <source>Contando as páginas…</source>
+        <translation>Counting the pages…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="85"/>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="283"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="144"/>
+        <source>Visualizar impressão</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="145"/>
+        <source>Primeira</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="146"/>
+        <source>Anterior</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="147"/>
+        <source>Próxima</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="148"/>
+        <source>Última</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="149"/>
+        <source>Reduzir</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="150"/>
+        <source>Ampliar</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="151"/>
+        <source>Configurar página…</source>
+        <translation>Page setup…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="152"/>
+        <source>&amp;Imprimir…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="153"/>
+        <source>Salvar &amp;PDF…</source>
+        <translation>Save as &amp;PDF…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="154"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="155"/>
+        <source>Página</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="163"/>
+        <source>de %1</source>
+        <translation>of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="164"/>
+        <source>de cerca de %1</source>
+        <translation>of about %1</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="260"/>
+        <source>Salvar PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="260"/>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="283"/>
+        <source>Gerando as páginas…</source>
+        <translation>Generating the pages…</translation>
+    </message>
+</context>
+<context>
     <name>TabelaAberta</name>
     <message>
         <location filename="../src/data/tabelaaberta.cpp" line="9"/>
@@ -2565,114 +2929,114 @@ Restore?</translation>
 <context>
     <name>TipoDeCampo</name>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="16"/>
         <location filename="../src/data/tipodecampo.cpp" line="17"/>
+        <location filename="../src/data/tipodecampo.cpp" line="18"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="20"/>
+        <location filename="../src/data/tipodecampo.cpp" line="21"/>
         <source>Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="21"/>
+        <location filename="../src/data/tipodecampo.cpp" line="22"/>
         <source>Número Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="24"/>
+        <location filename="../src/data/tipodecampo.cpp" line="25"/>
         <source>Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="25"/>
+        <location filename="../src/data/tipodecampo.cpp" line="26"/>
         <source>Número Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="27"/>
         <location filename="../src/data/tipodecampo.cpp" line="28"/>
+        <location filename="../src/data/tipodecampo.cpp" line="29"/>
         <source>Data</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="30"/>
         <location filename="../src/data/tipodecampo.cpp" line="31"/>
+        <location filename="../src/data/tipodecampo.cpp" line="32"/>
         <source>Hora</source>
         <translation>Time</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="34"/>
+        <location filename="../src/data/tipodecampo.cpp" line="35"/>
         <source>Moeda</source>
         <translation>Currency</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="38"/>
+        <location filename="../src/data/tipodecampo.cpp" line="39"/>
         <source>Percentual</source>
         <translation>Percent</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="42"/>
+        <location filename="../src/data/tipodecampo.cpp" line="43"/>
         <source>Sim/Não</source>
         <translation>Yes/No</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="44"/>
+        <location filename="../src/data/tipodecampo.cpp" line="45"/>
         <source>Lista</source>
         <translation>List</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="45"/>
+        <location filename="../src/data/tipodecampo.cpp" line="46"/>
         <source>Lista de opções</source>
         <translation>Choice list</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="48"/>
         <location filename="../src/data/tipodecampo.cpp" line="49"/>
+        <location filename="../src/data/tipodecampo.cpp" line="50"/>
         <source>Texto longo</source>
         <translation>Long text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="51"/>
         <location filename="../src/data/tipodecampo.cpp" line="52"/>
+        <location filename="../src/data/tipodecampo.cpp" line="53"/>
         <source>CPF</source>
         <translation>CPF</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="54"/>
         <location filename="../src/data/tipodecampo.cpp" line="55"/>
+        <location filename="../src/data/tipodecampo.cpp" line="56"/>
         <source>CNPJ</source>
         <translation>CNPJ</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="57"/>
         <location filename="../src/data/tipodecampo.cpp" line="58"/>
+        <location filename="../src/data/tipodecampo.cpp" line="59"/>
         <source>CEP</source>
         <translation>CEP</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="61"/>
+        <location filename="../src/data/tipodecampo.cpp" line="62"/>
         <source>Telefone</source>
         <translation>Phone</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="64"/>
         <location filename="../src/data/tipodecampo.cpp" line="65"/>
+        <location filename="../src/data/tipodecampo.cpp" line="66"/>
         <source>E-mail</source>
         <translation>E-mail</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Desconhecido</source>
         <translation>Unknown</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Outro</source>
         <translation>Other</translation>
     </message>
