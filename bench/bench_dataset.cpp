@@ -537,7 +537,7 @@ void medirImpressao(TableDataset& dados)
         return cronometrar([&] {
             QTextDocument documento;
             documento.setDefaultFont(Relatorio::fonte());
-            documento.setPlainText(dialogo.QRMemo1.join(QLatin1Char('\n')));
+            documento.setPlainText(dialogo.QRMemo1.todas().join(QLatin1Char('\n')));
             documento.print(p.get());
         });
     });

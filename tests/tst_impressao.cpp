@@ -1,20 +1,25 @@
 #include "bancodeteste.h"
 #include "datasetdobanco.h"
+#include "marcador.h"
 #include "mensagensroteirizadas.h"
 #include "relatorio.h"
 #include "tabledataset.h"
 #include "tfrmimpressao.h"
+#include "tfrmvisualizacao.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QPalette>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -43,6 +48,62 @@ void paraPdf(QPrinter& impressora, const QString& arquivo)
     Relatorio::prepararPagina(impressora);
     impressora.setOutputFormat(QPrinter::PdfFormat);
     impressora.setOutputFileName(arquivo);
+}
+
+// The printout as it was laid out before pages were made lazily: every line measured, every
+// page broken, then painted; kept here as the oracle the lazy pages must equal.
+int imprimirDeUmaVez(const QStringList& linhas, QPrinter& impressora)
+{
+    const QFont fonte = Relatorio::fonte();
+    const QFontMetricsF medidas(fonte, &impressora);
+    const auto pontos = [](double mm, int dpi) { return mm / 25.4 * dpi; };
+    const int dpi = impressora.logicalDpiY();
+    const double largura = pontos(Relatorio::kLarguraMm, impressora.logicalDpiX());
+    const double altura =
+        impressora.pageLayout().paintRectPixels(dpi).height() - pontos(Relatorio::kTopoMm, dpi);
+    QStringList visuais;
+    for (const QString& texto : linhas) {
+        if (medidas.horizontalAdvance(texto) <= largura) {
+            visuais.append(texto);
+            continue;
+        }
+        QTextLayout layout(texto, fonte, &impressora);
+        QTextOption opcao;
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opcao);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(largura);
+            visuais.append(texto.mid(l.textStart(), l.textLength()));
+        }
+        layout.endLayout();
+    }
+    const qsizetype porPagina = qsizetype(altura / medidas.lineSpacing());
+    QPainter pintor(&impressora);
+    pintor.setFont(fonte);
+    int paginas = 0;
+    for (qsizetype i = 0; i < visuais.size() || paginas == 0; i += porPagina, ++paginas) {
+        if (i > 0)
+            impressora.newPage();
+        double y = pontos(Relatorio::kTopoMm, dpi) + medidas.ascent();
+        for (qsizetype v = i; v < std::min(visuais.size(), i + porPagina); ++v) {
+            pintor.drawText(QPointF(pontos(Relatorio::kEsquerdaMm, impressora.logicalDpiX()), y),
+                            visuais[v]);
+            y += medidas.lineSpacing();
+        }
+    }
+    return paginas;
+}
+
+// The text of each page of a PDF.
+QStringList paginasDoPdf(const QString& arquivo)
+{
+    QStringList paginas = executar(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-layout"), arquivo, QStringLiteral("-")})
+                              .split(QLatin1Char('\f'));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+        paginas.removeLast();
+    return paginas;
 }
 
 }  // namespace
@@ -83,7 +144,7 @@ private Q_SLOTS:
     void janela()
     {
         QCOMPARE(dialogo->windowTitle(), QStringLiteral("Impressão"));
-        QCOMPARE(dialogo->size(), QSize(472, 60));
+        QCOMPARE(dialogo->size(), QSize(472, 90));
         QCOMPARE(dialogo->SpeedButton1->geometry(), QRect(16, 19, 209, 22));
         QCOMPARE(dialogo->SpeedButton2->text(),
                  QStringLiteral("Imprimir todos os registros filtrados"));
@@ -112,11 +173,9 @@ private Q_SLOTS:
         QPrinter pdf;
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(atalho);
-        const auto conexao =
-            connect(dialogo.get(), &TFrmImpressao::visualizacaoAberta, [&](QDialog* previa) {
-                auto* v = static_cast<QPrintPreviewDialog*>(previa);
-                Q_EMIT v->paintRequested(&pdf);
-            });
+        const auto conexao = connect(
+            dialogo.get(), &TFrmImpressao::visualizacaoAberta,
+            [&](QDialog* previa) { static_cast<TFrmVisualizacao*>(previa)->imprimirEm(pdf); });
         dialogo->SpeedButton1->click();
         disconnect(conexao);
         QCOMPARE(mensagens.dialogos.size(), 1);
@@ -132,11 +191,51 @@ private Q_SLOTS:
         dialogo->SpeedButton1->click();
         dialogo->SpeedButton1->click();
         QCOMPARE(previas, 2);
-        QCOMPARE(dialogo->QRMemo1, bloco({"Nome: Carla", "Valor: 1.234,50",
-                                          "Nascimento: 25/12/2014", "Entrada: 10:30:45"}));
+        QCOMPARE(dialogo->QRMemo1.todas(), bloco({"Nome: Carla", "Valor: 1.234,50",
+                                                  "Nascimento: 25/12/2014", "Entrada: 10:30:45"}));
         dados->next();
         dialogo->SpeedButton1->click();
-        QCOMPARE(dialogo->QRMemo1, bloco({"Nome: ", "Valor: ", "Nascimento: ", "Entrada: "}));
+        QCOMPARE(dialogo->QRMemo1.todas(),
+                 bloco({"Nome: ", "Valor: ", "Nascimento: ", "Entrada: "}));
+    }
+
+    // A value's line breaks start lines of their own, whichever form they take, and each
+    // field is printed under the name the user typed, not the editor's capitals.
+    void quebrasDeLinhaENomes()
+    {
+        const QString comentario =
+            comentarioDoMarcador({QString(), QStringLiteral("Observação"), {}})
+                .replace(QLatin1Char('\''), QStringLiteral("''"));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("CREATE TABLE Notas (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, "
+                           "Observacao VARCHAR(255) COMMENT '%1', Nome VARCHAR(20))")
+                .arg(comentario)));
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Notas (Observacao, Nome) VALUES (?, 'Ana')"),
+            {QByteArray("Primeira linha\nSegunda linha\r\nTerceira\rQuarta")}));
+        DatasetDoBanco notas(conexao);
+        notas.setTableName(QStringLiteral("Notas"));
+        VERIFICA_BD(notas.open());
+        for (int i = 1; i < notas.fieldCount(); ++i)
+            notas.setFieldLabel(i, notas.field(i).nome.toUpper());  // as the editor's captions
+        TFrmImpressao impressao(notas, kSite, mensagens);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("notas.pdf"));
+        QPrinter pdf(QPrinter::HighResolution);
+        paraPdf(pdf, arquivo);
+        connect(&impressao, &TFrmImpressao::visualizacaoAberta, [&](QDialog* previa) {
+            static_cast<TFrmVisualizacao*>(previa)->imprimirEm(pdf);
+            QTimer::singleShot(0, previa, &QDialog::reject);
+        });
+        impressao.SpeedButton1->click();
+        const QStringList esperadas = bloco(
+            {"Observação: Primeira linha", "Segunda linha", "Terceira", "Quarta", "Nome: Ana"});
+        QCOMPARE(impressao.QRMemo1.todas(), esperadas);
+        QStringList impressas;
+        for (const QString& l : paginasDoPdf(arquivo).value(0).split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty())
+                impressas.append(l.trimmed());
+        QCOMPARE(impressas, esperadas.mid(1));
     }
 
     // The records the filter passes, in the sort order, one block each; the walk ends on the
@@ -152,7 +251,7 @@ private Q_SLOTS:
         dialogo->SpeedButton2->click();
         QCOMPARE(previas, 1);
         QCOMPARE(
-            dialogo->QRMemo1,
+            dialogo->QRMemo1.todas(),
             bloco({"Nome: Ana", "Valor: 0,10", "Nascimento: 31/01/2001", "Entrada: 08:00:00"}) +
                 bloco({"Nome: Bia", "Valor: -2,00", "Nascimento: ", "Entrada: 23:59:59"}) +
                 bloco({"Nome: Carla", "Valor: 1.234,50", "Nascimento: 25/12/2014",
@@ -176,7 +275,7 @@ private Q_SLOTS:
         VERIFICA_BD(dados->setFilter(QStringLiteral("Valor = 99")));
         VERIFICA_BD(dados->setFiltered(true));
         (todos ? dialogo->SpeedButton2 : dialogo->SpeedButton1)->click();
-        QCOMPARE(dialogo->QRMemo1, linhas);
+        QCOMPARE(dialogo->QRMemo1.todas(), linhas);
         QPrinter pdf;
         QTemporaryDir pasta;
         pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -201,7 +300,7 @@ private Q_SLOTS:
             dados->setFieldText(1, QStringLiteral("Nova"));
         dialogo->SpeedButton2->click();
         QCOMPARE(dados->recordCount(), registros);
-        QCOMPARE(dialogo->QRMemo1.size(), registros * 6);
+        QCOMPARE(dialogo->QRMemo1.todas().size(), registros * 6);
         QCOMPARE(console.select(QStringLiteral("SELECT COUNT(*) FROM Fichas"), {})[0][0],
                  QByteArray::number(registros));
     }
@@ -273,6 +372,65 @@ private Q_SLOTS:
         QVERIFY(std::any_of(inicio + 1, std::min(inicio + 10, texto.end()), [](const QString& t) {
             return t.trimmed().endsWith(QStringLiteral("palavra fim"));
         }));
+    }
+
+    // Every record the filter passes, printed page by page as the preview lays them out, gives
+    // the same pages as laying every line out first; the count the preview first estimates is
+    // corrected to the real one. Long values wrap, some across a page's end, some just wider or
+    // just narrower than the line; letters outside the Latin ones take the measured path.
+    void paginasSobDemandaIguaisAsDeUmaVez()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Fichas (Nome, Valor, Nascimento, Entrada) SELECT CASE "
+            "WHEN seq % 97 = 0 THEN CONCAT('Longo ', seq, ' ', REPEAT('palavra comprida ', 13)) "
+            "WHEN seq % 89 = 0 THEN CONCAT(REPEAT('x', 230), seq) "
+            "WHEN seq % 13 = 0 THEN CONCAT('Ærøskøbing 日本語 ', seq) "
+            "WHEN seq % 7 = 0 THEN CONCAT('Quase ', REPEAT('ab ', 30 + seq % 25)) "
+            "ELSE CONCAT('Conceição Araújo ', seq) END, seq * 1.5, "
+            "DATE_ADD('2000-01-01', INTERVAL seq DAY), SEC_TO_TIME(seq) FROM seq_1_to_9996")));
+        VERIFICA_BD(dados->refresh());
+        QTemporaryDir pasta;
+        const QString preguicoso = pasta.filePath(QStringLiteral("sob-demanda.pdf"));
+        QPrinter pdf(QPrinter::HighResolution);
+        paraPdf(pdf, preguicoso);
+        int impressas = 0;
+        QString estimada;
+        const auto conexao =
+            connect(dialogo.get(), &TFrmImpressao::visualizacaoAberta, [&](QDialog* previa) {
+                auto* v = static_cast<TFrmVisualizacao*>(previa);
+                estimada = v->LblPaginas->text();
+                impressas = v->imprimirEm(pdf);
+            });
+        dialogo->SpeedButton2->click();
+        disconnect(conexao);
+        QCOMPARE(dialogo->QRMemo1.blocos(), 10000);
+
+        const QString deUmaVez = pasta.filePath(QStringLiteral("de-uma-vez.pdf"));
+        QPrinter oraculo(QPrinter::HighResolution);
+        paraPdf(oraculo, deUmaVez);
+        const int paginas = imprimirDeUmaVez(dialogo->QRMemo1.todas(), oraculo);
+        QVERIFY(paginas > 900);
+        QCOMPARE(impressas, paginas);
+        QVERIFY2(estimada.startsWith(QStringLiteral("de cerca de ")), qPrintable(estimada));
+        const QStringList esperadas = paginasDoPdf(deUmaVez);
+        const QStringList obtidas = paginasDoPdf(preguicoso);
+        QCOMPARE(esperadas.size(), paginas);
+        QCOMPARE(obtidas.size(), paginas);
+        for (int p = 0; p < paginas; ++p)
+            QVERIFY2(obtidas[p] == esperadas[p],
+                     qPrintable(QStringLiteral("página %1").arg(p + 1)));
+
+        // The preview learns the exact count in the background, and its last page is the last.
+        Relatorio relatorio(dialogo->QRMemo1);
+        QPrinter tela(QPrinter::HighResolution);
+        Relatorio::prepararPagina(tela);
+        TFrmVisualizacao previa(relatorio, tela, mensagens);
+        QTRY_COMPARE_WITH_TIMEOUT(previa.LblPaginas->text(),
+                                  QStringLiteral("de %1").arg(QLocale().toString(paginas)), 60000);
+        QSignalSpy mostradas(&previa, &TFrmVisualizacao::paginaMostrada);
+        previa.BtnUltima->click();
+        QCOMPARE(mostradas.size(), 1);
+        QCOMPARE(mostradas[0][0].toInt(), paginas - 1);
     }
 
     // The paper the user picked in the print dialog is kept, and the text is black on it even

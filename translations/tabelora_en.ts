@@ -635,6 +635,29 @@
     </message>
 </context>
 <context>
+    <name>Filtragem</name>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="46"/>
+        <source>Filtro: %1</source>
+        <translation>Filter: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="52"/>
+        <source>%1 é %2</source>
+        <translation>%1 is %2</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="56"/>
+        <source>%1 contém &apos;%2&apos;</source>
+        <translation>%1 contains &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <location filename="../src/data/filtragem.cpp" line="58"/>
+        <source>Algum campo contém &apos;%1&apos;</source>
+        <translation>Some field contains &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
     <name>Filtro</name>
     <message>
         <location filename="../src/data/filtro.cpp" line="40"/>
@@ -684,6 +707,100 @@
     </message>
 </context>
 <context>
+    <name>FiltroDeCondicoes</name>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="72"/>
+        <source>O filtro do campo %1 não pode ser aplicado: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="97"/>
+        <location filename="../src/data/condicoes.cpp" line="114"/>
+        <source>informe o valor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="104"/>
+        <source>O filtro cita um campo que o cadastro não tem.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="109"/>
+        <source>o operador &quot;%1&quot; não vale para este campo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="485"/>
+        <source>contém</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="487"/>
+        <source>não contém</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="489"/>
+        <source>é igual a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="491"/>
+        <source>começa com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="493"/>
+        <source>termina com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="507"/>
+        <source>entre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="509"/>
+        <source>é Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="511"/>
+        <source>é Não</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="513"/>
+        <source>é um de</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="515"/>
+        <source>está vazio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="517"/>
+        <source>não está vazio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="553"/>
+        <source> %1 e %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="559"/>
+        <source> e </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="561"/>
+        <source> ou </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FolhaEmTexto</name>
     <message>
         <location filename="../src/planilhas/folhaemtexto.cpp" line="84"/>
@@ -694,6 +811,14 @@
         <location filename="../src/planilhas/folhaemtexto.cpp" line="108"/>
         <source>A planilha é grande demais para ser lida de uma vez (mais de %1 MB de dados).</source>
         <translation>The spreadsheet is too large to be read at once (more than %1 MB of data).</translation>
+    </message>
+</context>
+<context>
+    <name>FormatoDeEtiqueta</name>
+    <message>
+        <location filename="../src/printing/formatosdeetiquetas.cpp" line="44"/>
+        <source>%1 × %2, %3 × %4 mm</source>
+        <translation>%1 × %2, %3 × %4 mm</translation>
     </message>
 </context>
 <context>
@@ -831,7 +956,12 @@
         <translation>line %1 opens a quote that is never closed.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="120"/>
+        <location filename="../src/data/importacao.cpp" line="124"/>
+        <source>a linha tem 1 coluna e o cabeçalho tem %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="125"/>
         <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
@@ -1126,6 +1256,78 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>PaginasEmFaixas</name>
+    <message>
+        <location filename="../src/printing/paginasemfaixas.cpp" line="116"/>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/paginasemfaixas.cpp" line="117"/>
+        <source>Página %1 de cerca de %2</source>
+        <translation>Page %1 of about %2</translation>
+    </message>
+</context>
+<context>
+    <name>PainelDePesquisa</name>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="93"/>
+        <source>Informe todos os campos da pesquisa</source>
+        <translation>Fill in all the search fields</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="140"/>
+        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
+        <translation>Incorrect parameters.  Check the data entered in the search</translation>
+    </message>
+</context>
+<context>
+    <name>PainelDoFiltro</name>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="234"/>
+        <source>E</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="235"/>
+        <source>OU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="90"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="239"/>
+        <source>Remover a condição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="167"/>
+        <source>opções separadas por ;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="229"/>
+        <source>Filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="230"/>
+        <source>+ &amp;Condição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="231"/>
+        <source>A&amp;plicar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="232"/>
+        <source>Li&amp;mpar o filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PastaDeCopias</name>
     <message>
         <location filename="../src/copias/pastadecopias.cpp" line="69"/>
@@ -1377,6 +1579,39 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>RelatorioEmLista</name>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="287"/>
+        <source>Total geral: 1 registro</source>
+        <translation>Grand total: 1 record</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="288"/>
+        <source>Total geral: %1 registros</source>
+        <translation>Grand total: %1 records</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="301"/>
+        <source>(vazio)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="311"/>
+        <source>Total de %1: 1 registro</source>
+        <translation>Total of %1: 1 record</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="313"/>
+        <source>Total de %1: %2 registros</source>
+        <translation>Total of %1: %2 records</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/relatorioemlista.cpp" line="333"/>
+        <source>Todos os registros</source>
+        <translation>All records</translation>
+    </message>
+</context>
+<context>
     <name>Restauracao</name>
     <message>
         <location filename="../src/copias/restauracao.cpp" line="95"/>
@@ -1593,148 +1828,158 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="735"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="200"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="203"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="209"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="212"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="218"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="221"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="227"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="230"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="236"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="239"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="245"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="248"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="254"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="257"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="707"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="719"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="267"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="273"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="276"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="744"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="615"/>
+        <source> — Filtro: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <source>Cadastro — %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="763"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="765"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="749"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="766"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="434"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="441"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="774"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="558"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="566"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="588"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="596"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="591"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="595"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="603"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="607"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="602"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="610"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="633"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="644"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="654"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="707"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="719"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
@@ -1779,16 +2024,6 @@ Restore a backup?</translation>
         <location filename="../src/records/planilhasdoeditor.cpp" line="117"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="886"/>
-        <source>Informe todos os campos da pesquisa</source>
-        <translation>Fill in all the search fields</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="919"/>
-        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
-        <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
 </context>
 <context>
@@ -1927,6 +2162,99 @@ Restore a backup?</translation>
         <location filename="../src/cadastro/tfrmcopias.cpp" line="279"/>
         <source>O que foi substituído está na cópia %1.</source>
         <translation>What was replaced is in the backup %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmEtiquetas</name>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="109"/>
+        <source>Etiquetas</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="110"/>
+        <source>&amp;Folha:</source>
+        <translation>&amp;Sheet:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="111"/>
+        <source>Personalizada</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="112"/>
+        <source>Colunas:</source>
+        <translation>Columns:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="113"/>
+        <source>Linhas:</source>
+        <translation>Rows:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="114"/>
+        <source>Largura:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="115"/>
+        <source>Altura:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="116"/>
+        <source>Margem superior:</source>
+        <translation>Top margin:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="117"/>
+        <source>Margem esquerda:</source>
+        <translation>Left margin:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="118"/>
+        <source>Espaço entre colunas:</source>
+        <translation>Gap between columns:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="119"/>
+        <source>Espaço entre linhas:</source>
+        <translation>Gap between rows:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="122"/>
+        <source>&amp;Campos:</source>
+        <translation>&amp;Fields:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="123"/>
+        <source>&amp;Subir</source>
+        <translation>Move &amp;up</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="124"/>
+        <source>&amp;Descer</source>
+        <translation>Move &amp;down</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="125"/>
+        <source>Começar na &amp;etiqueta:</source>
+        <translation>Start at &amp;label:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="126"/>
+        <source>&amp;Página de teste</source>
+        <translation>&amp;Test page</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="127"/>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmetiquetas.cpp" line="128"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2073,191 +2401,233 @@ Restore a backup?</translation>
 <context>
     <name>TFrmImpressao</name>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="23"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="78"/>
         <source>Impressão</source>
         <translation>Printing</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="43"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="79"/>
         <source>Imprimir registro atual</source>
         <translation>Print current record</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="44"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="80"/>
         <source>Imprimir todos os registros filtrados</source>
         <translation>Print all filtered records</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="63"/>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="81"/>
+        <source>Relatório em lista</source>
+        <translation>List report</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="82"/>
+        <source>Ficha</source>
+        <translation>Record sheet</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="83"/>
+        <source>Etiquetas</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="84"/>
+        <source>Mala direta</source>
+        <translation>Form letter</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="101"/>
         <source>****Cadastro gerado pelo Tabelora - Orvalen / %1****</source>
         <translation>****Register made by Tabelora - Orvalen / %1****</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="96"/>
-        <source>Preparando os registros…</source>
-        <translation>Preparing the records…</translation>
+        <location filename="../src/printing/tfrmimpressao.cpp" line="163"/>
+        <source>Serão impressos %1 registros, em cerca de %2 páginas. Deseja continuar?</source>
+        <translation>%1 records will be printed, on about %2 pages. Do you want to continue?</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmMalaDireta</name>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="66"/>
+        <source>Mala direta</source>
+        <translation>Form letter</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="96"/>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="162"/>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="67"/>
+        <source>&amp;Texto da carta (os campos entre « e »):</source>
+        <translation>Letter &amp;text (fields between « and »):</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="68"/>
+        <source>&amp;Inserir campo</source>
+        <translation>&amp;Insert field</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="69"/>
+        <source>&amp;Abrir arquivo…</source>
+        <translation>&amp;Open file…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="70"/>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="71"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="132"/>
-        <source>Serão impressos %1 registros, em cerca de %2 páginas. Deseja continuar?</source>
-        <translation>%1 records will be printed, on about %2 pages. Do you want to continue?</translation>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="77"/>
+        <source>Abrir a carta</source>
+        <translation>Open the letter</translation>
     </message>
     <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="147"/>
-        <source>Visualizar impressão</source>
-        <translation>Print preview</translation>
-    </message>
-    <message>
-        <location filename="../src/printing/tfrmimpressao.cpp" line="162"/>
-        <source>Gerando as páginas…</source>
-        <translation>Generating the pages…</translation>
+        <location filename="../src/printing/tfrmmaladireta.cpp" line="77"/>
+        <source>Textos e páginas (*.txt *.htm *.html);;Todos (*)</source>
+        <translation>Texts and web pages (*.txt *.htm *.html);;All files (*)</translation>
     </message>
 </context>
 <context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="50"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="51"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="179"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="182"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="189"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="190"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="191"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="193"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="189"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="194"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="192"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="243"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="248"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="244"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="249"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="348"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="353"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="368"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="373"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="406"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="411"/>
         <source>Informe as opções da lista do campo %1, separadas por &quot;;&quot;.</source>
         <translation>Give the options of the list of the field %1, separated by &quot;;&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="412"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="417"/>
         <source>As opções da lista do campo %1 não cabem: use menos opções, ou mais curtas.</source>
         <translation>The options of the list of the field %1 do not fit: use fewer or shorter options.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="468"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="473"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="474"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="479"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="485"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="491"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="502"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="507"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="524"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="529"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="532"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="537"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="533"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="538"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
@@ -2298,29 +2668,82 @@ Restore a backup?</translation>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="570"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="575"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="579"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="584"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="589"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="594"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="600"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="605"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="601"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="606"/>
         <source>A alteração já não podia ser interrompida quando foi cancelada: ela foi concluída, e o cadastro está alterado.</source>
         <translation>The change could no longer be stopped when it was cancelled: it was completed, and the register is changed.</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmOpcoesDaLista</name>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="62"/>
+        <source>Relatório em lista</source>
+        <translation>List report</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="63"/>
+        <source>&amp;Colunas:</source>
+        <translation>&amp;Columns:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="64"/>
+        <source>&amp;Agrupar por:</source>
+        <translation>&amp;Group by:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="65"/>
+        <source>(nenhum campo)</source>
+        <translation>(no field)</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="66"/>
+        <source>&amp;Orientação:</source>
+        <translation>&amp;Orientation:</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="67"/>
+        <source>Automática</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="68"/>
+        <source>Retrato</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="69"/>
+        <source>Paisagem</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="70"/>
+        <source>&amp;Visualizar</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmopcoesdalista.cpp" line="71"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -2362,11 +2785,6 @@ Restore a backup?</translation>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
-        <source>Editar</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
         <source>&amp;Duplicar</source>
         <translation>D&amp;uplicate</translation>
@@ -2377,9 +2795,14 @@ Restore a backup?</translation>
         <translation>&amp;Backups…</translation>
     </message>
     <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
+        <source>Edi&amp;tar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
-        <source>Idioma/Language</source>
-        <translation>Idioma/Language</translation>
+        <source>&amp;Idioma/Language</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
@@ -2412,7 +2835,7 @@ Restore a backup?</translation>
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="359"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="361"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
@@ -2655,6 +3078,105 @@ Restore?</translation>
     </message>
 </context>
 <context>
+    <name>TFrmVisualizacao</name>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="85"/>
+        <source>Contando as páginas…</source>
+        <translation>Counting the pages…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="85"/>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="283"/>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="144"/>
+        <source>Visualizar impressão</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="145"/>
+        <source>Primeira</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="146"/>
+        <source>Anterior</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="147"/>
+        <source>Próxima</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="148"/>
+        <source>Última</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="149"/>
+        <source>Reduzir</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="150"/>
+        <source>Ampliar</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="151"/>
+        <source>Configurar página…</source>
+        <translation>Page setup…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="152"/>
+        <source>&amp;Imprimir…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="153"/>
+        <source>Salvar &amp;PDF…</source>
+        <translation>Save as &amp;PDF…</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="154"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="155"/>
+        <source>Página</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="163"/>
+        <source>de %1</source>
+        <translation>of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="164"/>
+        <source>de cerca de %1</source>
+        <translation>of about %1</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="260"/>
+        <source>Salvar PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="260"/>
+        <source>Documentos PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../src/printing/tfrmvisualizacao.cpp" line="283"/>
+        <source>Gerando as páginas…</source>
+        <translation>Generating the pages…</translation>
+    </message>
+</context>
+<context>
     <name>TabelaAberta</name>
     <message>
         <location filename="../src/data/tabelaaberta.cpp" line="9"/>
@@ -2684,17 +3206,17 @@ Restore?</translation>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="323"/>
+        <location filename="../src/data/tabledataset.cpp" line="324"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="443"/>
+        <location filename="../src/data/tabledataset.cpp" line="444"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="380"/>
+        <location filename="../src/data/tabledataset.cpp" line="381"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>

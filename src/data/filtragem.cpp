@@ -3,6 +3,7 @@
 #include "emparalelo.h"
 #include "pesquisa.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 namespace {
@@ -33,6 +34,29 @@ void Filtragem::pesquisar(std::vector<int> campos, const QString& texto)
 void Filtragem::pesquisarValor(int campo, const QByteArray& valor)
 {
     pesquisa_ = Pesquisa{{campo}, QString(), valor};
+}
+
+QString Filtragem::emPalavras(const std::vector<Campo>& campos) const
+{
+    if (!ligada_)
+        return {};
+    if (!pesquisa_)
+        return texto_.isEmpty()
+                   ? QString()
+                   : QCoreApplication::translate("Filtragem", "Filtro: %1").arg(texto_);
+    const auto nome = [&](int campo) {
+        return campo >= 0 && size_t(campo) < campos.size() ? campos[size_t(campo)].nomeVisto()
+                                                           : QString();
+    };
+    if (pesquisa_->valor)
+        return QCoreApplication::translate("Filtragem", "%1 é %2")
+            .arg(nome(pesquisa_->campos[0]), textoExibido(campos[size_t(pesquisa_->campos[0])],
+                                                          QString::fromUtf8(*pesquisa_->valor)));
+    if (pesquisa_->campos.size() == 1)
+        return QCoreApplication::translate("Filtragem", "%1 contém '%2'")
+            .arg(nome(pesquisa_->campos[0]), pesquisa_->texto);
+    return QCoreApplication::translate("Filtragem", "Algum campo contém '%1'")
+        .arg(pesquisa_->texto);
 }
 
 void Filtragem::limpar()

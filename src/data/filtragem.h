@@ -42,6 +42,9 @@ public:
     const FiltroDeCondicoes& condicoes() const { return condicoes_; }
     // Whether anything (the conditions included) leaves records out.
     bool filtrando() const { return ligada_ || !condicoes_.vazio(); }
+    // What passes, in the user's words ("Cidade contém 'São'"), for a printout's header; empty
+    // when every record does.
+    QString emPalavras(const std::vector<Campo>& campos) const;
 
     // The criterion for the fields and columns given: the conditions, and the filter or search
     // while switched on; none when nothing leaves records out. Raises DbError when the filter

@@ -119,6 +119,12 @@ public:
     // The same for the records whose value of `campo` is `valor`, in the server's text form.
     void setPesquisaPorValor(int campo, const QByteArray& valor);
 
+    // What the filter or the search passes, in words; empty when every record passes.
+    QString filtroEmPalavras() const
+    {
+        return registros_.filtragem().emPalavras(registros_.campos());
+    }
+
     // One field name, or several separated by commas, each optionally followed by ASC or DESC;
     // a name that holds anything but letters, digits and "_" goes between backquotes. Text by
     // Portuguese collation, case-sensitive; numbers, dates and times by value; records without a

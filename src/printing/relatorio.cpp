@@ -1,9 +1,10 @@
 #include "relatorio.h"
 
+#include "impressaoempaginas.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -13,9 +14,19 @@ double pontos(double mm, int dpi)
     return mm / 25.4 * dpi;
 }
 
+MemoDaImpressao umBloco(QStringList linhas)
+{
+    MemoDaImpressao memo;
+    if (!linhas.isEmpty())
+        memo.append(std::move(linhas));
+    return memo;
+}
+
 }  // namespace
 
-Relatorio::Relatorio(QStringList linhas) : linhas_(std::move(linhas)) {}
+Relatorio::Relatorio(QStringList linhas) : Relatorio(umBloco(std::move(linhas))) {}
+
+Relatorio::Relatorio(MemoDaImpressao memo) : memo_(std::move(memo)) {}
 
 QFont Relatorio::fonte()
 {
@@ -25,25 +36,6 @@ QFont Relatorio::fonte()
     f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     f.setPointSizeF(10);
     return f;
-}
-
-void Relatorio::quebrar(int linha, const QFont& fonte, QPaintDevice& dispositivo, double largura)
-{
-    const QString& texto = linhas_[linha];
-    if (QFontMetricsF(fonte, &dispositivo).horizontalAdvance(texto) <= largura) {
-        visuais_.push_back({linha, 0, int(texto.size())});
-        return;
-    }
-    QTextLayout layout(texto, fonte, &dispositivo);
-    QTextOption opcao;
-    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(opcao);
-    layout.beginLayout();
-    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-        l.setLineWidth(largura);
-        visuais_.push_back({linha, l.textStart(), l.textLength()});
-    }
-    layout.endLayout();
 }
 
 void Relatorio::prepararPagina(QPagedPaintDevice& dispositivo)
@@ -67,54 +59,100 @@ int Relatorio::estimarPaginas(qsizetype linhas, QPagedPaintDevice& dispositivo)
     return int(std::max<qsizetype>(1, (linhas + porPagina - 1) / porPagina));
 }
 
-int Relatorio::paginar(QPagedPaintDevice& dispositivo)
+void Relatorio::comecar(QPagedPaintDevice& dispositivo)
 {
-    dpi_ = dispositivo.logicalDpiY();
-    const QFont f = fonte();
-    const QFontMetricsF medidas(f, &dispositivo);
+    const int dpiX = dispositivo.logicalDpiX();
+    const int dpiY = dispositivo.logicalDpiY();
+    const QFontMetricsF medidas(fonte(), &dispositivo);
     alturaDaLinha_ = medidas.lineSpacing();
     // The block keeps its width, but never runs off a narrower paper the user picked.
     const double largura =
-        std::min(pontos(kLarguraMm, dispositivo.logicalDpiX()),
-                 dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX()).width() -
-                     pontos(kEsquerdaMm, dispositivo.logicalDpiX()));
-    const double altura = alturaUtil(dispositivo);
+        std::min(pontos(kLarguraMm, dpiX), dispositivo.pageLayout().paintRectPixels(dpiX).width() -
+                                               pontos(kEsquerdaMm, dpiX));
+    quebra_.emplace(fonte(), dispositivo, largura);
+    porPagina_ = std::max(1, int(alturaUtil(dispositivo) / alturaDaLinha_));
+    esquerda_ = pontos(kEsquerdaMm, dpiX);
+    topo_ = pontos(kTopoMm, dpiY) + medidas.ascent();
+    inicios_.clear();
+    fim_ = {};
+    blocoGuardado_ = -1;
+}
 
-    visuais_.clear();
-    visuais_.reserve(size_t(linhas_.size()));
-    for (int i = 0; i < linhas_.size(); ++i)
-        quebrar(i, f, dispositivo, largura);
-    const size_t porPagina = std::max<size_t>(1, size_t(altura / alturaDaLinha_));
-    inicioDaPagina_.clear();
-    for (size_t i = 0; i < visuais_.size(); i += porPagina)
-        inicioDaPagina_.push_back(i);
-    if (inicioDaPagina_.empty())
-        inicioDaPagina_.push_back(0);  // the blank page of an empty text
-    return int(inicioDaPagina_.size());
+const QStringList& Relatorio::linhasDoBloco(qsizetype bloco)
+{
+    if (bloco != blocoGuardado_) {
+        linhasGuardadas_ = memo_.bloco(bloco);
+        blocoGuardado_ = bloco;
+    }
+    return linhasGuardadas_;
+}
+
+void Relatorio::assentar(Posicao& p)
+{
+    while (p.bloco < memo_.blocos() && p.linha >= linhasDoBloco(p.bloco).size())
+        p = {p.bloco + 1, 0, 0};
+}
+
+Relatorio::Posicao Relatorio::percorrer(Posicao p, const std::function<void(QStringView)>& linha)
+{
+    int usadas = 0;
+    assentar(p);
+    while (usadas < porPagina_ && p.bloco < memo_.blocos()) {
+        const QString texto = linhasDoBloco(p.bloco)[p.linha];
+        quebra_->quebrar(texto, pedacos_);
+        for (; p.pedaco < int(pedacos_.size()) && usadas < porPagina_; ++p.pedaco, ++usadas)
+            if (linha)
+                linha(QStringView(texto).mid(pedacos_[size_t(p.pedaco)].inicio,
+                                             pedacos_[size_t(p.pedaco)].tamanho));
+        if (p.pedaco == int(pedacos_.size())) {
+            p = {p.bloco, p.linha + 1, 0};
+            assentar(p);
+        }
+    }
+    return p;
+}
+
+bool Relatorio::proximaPagina()
+{
+    // The first page always exists: an empty text prints one blank page.
+    if (!inicios_.empty() && fim_.bloco >= memo_.blocos())
+        return false;
+    inicios_.push_back(fim_);
+    fim_ = percorrer(fim_, {});
+    return true;
+}
+
+int Relatorio::estimar() const
+{
+    if (fim_.bloco == 0)
+        return int(std::max<qsizetype>(1, (memo_.linhasEstimadas() + porPagina_ - 1) / porPagina_));
+    // The pages so far, for the blocks so far, stretched to every block.
+    return int(double(conhecidas()) * double(memo_.blocos()) / double(fim_.bloco) + 0.999);
+}
+
+void Relatorio::pintar(int pagina, QPainter& pintor)
+{
+    pintor.save();
+    pintor.setFont(fonte());
+    pintor.setPen(Qt::black);  // paper is white, whatever the desktop's colours
+    double y = topo_;
+    percorrer(inicios_[size_t(pagina)], [&](QStringView texto) {
+        pintor.drawText(QPointF(esquerda_, y), texto.toString());
+        y += alturaDaLinha_;
+    });
+    pintor.restore();
+}
+
+int Relatorio::paginar(QPagedPaintDevice& dispositivo)
+{
+    preparar(dispositivo);
+    while (avancar(1000)) {
+    }
+    return conhecidas();
 }
 
 int Relatorio::imprimir(QPagedPaintDevice& dispositivo,
                         const std::function<bool(int, int)>& aCadaPagina)
 {
-    const int paginas = paginar(dispositivo);
-    QPainter pintor(&dispositivo);
-    pintor.setFont(fonte());
-    pintor.setPen(Qt::black);  // paper is white, whatever the desktop's colours
-    const QFontMetricsF medidas(fonte(), &dispositivo);
-    const double esquerda = pontos(kEsquerdaMm, dispositivo.logicalDpiX());
-    const double topo = pontos(kTopoMm, dpi_) + medidas.ascent();
-    for (int p = 0; p < paginas; ++p) {
-        if (p > 0)
-            dispositivo.newPage();
-        const size_t fim = p + 1 < paginas ? inicioDaPagina_[p + 1] : visuais_.size();
-        double y = topo;
-        for (size_t v = inicioDaPagina_[p]; v < fim; ++v, y += alturaDaLinha_) {
-            const LinhaVisual& l = visuais_[v];
-            pintor.drawText(QPointF(esquerda, y),
-                            QStringView(linhas_[l.linha]).mid(l.inicio, l.tamanho).toString());
-        }
-        if (aCadaPagina && !aCadaPagina(p + 1, paginas))
-            return p + 1;
-    }
-    return paginas;
+    return imprimirEmPaginas(*this, dispositivo, aCadaPagina);
 }

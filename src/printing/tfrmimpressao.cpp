@@ -1,16 +1,27 @@
 #include "tfrmimpressao.h"
 
 #include "campo.h"
+#include "camposdaimpressao.h"
+#include "formatosdeetiquetas.h"
 #include "guarda.h"
+#include "maladireta.h"
 #include "mensagens.h"
 #include "nomeado.h"
 #include "relatorio.h"
+#include "relatoriodeetiquetas.h"
+#include "relatorioemfichas.h"
+#include "relatorioemlista.h"
 #include "tabledataset.h"
+#include "tfrmetiquetas.h"
+#include "tfrmmaladireta.h"
+#include "tfrmopcoesdalista.h"
+#include "tfrmvisualizacao.h"
 
-#include <QApplication>
-#include <QPrintPreviewDialog>
+#include <QAbstractButton>
+#include <QDate>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QToolButton>
 
 TFrmImpressao* FrmImpressao = nullptr;
@@ -20,10 +31,9 @@ TFrmImpressao::TFrmImpressao(TableDataset& dados, QString site, Mensagens& mensa
     : QDialog(parent), TblDados(dados), site_(std::move(site)), mensagens_(mensagens)
 {
     setObjectName(QStringLiteral("FrmImpressao"));
-    setWindowTitle(tr("Impressão"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(472, 60);
+    setFixedSize(472, 90);
     QFont fonte;
     fonte.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     fonte.setPixelSize(11);
@@ -31,44 +41,77 @@ TFrmImpressao::TFrmImpressao(TableDataset& dados, QString site, Mensagens& mensa
     setAutoFillBackground(true);
     QPalette branco = palette();
     branco.setColor(QPalette::Window, Qt::white);
+    branco.setColor(QPalette::WindowText, Qt::black);
+    branco.setColor(QPalette::ButtonText, Qt::black);
     setPalette(branco);
+    // Flat buttons show no focus of their own: the one the keyboard is on gets a frame.
+    setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); "
+                       "background: palette(alternate-base); }"));
 
-    const auto botao = [this](const char* nome, const QString& texto, int esquerda) {
+    const auto botao = [this](const char* nome, QRect onde, void (TFrmImpressao::*clique)()) {
         auto* b = nomeado(new QToolButton(this), nome);
-        b->setText(texto);
         b->setAutoRaise(true);  // flat until the mouse is over it
-        b->setGeometry(esquerda, 19, 209, 22);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setGeometry(onde);
+        connect(b, &QToolButton::clicked, this, guardado(this, clique));
         return b;
     };
-    SpeedButton1 = botao("SpeedButton1", tr("Imprimir registro atual"), 16);
-    SpeedButton2 = botao("SpeedButton2", tr("Imprimir todos os registros filtrados"), 248);
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            guardado(this, &TFrmImpressao::SpeedButton1Click));
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            guardado(this, &TFrmImpressao::SpeedButton2Click));
+    SpeedButton1 = botao("SpeedButton1", {16, 19, 209, 22}, &TFrmImpressao::SpeedButton1Click);
+    SpeedButton2 = botao("SpeedButton2", {248, 19, 209, 22}, &TFrmImpressao::SpeedButton2Click);
+    BtnLista = botao("BtnLista", {16, 51, 110, 22}, &TFrmImpressao::BtnListaClick);
+    BtnFicha = botao("BtnFicha", {130, 51, 95, 22}, &TFrmImpressao::BtnFichaClick);
+    BtnEtiquetas = botao("BtnEtiquetas", {248, 51, 95, 22}, &TFrmImpressao::BtnEtiquetasClick);
+    BtnMalaDireta = botao("BtnMalaDireta", {347, 51, 110, 22}, &TFrmImpressao::BtnMalaDiretaClick);
+    retraduzir();
 }
 
-namespace {
-
-bool impresso(const Campo& campo)
+void TFrmImpressao::changeEvent(QEvent* event)
 {
-    return campo.nome.toLower() != QLatin1String("index");
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retraduzir();
 }
 
-}  // namespace
+void TFrmImpressao::retraduzir()
+{
+    setWindowTitle(tr("Impressão"));
+    SpeedButton1->setText(tr("Imprimir registro atual"));
+    SpeedButton2->setText(tr("Imprimir todos os registros filtrados"));
+    BtnLista->setText(tr("Relatório em lista"));
+    BtnFicha->setText(tr("Ficha"));
+    BtnEtiquetas->setText(tr("Etiquetas"));
+    BtnMalaDireta->setText(tr("Mala direta"));
+}
+
+void TFrmImpressao::keyPressEvent(QKeyEvent* event)
+{
+    // Enter prints what the keyboard is on, as a click would.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        if (auto* botao = qobject_cast<QAbstractButton*>(focusWidget())) {
+            botao->click();
+            return;
+        }
+    QDialog::keyPressEvent(event);
+}
+
+QStringList TFrmImpressao::linhasDoRegistro(const std::function<QString(int)>& valor) const
+{
+    QStringList linhas{QString(),
+                       tr("****Cadastro gerado pelo Tabelora - Orvalen / %1****").arg(site_)};
+    for (int i : impressao::camposImpressos(TblDados)) {
+        const Campo campo = impressao::semMascara(TblDados.field(i));
+        // A value's line breaks start lines of their own, under the field's line.
+        const QStringList partes = impressao::linhasDoTexto(textoExibido(campo, valor(i)));
+        linhas.append(impressao::nomeImpresso(campo) + QStringLiteral(": ") + partes.first());
+        linhas += partes.mid(1);
+    }
+    return linhas;
+}
 
 void TFrmImpressao::AdicionarRegistro()
 {
-    QRMemo1.append(QString());
-    QRMemo1.append(tr("****Cadastro gerado pelo Tabelora - Orvalen / %1****").arg(site_));
-    for (int i = 0; i < TblDados.fieldCount(); ++i) {
-        Campo campo = TblDados.field(i);
-        if (!impresso(campo))
-            continue;
-        campo.mascara.clear();  // the value as text, without the editor's masks
-        QRMemo1.append(campo.nomeExibido() + QStringLiteral(": ") +
-                       textoExibido(campo, TblDados.fieldText(i)));
-    }
+    QRMemo1.append(linhasDoRegistro([this](int campo) { return TblDados.fieldText(campo); }));
 }
 
 void TFrmImpressao::SpeedButton1Click()
@@ -84,41 +127,29 @@ void TFrmImpressao::SpeedButton2Click()
     const int registros = TblDados.recordCount();
     if (registros > kRegistrosSemAviso && !confirmarTamanho(registros))
         return;
-    if (!juntarTodos()) {
-        QRMemo1.clear();
-        return;
+    {
+        // The move to the first record ends a pending edit, which may change the count; the
+        // editor is then left on the last record, as a walk over them all would leave it, and
+        // bound controls hear of it once.
+        const TableDataset::Pausa pausa(TblDados);
+        TblDados.first();
+        TblDados.last();
     }
+    // The records stay as they are while the preview is open (it is modal), so each record's
+    // lines are made from its stored values when its page is laid out or painted.
+    QRMemo1.appendBlocos(
+        TblDados.recordCount(),
+        [this](qsizetype registro) {
+            return linhasDoRegistro(
+                [&](int campo) { return TblDados.textAt(int(registro), campo); });
+        },
+        2 + camposImpressos());
     mostrarVisualizacao();
-}
-
-bool TFrmImpressao::juntarTodos()
-{
-    QProgressDialog progresso(tr("Preparando os registros…"), tr("Cancelar"), 0, 0, this);
-    progresso.setWindowModality(Qt::ApplicationModal);
-    progresso.setMinimumDuration(500);
-    // Bound controls show the last record once the walk is over, not every one on the way.
-    const TableDataset::Pausa pausa(TblDados);
-    TblDados.first();  // ends a pending edit, which may change the count
-    progresso.setMaximum(TblDados.recordCount());
-    constexpr int kRegistrosPorPasso = 500;
-    for (int feitos = 0; !TblDados.eof(); ++feitos) {
-        if (feitos % kRegistrosPorPasso == 0) {
-            progresso.setValue(feitos);  // a modal progress keeps the windows answering
-            if (progresso.wasCanceled())
-                return false;
-        }
-        AdicionarRegistro();
-        TblDados.next();
-    }
-    return true;
 }
 
 int TFrmImpressao::camposImpressos() const
 {
-    int campos = 0;
-    for (int i = 0; i < TblDados.fieldCount(); ++i)
-        campos += impresso(TblDados.field(i)) ? 1 : 0;
-    return campos;
+    return int(impressao::camposImpressos(TblDados).size());
 }
 
 bool TFrmImpressao::confirmarTamanho(int registros)
@@ -139,37 +170,96 @@ bool TFrmImpressao::confirmarTamanho(int registros)
 
 void TFrmImpressao::mostrarVisualizacao()
 {
-    // Made once per printout: the page the user picks in the print dialog stays for every paint.
+    // Made once per printout: the page the user sets up stays for the preview and every print.
     QPrinter impressora(QPrinter::HighResolution);
     Relatorio::prepararPagina(impressora);
     Relatorio relatorio(QRMemo1);
-    QPrintPreviewDialog visualizacao(&impressora, this);
-    visualizacao.setWindowTitle(tr("Visualizar impressão"));
-    visualizacao.resize(900, 720);
-    connect(&visualizacao, &QPrintPreviewDialog::paintRequested, this,
-            guardado([&](QPrinter* destino) {
-                // A file chosen in the print dialog is not written through a link the user did
-                // not agree to; refused, nothing is printed, and the name is not asked again.
-                if (!destino->outputFileName().isEmpty()) {
-                    const std::optional<QString> arquivo =
-                        mensagens_.destinoParaGravar(&visualizacao, destino->outputFileName());
-                    destino->setOutputFileName(arquivo.value_or(QString()));
-                    if (!arquivo)
-                        return;
-                }
-                // A long printout shows its progress and can be stopped; the window keeps
-                // answering meanwhile.
-                QProgressDialog progresso(tr("Gerando as páginas…"), tr("Cancelar"), 0, 0,
-                                          &visualizacao);
-                progresso.setWindowModality(Qt::WindowModal);
-                progresso.setMinimumDuration(500);
-                relatorio.imprimir(*destino, [&](int pagina, int total) {
-                    progresso.setMaximum(total);
-                    progresso.setValue(pagina);
-                    QApplication::processEvents();
-                    return !progresso.wasCanceled();
-                });
-            }));
+    mostrar(relatorio, impressora);
+}
+
+void TFrmImpressao::mostrar(FonteDePaginas& fonte, QPrinter& impressora)
+{
+    TFrmVisualizacao visualizacao(fonte, impressora, mensagens_, this);
     Q_EMIT visualizacaoAberta(&visualizacao);
     visualizacao.exec();
+}
+
+QString TFrmImpressao::nomeDoCadastro() const
+{
+    return TblDados.tableName();
+}
+
+void TFrmImpressao::imprimirLista(const OpcoesDaLista& opcoes, bool paisagem)
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    RelatorioEmLista::prepararPagina(impressora, paisagem);
+    RelatorioEmLista lista(TblDados, opcoes);
+    mostrar(lista, impressora);
+}
+
+void TFrmImpressao::imprimirFichas()
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    Relatorio::prepararPagina(impressora);
+    RelatorioEmFichas fichas(TblDados, nomeDoCadastro(), QDate::currentDate());
+    mostrar(fichas, impressora);
+}
+
+void TFrmImpressao::imprimirEtiquetas(const FormatoDeEtiqueta& formato,
+                                      const std::vector<int>& campos, int inicio, bool teste)
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    RelatorioDeEtiquetas::prepararPagina(impressora, formato);
+    RelatorioDeEtiquetas etiquetas(TblDados, formato, campos, inicio, teste);
+    mostrar(etiquetas, impressora);
+}
+
+void TFrmImpressao::imprimirCartas(const QString& modelo, bool html)
+{
+    TblDados.concluirEdicao();
+    QPrinter impressora(QPrinter::HighResolution);
+    Relatorio::prepararPagina(impressora);
+    MalaDireta cartas(TblDados, modelo, html);
+    mostrar(cartas, impressora);
+}
+
+void TFrmImpressao::BtnListaClick()
+{
+    TFrmOpcoesDaLista opcoes(TblDados, this);
+    Q_EMIT opcoesAbertas(&opcoes);
+    if (opcoes.exec() != QDialog::Accepted)
+        return;
+    OpcoesDaLista escolhidas = opcoes.opcoes();
+    escolhidas.cadastro = nomeDoCadastro();
+    escolhidas.filtro = TblDados.filtroEmPalavras();
+    escolhidas.data = QDate::currentDate();
+    imprimirLista(escolhidas, opcoes.paisagem());
+}
+
+void TFrmImpressao::BtnFichaClick()
+{
+    imprimirFichas();
+}
+
+void TFrmImpressao::BtnEtiquetasClick()
+{
+    TFrmEtiquetas opcoes(TblDados, this);
+    Q_EMIT opcoesAbertas(&opcoes);
+    connect(&opcoes, &TFrmEtiquetas::paginaDeTeste, this,
+            guardado([&] { imprimirEtiquetas(opcoes.formato(), {}, 1, true); }));
+    if (opcoes.exec() != QDialog::Accepted)
+        return;
+    imprimirEtiquetas(opcoes.formato(), opcoes.campos(), opcoes.inicio(), false);
+}
+
+void TFrmImpressao::BtnMalaDiretaClick()
+{
+    TFrmMalaDireta opcoes(TblDados, mensagens_, this);
+    Q_EMIT opcoesAbertas(&opcoes);
+    if (opcoes.exec() != QDialog::Accepted)
+        return;
+    imprimirCartas(opcoes.modelo(), opcoes.html());
 }
