@@ -13,7 +13,7 @@
 #include "identificador.h"
 #include "importacao.h"
 #include "importar.h"
-#include "mensagens.h"
+#include "mensagensmudas.h"
 #include "navegadorderegistros.h"
 #include "relatorio.h"
 #include "tabelanobanco.h"
@@ -259,31 +259,6 @@ int diferencasDoServidor(const TableDataset& dados, Connection& conexao, const Q
         diferencas += doServidor.erase(dados.textAt(i, 0).toLongLong()) ? 0 : 1;
     return diferencas + int(doServidor.size());
 }
-
-// The editor's boxes answer nothing: a benchmark has no one to read them.
-class MensagensMudas : public Mensagens {
-public:
-    void caixa(QWidget*, const QString& texto, const QString&, Icone) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-    }
-    Botao dialogo(QWidget*, const QString&, Tipo, Botoes botoes) override
-    {
-        return botaoPadrao(botoes);
-    }
-    QString arquivoParaGravar(QWidget*, const QString&, const QString&, const QString&,
-                              const QString&) override
-    {
-        return {};
-    }
-    QString arquivoParaLer(QWidget*, const QString&, const QString&) override { return {}; }
-    QString pastaParaEscolher(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<int> escolha(QWidget*, const QString&, const QString&,
-                               const QStringList&) override
-    {
-        return std::nullopt;
-    }
-};
 
 // The record editor on the same register: opening it, a text search through its panel, the
 // navigator's next, and choosing a sort field, each against the dataset's own work.

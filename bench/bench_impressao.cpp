@@ -6,7 +6,7 @@
 #include "connection.h"
 #include "formatosdeetiquetas.h"
 #include "identificador.h"
-#include "mensagens.h"
+#include "mensagensmudas.h"
 #include "relatorioemlista.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
@@ -63,28 +63,6 @@ void zerarPicoDeMemoria()
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
 }
-
-// Every question answered with its default button, as a user who agrees to everything.
-class MensagensMudas : public Mensagens {
-public:
-    void caixa(QWidget*, const QString& texto, const QString&, Icone) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(texto));
-    }
-    Botao dialogo(QWidget*, const QString&, Tipo, Botoes botoes) override
-    {
-        return botaoPadrao(botoes);
-    }
-    // The PDF the preview's "Salvar PDF…" writes.
-    QString arquivoParaGravar(QWidget*, const QString&, const QString&, const QString&,
-                              const QString&) override
-    {
-        return pdf;
-    }
-    QString pdf;
-    QString arquivoParaLer(QWidget*, const QString&, const QString&) override { return {}; }
-    QString pastaParaEscolher(QWidget*, const QString&, const QString&) override { return {}; }
-};
 
 // A register of the shape offices keep: names, a city, an amount, a date, a time.
 void criarCadastro(Connection& conexao, const QString& tabela, int linhas)
@@ -153,7 +131,7 @@ double medirImpressao(TFrmImpressao& dialogo, MensagensMudas& mensagens, const Q
 {
     QElapsedTimer relogio;
     double segundos = 0;
-    mensagens.pdf = pdf;
+    mensagens.arquivo = pdf;
     const auto ligacao =
         QObject::connect(&dialogo, &TFrmImpressao::visualizacaoAberta, [&](QDialog* previa) {
             if (!pdf.isEmpty())
