@@ -802,5 +802,8 @@ int main(int argc, char** argv)
     medirPlanilhas(dados, outra, configuracao);
 
     std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));
+    if (linhas >= 10000000)
+        std::printf("memory_10m %lld %lld %.2f\n", pico, bytesNoFio,
+                    double(pico) / double(bytesNoFio));
     return 0;
 }
