@@ -1,13 +1,11 @@
 #include "tfrmcadastros.h"
 
 #include "cadastroatual.h"
-#include "caixadecampo.h"
 #include "configuracao.h"
 #include "controledocampo.h"
 #include "cursorocupado.h"
 #include "dberror.h"
 #include "devolverfoco.h"
-#include "documentos.h"
 #include "edicaonagrade.h"
 #include "esperadobanco.h"
 #include "exportacao.h"
