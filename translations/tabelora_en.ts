@@ -222,71 +222,72 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="102"/>
+        <location filename="../src/data/connection.cpp" line="105"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="138"/>
+        <location filename="../src/data/connection.cpp" line="141"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="175"/>
-        <location filename="../src/data/connection.cpp" line="182"/>
-        <location filename="../src/data/connection.cpp" line="199"/>
+        <location filename="../src/data/connection.cpp" line="178"/>
+        <location filename="../src/data/connection.cpp" line="185"/>
+        <location filename="../src/data/connection.cpp" line="202"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="278"/>
+        <location filename="../src/data/connection.cpp" line="281"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="52"/>
+        <location filename="../src/data/connection.cpp" line="55"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="163"/>
+        <location filename="../src/data/connection.cpp" line="166"/>
         <source>O servidor de banco de dados respondeu, mas não faz parte do cluster em funcionamento: está separado dos demais nós ou ainda não se juntou a eles.</source>
         <translation>The database server answered, but it is not part of the working cluster: it is cut off from the other nodes or has not joined them yet.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="166"/>
+        <location filename="../src/data/connection.cpp" line="169"/>
         <source>Nenhum servidor de banco de dados da lista pode ser usado: os que responderam não fazem parte do cluster em funcionamento (estão separados dos demais nós ou ainda não se juntaram a eles).</source>
         <translation>No database server of the list can be used: those that answered are not part of the working cluster (they are cut off from the other nodes or have not joined them yet).</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="243"/>
+        <location filename="../src/data/connection.cpp" line="246"/>
         <source>O servidor %1 deixou de fazer parte do cluster em funcionamento, e a ligação com ele foi fechada. Tente de novo.</source>
         <translation>The server %1 is no longer part of the working cluster, and the link to it was closed. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="347"/>
+        <location filename="../src/data/connection.cpp" line="355"/>
         <location filename="../src/data/connection.cpp" line="379"/>
-        <location filename="../src/data/connection.cpp" line="388"/>
+        <location filename="../src/data/connection.cpp" line="433"/>
+        <location filename="../src/data/connection.cpp" line="442"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="363"/>
+        <location filename="../src/data/connection.cpp" line="417"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="366"/>
+        <location filename="../src/data/connection.cpp" line="420"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="414"/>
+        <location filename="../src/data/connection.cpp" line="468"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="513"/>
+        <location filename="../src/data/connection.cpp" line="567"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -1048,6 +1049,19 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>PainelDePesquisa</name>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="93"/>
+        <source>Informe todos os campos da pesquisa</source>
+        <translation>Fill in all the search fields</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="140"/>
+        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
+        <translation>Incorrect parameters.  Check the data entered in the search</translation>
+    </message>
+</context>
+<context>
     <name>PastaDeCopias</name>
     <message>
         <location filename="../src/copias/pastadecopias.cpp" line="69"/>
@@ -1413,212 +1427,202 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="737"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="210"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="204"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="219"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="213"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="228"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="222"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="237"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="231"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="240"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="249"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="258"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="268"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="708"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="720"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="283"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="277"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="754"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="755"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="760"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="749"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="444"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="435"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="568"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="559"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="598"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="589"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="592"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="605"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="596"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="609"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="600"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="612"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="603"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="634"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="653"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="644"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="708"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="720"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="833"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="824"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="826"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="850"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="841"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="856"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="847"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="850"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="862"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="853"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="861"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="861"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="901"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="892"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="910"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="901"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="957"/>
-        <source>Informe todos os campos da pesquisa</source>
-        <translation>Fill in all the search fields</translation>
-    </message>
-    <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="990"/>
-        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
-        <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
 </context>
 <context>
@@ -2565,114 +2569,114 @@ Restore?</translation>
 <context>
     <name>TipoDeCampo</name>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="16"/>
         <location filename="../src/data/tipodecampo.cpp" line="17"/>
+        <location filename="../src/data/tipodecampo.cpp" line="18"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="20"/>
+        <location filename="../src/data/tipodecampo.cpp" line="21"/>
         <source>Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="21"/>
+        <location filename="../src/data/tipodecampo.cpp" line="22"/>
         <source>Número Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="24"/>
+        <location filename="../src/data/tipodecampo.cpp" line="25"/>
         <source>Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="25"/>
+        <location filename="../src/data/tipodecampo.cpp" line="26"/>
         <source>Número Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="27"/>
         <location filename="../src/data/tipodecampo.cpp" line="28"/>
+        <location filename="../src/data/tipodecampo.cpp" line="29"/>
         <source>Data</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="30"/>
         <location filename="../src/data/tipodecampo.cpp" line="31"/>
+        <location filename="../src/data/tipodecampo.cpp" line="32"/>
         <source>Hora</source>
         <translation>Time</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="34"/>
+        <location filename="../src/data/tipodecampo.cpp" line="35"/>
         <source>Moeda</source>
         <translation>Currency</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="38"/>
+        <location filename="../src/data/tipodecampo.cpp" line="39"/>
         <source>Percentual</source>
         <translation>Percent</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="42"/>
+        <location filename="../src/data/tipodecampo.cpp" line="43"/>
         <source>Sim/Não</source>
         <translation>Yes/No</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="44"/>
+        <location filename="../src/data/tipodecampo.cpp" line="45"/>
         <source>Lista</source>
         <translation>List</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="45"/>
+        <location filename="../src/data/tipodecampo.cpp" line="46"/>
         <source>Lista de opções</source>
         <translation>Choice list</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="48"/>
         <location filename="../src/data/tipodecampo.cpp" line="49"/>
+        <location filename="../src/data/tipodecampo.cpp" line="50"/>
         <source>Texto longo</source>
         <translation>Long text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="51"/>
         <location filename="../src/data/tipodecampo.cpp" line="52"/>
+        <location filename="../src/data/tipodecampo.cpp" line="53"/>
         <source>CPF</source>
         <translation>CPF</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="54"/>
         <location filename="../src/data/tipodecampo.cpp" line="55"/>
+        <location filename="../src/data/tipodecampo.cpp" line="56"/>
         <source>CNPJ</source>
         <translation>CNPJ</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="57"/>
         <location filename="../src/data/tipodecampo.cpp" line="58"/>
+        <location filename="../src/data/tipodecampo.cpp" line="59"/>
         <source>CEP</source>
         <translation>CEP</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="61"/>
+        <location filename="../src/data/tipodecampo.cpp" line="62"/>
         <source>Telefone</source>
         <translation>Phone</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="64"/>
         <location filename="../src/data/tipodecampo.cpp" line="65"/>
+        <location filename="../src/data/tipodecampo.cpp" line="66"/>
         <source>E-mail</source>
         <translation>E-mail</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Desconhecido</source>
         <translation>Unknown</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Outro</source>
         <translation>Other</translation>
     </message>
