@@ -16,6 +16,7 @@
 #include "mensagensmudas.h"
 #include "navegadorderegistros.h"
 #include "relatorio.h"
+#include "seguirdigitacao.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
 #include "tfrmcadastros.h"
@@ -28,12 +29,14 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -333,8 +336,39 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
             diferencasDoServidor(dados, conexao, todos, int(std::size(kComoAparece)), texto);
     }
     std::printf("search_all_fields_differences %d\n", diferencas);
+
+    // One key typed into the search box to its records painted, against the tenth of a second
+    // within which an answer feels immediate. The pause the search waits for after the keys is
+    // left out: it is a choice, not a cost.
+    auto* seguir = janela->findChild<SeguirDigitacao*>();
+    seguir->setPausa(0);
+    janela->ComboBox1->setCurrentIndex(janela->ComboBox1->findText(QStringLiteral("Nome/Texto")));
+    Q_EMIT janela->ComboBox1->activated(janela->ComboBox1->currentIndex());
+    bool respondeu = false;
+    // After the panel's own: it runs once the search has shown its records.
+    QObject::connect(seguir, &SeguirDigitacao::pedido, [&] { respondeu = true; });
+    const QByteArray ultima = QByteArray(kBusca).right(1);
+    const double tecla = medianaDe([&] {
+        dados.setFiltered(false);
+        janela->MaskEdit1->setText(QString::fromUtf8(kBusca).chopped(1));
+        respondeu = false;
+        return cronometrar([&] {
+            QKeyEvent aperto(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier,
+                             QString::fromUtf8(ultima));
+            QApplication::sendEvent(janela->MaskEdit1, &aperto);
+            while (!respondeu)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            janela->grab();
+        });
+    });
+    seguir->setPausa(SeguirDigitacao::kPausaMs);
+    linha("search_keystroke", tecla, 0.1);
     janela->Image9->click();
 
+    // A window the platform has not yet shown paints nothing on repaint(): each press is timed
+    // with its paint.
+    for (int i = 0; i < 200 && !janela->windowHandle()->isExposed(); ++i)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     const double proximos = medianaDe([&] {
         dados.first();
         return cronometrar([&] {
@@ -748,5 +782,8 @@ int main(int argc, char** argv)
     medirPlanilhas(dados, outra, configuracao);
 
     std::printf("memory %lld %lld %.2f\n", pico, bytesNoFio, double(pico) / double(bytesNoFio));
+    if (linhas >= 10000000)
+        std::printf("memory_10m %lld %lld %.2f\n", pico, bytesNoFio,
+                    double(pico) / double(bytesNoFio));
     return 0;
 }

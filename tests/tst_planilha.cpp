@@ -656,7 +656,8 @@ private Q_SLOTS:
             QVERIFY(aguardarNoServidor(QStringLiteral("ALTER TABLE Codigos%")));
             soltando = std::thread([&] {
                 Connection observador(configuracaoDeTeste());
-                aguardarNoServidor(QStringLiteral("INSERT INTO `Codigos`%"), &observador);
+                // The rows go in as a LOAD DATA, or as INSERTs: either names the table so.
+                aguardarNoServidor(QStringLiteral("% INTO %`Codigos`%"), &observador);
                 try {
                     leitor.execute(QStringLiteral("COMMIT"));
                 } catch (const DbError&) {
@@ -679,6 +680,48 @@ private Q_SLOTS:
         QVERIFY(texto.contains(QStringLiteral("Nada foi importado")));
         QCOMPARE(*console.select(QStringLiteral("SELECT COUNT(*) FROM Codigos"), {})[0][0],
                  QByteArray("0"));
+    }
+
+    // What the file holds lands as it was checked, whatever bytes a value holds: tabs, line
+    // breaks, backslashes, the text \N beside no value at all, a NUL; and each alone, where a
+    // wrong byte would give no warning that tells it.
+    void importaValoresComoConferidos_data()
+    {
+        QTest::addColumn<QByteArray>("arquivo");
+        static const char kTodos[] =
+            "Nome;Obs\n\"a\tb\";\"um\ndois\"\n\"c:\\pasta\\N\";\\N\n"
+            "\"fim\r\";\n;x\\\\y\n\"\\\";\"nul\0z\"\n";
+        QTest::newRow("todos juntos") << QByteArray(kTodos, sizeof kTodos - 1);
+        QTest::newRow("barras") << QByteArray("Nome;Obs\nc:\\pasta\\N;\\N\nx\\ty;a\\\\b\n");
+        QTest::newRow("quebras de linha") << QByteArray("Nome;Obs\n\"um\ndois\";\"tr\r\nes\"\n");
+    }
+    void importaValoresComoConferidos()
+    {
+        QFETCH(QByteArray, arquivo);
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "CREATE TABLE Notas (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Nome VARCHAR(40), "
+            "Obs TEXT) ENGINE=InnoDB")));
+        DatasetDoBanco dados(console);
+        dados.setTableName(QStringLiteral("Notas"));
+        VERIFICA_BD(dados.open());
+        Importacao importacao(arquivo, camposDe(dados), QStringLiteral("index"));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        QVERIFY(importacao.recusas().empty());
+        const int total = importacao.linhasValidasLidas().quantas();
+        QCOMPARE(importar(importacao, console, QStringLiteral("Notas"), nullptr, lido), total);
+        const BoundRows gravadas =
+            console.select(QStringLiteral("SELECT Nome, Obs FROM Notas ORDER BY `index`"), {});
+        QCOMPARE(gravadas.size(), size_t(total));
+        LinhasGuardadas::Leitura conferidas(importacao.linhasValidasLidas());
+        for (const BoundRow& linha : gravadas)
+            for (const BoundValue& valor : linha) {
+                const std::optional<QByteArrayView> conferido = conferidas.proximo();
+                QCOMPARE(valor.has_value(), conferido.has_value());
+                if (valor)
+                    QCOMPARE(*valor, conferido->toByteArray());
+            }
     }
 
     // A transaction's link that the server closed between statements is not replaced: the next

@@ -5,6 +5,8 @@
 #include "servidorfalso.h"
 #include "testedeconexao.h"
 
+#include <QTemporaryFile>
+
 Q_DECLARE_METATYPE(ServidorFalso::Resposta)
 
 namespace {
@@ -131,6 +133,51 @@ private Q_SLOTS:
             {QStringLiteral("ler"), [&] { lerTabela(conexao, QStringLiteral("C")); }},
         };
         QCOMPARE(textoDoErro(acoes.value(acao)), kInesperada);
+    }
+
+    // A server may answer any statement by asking for a file of the client's: it gets none,
+    // on a link that takes loads from memory as on any other, nor during a load of its own but
+    // under another name.
+    void arquivoPedidoNaoSai_data()
+    {
+        QTest::addColumn<bool>("aceitaCargas");
+        QTest::addColumn<bool>("carregando");
+        QTest::newRow("ligação comum") << false << false;
+        QTest::newRow("ligação que aceita cargas") << true << false;
+        QTest::newRow("carga que pede outro arquivo") << true << true;
+    }
+    void arquivoPedidoNaoSai()
+    {
+        QFETCH(bool, aceitaCargas);
+        QFETCH(bool, carregando);
+        QTemporaryFile segredo;
+        QVERIFY(segredo.open());
+        segredo.write("conteudo-que-nao-sai");
+        segredo.flush();
+        ServidorFalso::Roteiro roteiro;
+        roteiro.pedirArquivo = [&](const QByteArray& comando) -> std::optional<QByteArray> {
+            if (comando.startsWith("SELECT 7") || comando.startsWith("LOAD DATA"))
+                return QFile::encodeName(segredo.fileName());
+            return std::nullopt;
+        };
+        ServidorFalso falso(roteiro);
+        Connection conexao(falso.configuracao());
+        if (aceitaCargas)
+            conexao.aceitarCargas();
+        bool lido = false;
+        const QString erro = textoDoErro([&] {
+            if (carregando)
+                conexao.carregar(QStringLiteral("LOAD DATA LOCAL INFILE 'carga-1' INTO TABLE C"),
+                                 "carga-1", [&](char*, unsigned) {
+                                     lido = true;
+                                     return 0;
+                                 });
+            else
+                conexao.execute(QStringLiteral("SELECT 7"));
+        });
+        QVERIFY(!erro.isEmpty());
+        QVERIFY(!lido);
+        QVERIFY(!falso.recebido().contains("conteudo-que-nao-sai"));
     }
 };
 

@@ -222,71 +222,72 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="102"/>
+        <location filename="../src/data/connection.cpp" line="105"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="138"/>
+        <location filename="../src/data/connection.cpp" line="141"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="175"/>
-        <location filename="../src/data/connection.cpp" line="182"/>
-        <location filename="../src/data/connection.cpp" line="199"/>
+        <location filename="../src/data/connection.cpp" line="178"/>
+        <location filename="../src/data/connection.cpp" line="185"/>
+        <location filename="../src/data/connection.cpp" line="202"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="278"/>
+        <location filename="../src/data/connection.cpp" line="281"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="52"/>
+        <location filename="../src/data/connection.cpp" line="55"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="163"/>
+        <location filename="../src/data/connection.cpp" line="166"/>
         <source>O servidor de banco de dados respondeu, mas não faz parte do cluster em funcionamento: está separado dos demais nós ou ainda não se juntou a eles.</source>
         <translation>The database server answered, but it is not part of the working cluster: it is cut off from the other nodes or has not joined them yet.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="166"/>
+        <location filename="../src/data/connection.cpp" line="169"/>
         <source>Nenhum servidor de banco de dados da lista pode ser usado: os que responderam não fazem parte do cluster em funcionamento (estão separados dos demais nós ou ainda não se juntaram a eles).</source>
         <translation>No database server of the list can be used: those that answered are not part of the working cluster (they are cut off from the other nodes or have not joined them yet).</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="243"/>
+        <location filename="../src/data/connection.cpp" line="246"/>
         <source>O servidor %1 deixou de fazer parte do cluster em funcionamento, e a ligação com ele foi fechada. Tente de novo.</source>
         <translation>The server %1 is no longer part of the working cluster, and the link to it was closed. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="347"/>
+        <location filename="../src/data/connection.cpp" line="355"/>
         <location filename="../src/data/connection.cpp" line="379"/>
-        <location filename="../src/data/connection.cpp" line="388"/>
+        <location filename="../src/data/connection.cpp" line="433"/>
+        <location filename="../src/data/connection.cpp" line="442"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="363"/>
+        <location filename="../src/data/connection.cpp" line="417"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="366"/>
+        <location filename="../src/data/connection.cpp" line="420"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="414"/>
+        <location filename="../src/data/connection.cpp" line="468"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="513"/>
+        <location filename="../src/data/connection.cpp" line="567"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -1828,158 +1829,158 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="203"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="201"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="212"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="210"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="221"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="219"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="230"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="228"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="239"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="237"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="248"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="257"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="267"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="265"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="276"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="615"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="613"/>
         <source> — Filtro: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
         <source>Cadastro — %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="760"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="763"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="763"/>
         <location filename="../src/records/tfrmcadastros.cpp" line="765"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="766"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="441"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="774"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="439"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="772"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="566"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="564"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="596"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="594"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="597"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="603"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="607"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="605"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="610"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="644"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="654"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="652"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>

@@ -4,11 +4,14 @@
 #include "dberror.h"
 #include "segurancadaligacao.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -283,6 +286,11 @@ MYSQL* Connection::connectTo(const HostAddress& address)
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &settings_.writeTimeout);
     mysql_options(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // Whatever the client library's default, the server gets no file but what carregar gives.
+    const unsigned cargas = aceitaCargas_ ? 1 : 0;
+    mysql_options(mysql, MYSQL_OPT_LOCAL_INFILE, &cargas);
+    mysql_set_local_infile_handler(mysql, &Connection::iniciarCarga, &Connection::lerCarga,
+                                   &Connection::terminarCarga, &Connection::erroDaCarga, this);
     const bool tls = protegerLigacao(mysql, settings_, address.host);
 
     const QByteArray host = address.host.toUtf8();
@@ -348,6 +356,52 @@ void Connection::execute(const QString& sql)
     // A statement that unexpectedly returns rows must not block the connection.
     if (MYSQL_RES* rows = mysql_store_result(handle_))
         mysql_free_result(rows);
+}
+
+void Connection::aceitarCargas()
+{
+    close();
+    aceitaCargas_ = true;
+}
+
+Connection::Carga Connection::carregar(const QString& sql, const QByteArray& arquivo,
+                                       const std::function<int(char*, unsigned)>& ler)
+{
+    open();
+    arquivoDaCarga_ = arquivo;
+    leitorDaCarga_ = &ler;
+    const auto fim = qScopeGuard([&] {
+        leitorDaCarga_ = nullptr;
+        arquivoDaCarga_.clear();
+    });
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        fail(Textos::tr("O banco de dados recusou o comando."), sql);
+    return {mysql_affected_rows(handle_), mysql_warning_count(handle_)};
+}
+
+int Connection::iniciarCarga(void** estado, const char* arquivo, void* conexao)
+{
+    auto* esta = static_cast<Connection*>(conexao);
+    *estado = esta;
+    // Only the file carregar's statement named, while it runs: a server that asks for any
+    // other (its right under the protocol) gets nothing.
+    return esta->leitorDaCarga_ && arquivo && esta->arquivoDaCarga_ == arquivo ? 0 : 1;
+}
+
+int Connection::lerCarga(void* estado, char* destino, unsigned espaco)
+{
+    auto* esta = static_cast<Connection*>(estado);
+    return esta->leitorDaCarga_ ? (*esta->leitorDaCarga_)(destino, espaco) : -1;
+}
+
+void Connection::terminarCarga(void*) {}
+
+int Connection::erroDaCarga(void*, char* mensagem, unsigned espaco)
+{
+    if (espaco > 0)
+        std::snprintf(mensagem, espaco, "%s", "local file refused");
+    return CR_UNKNOWN_ERROR;
 }
 
 ResultSet Connection::query(const QString& sql)

@@ -5,6 +5,7 @@
 #include "valores.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -99,6 +100,22 @@ public:
     std::unique_ptr<Preparado> prepare(const QString& sql);
     // The key that the last INSERT got from an auto-increment column.
     quint64 lastInsertId();
+
+    // Lets the links made from now on take LOAD DATA LOCAL INFILE from memory (carregar); the
+    // link open is closed. On every link, whatever the server asks for, no file is ever read:
+    // a server's request is served only for the statement that carregar runs, and only the
+    // name it gave.
+    void aceitarCargas();
+    // What a LOAD DATA statement did: the rows it wrote and the warnings it raised.
+    struct Carga {
+        quint64 linhas = 0;
+        unsigned avisos = 0;
+    };
+    // Runs `sql`, a LOAD DATA LOCAL INFILE of the file named `arquivo`, whose bytes `ler` writes
+    // into the buffer it is given: returns how many (0 at the end, below 0 to stop with an
+    // error). Called on this thread while the statement runs; it must not throw.
+    Carga carregar(const QString& sql, const QByteArray& arquivo,
+                   const std::function<int(char* destino, unsigned espaco)>& ler);
     // Runs one query with bound values and returns all its rows, each value in text form; a row
     // or a column that the caller reads and the server did not send is an unexpected answer.
     BoundRows select(const QString& sql, const std::vector<BoundValue>& values);
@@ -151,6 +168,12 @@ private:
     st_mysql_stmt* preparado(const QString& sql);
     void esquecerPreparados() noexcept;
 
+    // The client library's calls for a file the server asks for: carregar's, or a refusal.
+    static int iniciarCarga(void** estado, const char* arquivo, void* conexao);
+    static int lerCarga(void* estado, char* destino, unsigned espaco);
+    static void terminarCarga(void* estado);
+    static int erroDaCarga(void* estado, char* mensagem, unsigned espaco);
+
     // Sets the open link (none: closes it), under the lock that other threads take.
     void definirLigacao(st_mysql* handle, QString host) noexcept;
 
@@ -165,4 +188,8 @@ private:
     quint64 links_ = 0;
     bool pinned_ = false;
     QString currentHost_;
+    bool aceitaCargas_ = false;
+    // While carregar runs: the file its statement names and what gives its bytes.
+    QByteArray arquivoDaCarga_;
+    const std::function<int(char*, unsigned)>* leitorDaCarga_ = nullptr;
 };

@@ -5,8 +5,10 @@
 #include "encerramento.h"
 #include "identificador.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -53,6 +55,43 @@ std::optional<int> linhaComValor(const std::vector<BoundValue>& valores, int por
     return std::nullopt;
 }
 
+// The rows LOAD DATA is given at a time, as their text: a buffer of about this size.
+constexpr qsizetype kBytesPorEnvio = qsizetype(256) << 10;
+
+// A row's values as LOAD DATA reads them: a tab between values and a newline after the last,
+// a backslash before each tab, newline, carriage return, backslash or NUL of a value, \N for no
+// value.
+void escreverLinha(QByteArray& saida, LinhasGuardadas::Leitura& leitura, int valores)
+{
+    for (int v = 0; v < valores; ++v) {
+        if (v > 0)
+            saida.append('\t');
+        const std::optional<QByteArrayView> valor = leitura.proximo();
+        if (!valor) {
+            saida.append("\\N", 2);
+            continue;
+        }
+        const char* p = valor->data();
+        const char* const fim = p + valor->size();
+        while (p < fim) {
+            const char* q = p;
+            while (q < fim && *q != '\t' && *q != '\n' && *q != '\r' && *q != '\\' && *q != '\0')
+                ++q;
+            saida.append(p, q - p);
+            if (q == fim)
+                break;
+            saida.append('\\');
+            saida.append(*q == '\t'   ? 't'
+                         : *q == '\n' ? 'n'
+                         : *q == '\r' ? 'r'
+                         : *q == '\0' ? '0'
+                                      : '\\');
+            p = q + 1;
+        }
+    }
+    saida.append('\n');
+}
+
 }  // namespace
 
 GravacaoEmLote::GravacaoEmLote(Connection& conexao, Espera* espera, Textos textos)
@@ -61,6 +100,7 @@ GravacaoEmLote::GravacaoEmLote(Connection& conexao, Espera* espera, Textos texto
       espera_(espera),
       textos_(std::move(textos))
 {
+    ligacao_.conexao().aceitarCargas();
 }
 
 void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
@@ -73,6 +113,7 @@ void GravacaoEmLote::emTransacao(const std::function<void(Connection&)>& passos,
         [&] {
             const OrigemDoComando origem =
                 OrigemDoComando::daLigacao(conexao, Servidor::ler(conexao));
+            emCluster_ = !origem.servidor.noCluster.isEmpty();
             // For the next transaction only; on a link made again in between, the session's.
             if (isolamento == Isolamento::LeituraConfirmada)
                 conexao.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
@@ -149,14 +190,12 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
     const int total = linhas.quantas();
     std::optional<quint64> primeiraChave;
     int gravadas = 0;
-    const auto passos = [&](Connection& conexao) {
+    const auto emComandos = [&](Connection& conexao) {
         // The text of a full statement is read by the server once.
         const std::unique_ptr<Connection::Preparado> cheio =
             total >= porComando ? conexao.prepare(comandoDe(porComando)) : nullptr;
         std::vector<BoundValue> valores;
         LinhasGuardadas::Leitura leitura(linhas);
-        if (exigirEstrutura)
-            exigirEstrutura(conexao);
         while (gravadas < total) {
             if (cancelado_)
                 throw DbError(textos_.cancelado);
@@ -198,6 +237,24 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
             if (progresso)
                 progresso(gravadas);
         }
+    };
+    const auto passos = [&](Connection& conexao) {
+        if (exigirEstrutura)
+            exigirEstrutura(conexao);
+        // A cluster's node may commit a LOAD DATA in parts as it replicates it, and the key a
+        // lost COMMIT is asked by must be one the server gave: there, rows go in statements of
+        // their own.
+        const bool porCarga =
+            total > 0 && !emCluster_ && !colunas.contains(colunaChave, Qt::CaseInsensitive);
+        if (porCarga && carregar(conexao, tabela, nomes, linhas, progresso)) {
+            gravadas = total;
+            // A LOAD DATA's answer carries no key; the session still knows its first.
+            primeiraChave = conexao.select(QStringLiteral("SELECT LAST_INSERT_ID()"), {})
+                                .at(0)
+                                .at(0)
+                                ->toULongLong();
+        } else
+            emComandos(conexao);
         if (exigirEstrutura)
             exigirEstrutura(conexao);
     };
@@ -211,6 +268,65 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
     };
     emTransacao(passos, gravada);
     return gravadas;
+}
+
+bool GravacaoEmLote::carregar(Connection& conexao, const QString& tabela, const QStringList& nomes,
+                              const Linhas& linhas, const std::function<void(int)>& progresso)
+{
+    // The name the statement gives its file, which is never on disk: the link serves it from
+    // memory, and refuses the server any other.
+    const QByteArray arquivo =
+        "carga-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    const QString sql =
+        QStringLiteral(
+            "LOAD DATA LOCAL INFILE '%1' INTO TABLE %2 CHARACTER SET utf8mb4 FIELDS "
+            "TERMINATED BY X'09' ESCAPED BY X'5C' LINES TERMINATED BY X'0A' (%3)")
+            .arg(QLatin1String(arquivo), quoteIdentifier(tabela), nomes.join(QStringLiteral(", ")));
+    const int total = linhas.quantas();
+    LinhasGuardadas::Leitura leitura(linhas);
+    int escritas = 0;
+    QByteArray pendente;
+    qsizetype enviado = 0;
+    const std::function<int(char*, unsigned)> ler = [&](char* destino, unsigned espaco) {
+        if (cancelado_)
+            return -1;
+        try {
+            if (enviado == pendente.size()) {
+                pendente.clear();
+                enviado = 0;
+                while (escritas < total && pendente.size() < kBytesPorEnvio) {
+                    escreverLinha(pendente, leitura, linhas.colunas());
+                    ++escritas;
+                }
+                if (progresso)
+                    progresso(escritas);
+            }
+        } catch (...) {
+            return -1;  // nothing may unwind through the client library
+        }
+        const auto n = std::min<qsizetype>(qsizetype(espaco), pendente.size() - enviado);
+        std::memcpy(destino, pendente.constData() + enviado, size_t(n));
+        enviado += n;
+        return int(n);
+    };
+    // A server that skips a row (a repeated key) or changes a value (a text too long, a number
+    // out of range) only warns of it in a LOAD DATA: the rows are then put as statements of
+    // their own, which refuse them as they always have, naming the row.
+    conexao.execute(QStringLiteral("SAVEPOINT carga"));
+    // The key asked for after a lost COMMIT is the first this LOAD DATA made, or none: never
+    // one an earlier statement of the link made.
+    conexao.execute(QStringLiteral("SELECT LAST_INSERT_ID(0)"));
+    try {
+        const Connection::Carga carga = conexao.carregar(sql, arquivo, ler);
+        if (carga.linhas == quint64(total) && carga.avisos == 0)
+            return true;
+    } catch (const DbError& erro) {
+        // A server that takes no LOAD DATA from its clients refuses it.
+        if (erro.connectionLost() || cancelado_)
+            throw;
+    }
+    conexao.execute(QStringLiteral("ROLLBACK TO SAVEPOINT carga"));
+    return false;
 }
 
 void GravacaoEmLote::copiar(const QString& origem, const QString& copia, const QStringList& colunas)

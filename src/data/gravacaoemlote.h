@@ -63,6 +63,11 @@ private:
     void emTransacao(const std::function<void(Connection&)>& passos,
                      const std::function<bool(Connection&)>& gravada,
                      Isolamento isolamento = Isolamento::DaSessao);
+    // Puts every row into the table's `nomes` (quoted) as one LOAD DATA, streamed from memory;
+    // false, with nothing of it left, when the server refused it or did not take every row as
+    // it was given.
+    bool carregar(Connection& conexao, const QString& tabela, const QStringList& nomes,
+                  const Linhas& linhas, const std::function<void(int)>& progresso);
     // What the user is told of a failure that left nothing written.
     QString textoDaFalha(const DbError& erro) const;
 
@@ -73,6 +78,7 @@ private:
     Espera* espera_;
     Textos textos_;
     std::atomic<bool> cancelado_ = false;
+    bool emCluster_ = false;  // the server is a node of a cluster
     // The origin of the row the server refused, when it said which.
     std::optional<int> origemRecusada_;
 };

@@ -2,12 +2,10 @@
 
 #include "arranjodoformulario.h"
 #include "cadastroatual.h"
-#include "caixadecampo.h"
 #include "configuracao.h"
 #include "controledocampo.h"
 #include "cursorocupado.h"
 #include "devolverfoco.h"
-#include "documentos.h"
 #include "edicaonagrade.h"
 #include "figura.h"
 #include "guarda.h"

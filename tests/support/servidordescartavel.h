@@ -30,6 +30,9 @@ public:
         instalacao.start(programa("mariadb-install-db"),
                          QStringList{QStringLiteral("--no-defaults")} + comoRoot() +
                              QStringList{QStringLiteral("--datadir=") + dados(),
+                                         // Its temporary tables where no other server
+                                         // starting clears them, as the server's own.
+                                         QStringLiteral("--tmpdir=") + pasta_.path(),
                                          QStringLiteral("--auth-root-authentication-"
                                                         "method=normal"),
                                          QStringLiteral("--skip-test-db")});

@@ -39,6 +39,9 @@ public:
         // The answer to a statement, by its text; none: an OK without rows (or, for the
         // question that every new link asks, an empty answer of the shape it expects).
         std::function<std::optional<Resposta>(const QByteArray&)> responder;
+        // The file asked of the client in answer to a query, by its text (none: no file), as
+        // a server may answer any query.
+        std::function<std::optional<QByteArray>(const QByteArray&)> pedirArquivo;
     };
 
     explicit ServidorFalso(Roteiro roteiro) : roteiro_(std::move(roteiro))
@@ -191,7 +194,7 @@ private:
     QByteArray saudacao() const
     {
         const quint32 capacidades =
-            0x1 | 0x2 | 0x4 | 0x8 | 0x200 | 0x2000 | 0x8000 | 0x20000 | 0x40000 | 0x80000;
+            0x1 | 0x2 | 0x4 | 0x8 | 0x80 | 0x200 | 0x2000 | 0x8000 | 0x20000 | 0x40000 | 0x80000;
         return '\x0A' + QByteArray("5.5.5-10.11.0-MariaDB-falso") + '\0' + inteiro(7, 4) +
                QByteArray("abcdefgh") + '\0' + inteiro(capacidades & 0xFFFF, 2) + '\x2D' +
                inteiro(2, 2) + inteiro(capacidades >> 16, 2) + '\x15' + QByteArray(10, '\0') +
@@ -245,7 +248,17 @@ private:
             if (comando == '\x01')  // quit
                 return;
             if (comando == '\x03') {  // query
-                if (const std::optional<Resposta> resposta = respostaA(texto))
+                if (const std::optional<QByteArray> arquivo =
+                        roteiro_.pedirArquivo ? roteiro_.pedirArquivo(texto) : std::nullopt) {
+                    // The client sends the file's bytes, or nothing, up to an empty packet.
+                    enviar(fd, '\xFB' + *arquivo, sequencia);
+                    do {
+                        if (!lerPacote(fd, corpo, sequencia))
+                            return;
+                    } while (!corpo.isEmpty());
+                    ++sequencia;
+                    enviar(fd, ok(), sequencia);
+                } else if (const std::optional<Resposta> resposta = respostaA(texto))
                     enviarLinhas(fd, *resposta, false, sequencia);
                 else
                     enviar(fd, ok(), sequencia);
