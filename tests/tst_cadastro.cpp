@@ -34,8 +34,9 @@ QStringList colunas(Connection& console, const QString& tabela)
     QStringList descricao;
     ResultSet r = console.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela));
     while (r.next())
-        descricao.append(
-            QStringList{r.text(0), r.text(1), r.text(3), r.text(5)}.join(u' ').trimmed());
+        if (!r.text(5).contains(QLatin1String("INVISIBLE")))  // the history's, no field
+            descricao.append(
+                QStringList{r.text(0), r.text(1), r.text(3), r.text(5)}.join(u' ').trimmed());
     return descricao;
 }
 

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "dberror.h"
 #include "espera.h"
+#include "historico.h"
 #include "nomes.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,20 @@ QHash<QString, QString> GestaoDeCadastros::nomesDigitados()
 void GestaoDeCadastros::criar(const QString& cadastro, const QList<CampoNovo>& campos,
                               const QString& nomeDigitado)
 {
-    noServidor([&] { CriarTabela(conexao_, cadastro, campos, nomeDigitado); });
+    noServidor([&] {
+        CriarTabela(conexao_, cadastro, campos, nomeDigitado);
+        // A new cadastro keeps its history from its first record, where the server can. The
+        // cadastro stands without it when the server refuses (a user who may not make
+        // triggers): its Histórico then says so, and offers it again.
+        try {
+            if (historico::situacao(conexao_, cadastro).tipo ==
+                historico::Situacao::Tipo::NaoGuardado)
+                historico::guardar(conexao_, cadastro);
+        } catch (const DbError& erro) {
+            if (erro.connectionLost())
+                throw;
+        }
+    });
 }
 
 void GestaoDeCadastros::excluir(const QString& cadastro)

@@ -2,6 +2,7 @@
 
 #include "cadastroatual.h"
 #include "caixadecampo.h"
+#include "comandosdohistorico.h"
 #include "configuracao.h"
 #include "controledocampo.h"
 #include "cursorocupado.h"
@@ -131,6 +132,7 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     layout->addWidget(StatusBar1);
     layout->addWidget(PnPesquisa);
     criarAtalhos();
+    new ComandosDoHistorico(*this, *StatusBar1, TblDados, conexao_, mensagens_);
 
     retraduzir();
     // A failed opening is reported, and the window still opens with its fixed parts.

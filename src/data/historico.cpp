@@ -1,0 +1,253 @@
+#include "historico.h"
+
+#include "connection.h"
+#include "dberror.h"
+#include "identificador.h"
+
+#include <QSysInfo>
+#include <QUuid>
+
+namespace historico {
+
+namespace {
+
+// This file's texts, under one context for the translation tools.
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(Historico)
+};
+
+QString colunaChave(const std::vector<Campo>& campos)
+{
+    for (const Campo& campo : campos)
+        if (campo.chave)
+            return campo.nome;
+    throw DbError(
+        Textos::tr("O cadastro não tem uma coluna-chave; o histórico dos seus registros "
+                   "não pode ser lido."));
+}
+
+// The fields' columns of the versions `h` of `tabela`, then who wrote and the version's two
+// moments, as the server keeps them to the microsecond; the end of the row that the table holds
+// now comes as NULL.
+QString colunasDaVersao(const std::vector<Campo>& campos, const QString& tabela)
+{
+    QStringList nomes;
+    QString chave;
+    for (const Campo& campo : campos) {
+        nomes.append(QStringLiteral("h.") + quoteIdentifier(campo.nome));
+        if (campo.chave)
+            chave = quoteIdentifier(campo.nome);
+    }
+    nomes.append(QStringLiteral("h.") + quoteIdentifier(colunaDoAutor()));
+    nomes.append(QStringLiteral("h.ROW_START"));
+    nomes.append(QStringLiteral("NULLIF(h.ROW_END, (SELECT c.ROW_END FROM %1 AS c WHERE c.%2 = "
+                                "h.%2))")
+                     .arg(quoteIdentifier(tabela), chave));
+    return nomes.join(QStringLiteral(", "));
+}
+
+QDateTime momento(const BoundValue& valor)
+{
+    // "2026-12-20 01:43:54.672530": the server's local time; the microseconds past the
+    // milliseconds do not show.
+    if (!valor)
+        return {};
+    const QString texto = QString::fromLatin1(*valor);
+    return QDateTime::fromString(texto.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+std::vector<Versao> versoesLidas(const BoundRows& linhas, size_t campos)
+{
+    std::vector<Versao> versoes;
+    versoes.reserve(linhas.size());
+    for (const BoundRow& linha : linhas) {
+        Versao versao;
+        versao.valores.assign(linha.begin(), linha.begin() + qsizetype(campos));
+        versao.autor = QString::fromUtf8(linha[campos].value_or(QByteArray()));
+        versao.inicio = momento(linha[campos + 1]);
+        versao.fim = momento(linha[campos + 2]);
+        versoes.push_back(std::move(versao));
+    }
+    return versoes;
+}
+
+// The last version of every key that the table no longer holds, as a derived table `u` of the
+// keys and their end, to join with the versions.
+QString ultimasDosExcluidos(const QString& tabela, const QString& chave)
+{
+    return QStringLiteral(
+               "JOIN (SELECT %2 AS k, MAX(ROW_END) AS fim FROM %1 FOR SYSTEM_TIME ALL GROUP BY %2) "
+               "AS u ON h.%2 = u.k AND h.ROW_END = u.fim WHERE NOT EXISTS (SELECT 1 FROM %1 AS c "
+               "WHERE c.%2 = h.%2)")
+        .arg(quoteIdentifier(tabela), quoteIdentifier(chave));
+}
+
+QString gatilho(const QString& tabela, const char* momento)
+{
+    return QStringLiteral(
+               "CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW SET NEW.%4 = "
+               "COALESCE(@tabelora_autor, CURRENT_USER())")
+        .arg(quoteIdentifier(QStringLiteral("~autor ") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces)),
+             QLatin1String(momento), quoteIdentifier(tabela), quoteIdentifier(colunaDoAutor()));
+}
+
+}  // namespace
+
+const QString& colunaDoAutor()
+{
+    static const QString nome = QStringLiteral("~autor");
+    return nome;
+}
+
+QString autorDestaSessao()
+{
+    QString login = qEnvironmentVariable("USER");
+    if (login.isEmpty())
+        login = qEnvironmentVariable("USERNAME");
+    return login + QLatin1Char('@') + QSysInfo::machineHostName();
+}
+
+Situacao situacao(Connection& conexao, const QString& tabela)
+{
+    const auto tipo = conexao.select(
+        QStringLiteral("SELECT TABLE_TYPE FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                       "DATABASE() AND TABLE_NAME = ?"),
+        {tabela.toUtf8()});
+    if (!tipo.empty() && tipo.front().front() == QByteArrayLiteral("SYSTEM VERSIONED"))
+        return {Situacao::Tipo::Guardado, {}};
+    // A server that keeps versions has the setting that lets a change of the structure keep
+    // them.
+    const auto variavel =
+        conexao.select(QStringLiteral("SHOW VARIABLES LIKE 'system_versioning_alter_history'"), {});
+    if (variavel.empty())
+        return {Situacao::Tipo::Indisponivel,
+                Textos::tr("O servidor de banco de dados não guarda versões dos registros (é "
+                           "preciso um servidor MariaDB 10.3 ou mais novo); o histórico, a "
+                           "lixeira e a restauração de versões não estão disponíveis.")};
+    return {Situacao::Tipo::NaoGuardado,
+            Textos::tr("Este cadastro ainda não guarda o histórico dos seus registros.")};
+}
+
+void guardar(Connection& conexao, const QString& tabela)
+{
+    const QString nome = quoteIdentifier(tabela);
+    if (situacao(conexao, tabela).tipo == Situacao::Tipo::NaoGuardado)
+        // One statement: the column of who wrote, the versions and their partition come
+        // together or not at all.
+        conexao.execute(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR(255) INVISIBLE NULL, ADD SYSTEM "
+                           "VERSIONING PARTITION BY SYSTEM_TIME (PARTITION p_historico HISTORY, "
+                           "PARTITION p_atual CURRENT)")
+                .arg(nome, quoteIdentifier(colunaDoAutor())));
+    // The triggers that fill the column, unless the table has them already (made again after a
+    // link lost in the middle).
+    const auto gatilhos = conexao.select(
+        QStringLiteral("SELECT EVENT_MANIPULATION FROM information_schema.TRIGGERS WHERE "
+                       "EVENT_OBJECT_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = ? AND "
+                       "ACTION_STATEMENT LIKE '%@tabelora_autor%'"),
+        {tabela.toUtf8()});
+    for (const char* momento : {"INSERT", "UPDATE"}) {
+        const bool existe = std::any_of(gatilhos.begin(), gatilhos.end(), [&](const BoundRow& g) {
+            return g.front() == QByteArray(momento);
+        });
+        if (!existe)
+            conexao.execute(gatilho(tabela, momento));
+    }
+}
+
+std::vector<Versao> versoesDoRegistro(Connection& conexao, const QString& tabela,
+                                      const std::vector<Campo>& campos, const QByteArray& chave)
+{
+    const QString chaveDaTabela = quoteIdentifier(colunaChave(campos));
+    return versoesLidas(
+        conexao.select(
+            QStringLiteral("SELECT %1 FROM %2 FOR SYSTEM_TIME ALL AS h WHERE h.%3 = ? "
+                           "ORDER BY h.ROW_START DESC, h.ROW_END DESC")
+                .arg(colunasDaVersao(campos, tabela), quoteIdentifier(tabela), chaveDaTabela),
+            {chave}),
+        campos.size());
+}
+
+std::vector<Versao> excluidos(Connection& conexao, const QString& tabela,
+                              const std::vector<Campo>& campos)
+{
+    return versoesLidas(
+        conexao.select(QStringLiteral("SELECT %1 FROM %2 FOR SYSTEM_TIME ALL AS h %3 ORDER BY "
+                                      "h.ROW_END DESC")
+                           .arg(colunasDaVersao(campos, tabela), quoteIdentifier(tabela),
+                                ultimasDosExcluidos(tabela, colunaChave(campos))),
+                       {}),
+        campos.size());
+}
+
+qint64 restaurarExcluidos(Connection& conexao, const QString& tabela,
+                          const std::vector<Campo>& campos, const std::vector<QByteArray>& chaves)
+{
+    const QString chave = colunaChave(campos);
+    QStringList nomes;
+    QStringList lidos;
+    for (const Campo& campo : campos) {
+        nomes.append(quoteIdentifier(campo.nome));
+        lidos.append(QStringLiteral("h.") + quoteIdentifier(campo.nome));
+    }
+    const QString comando =
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 FOR SYSTEM_TIME ALL AS h %4")
+            .arg(quoteIdentifier(tabela), nomes.join(QStringLiteral(", ")),
+                 lidos.join(QStringLiteral(", ")), ultimasDosExcluidos(tabela, chave));
+    // The keys go in parts of a size that a statement takes, all in one transaction.
+    constexpr size_t kPorComando = 1000;
+    qint64 restaurados = 0;
+    conexao.execute(QStringLiteral("START TRANSACTION"));
+    try {
+        if (chaves.empty())
+            restaurados = qint64(conexao.execute(comando, {}));
+        for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorComando) {
+            const size_t fim = std::min(chaves.size(), inicio + kPorComando);
+            std::vector<BoundValue> parametros(chaves.begin() + qsizetype(inicio),
+                                               chaves.begin() + qsizetype(fim));
+            restaurados += qint64(conexao.execute(
+                comando + QStringLiteral(" AND h.%1 IN (%2)")
+                              .arg(quoteIdentifier(chave),
+                                   QStringList(qsizetype(fim - inicio), QStringLiteral("?"))
+                                       .join(QStringLiteral(", "))),
+                parametros));
+        }
+        conexao.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        conexao.close();  // rolls back whatever the transaction held
+        throw;
+    }
+    return restaurados;
+}
+
+QString limiteDaRetencao(Connection& conexao, int dias)
+{
+    return QString::fromLatin1(
+        conexao.select(QStringLiteral("SELECT NOW(6) - INTERVAL ? DAY"), {QByteArray::number(dias)})
+            .front()
+            .front()
+            .value_or(QByteArray()));
+}
+
+qint64 versoesAntesDe(Connection& conexao, const QString& tabela, const QString& limite)
+{
+    // DELETE HISTORY takes the versions that ended strictly before the moment.
+    return conexao
+        .select(QStringLiteral("SELECT COUNT(*) FROM %1 FOR SYSTEM_TIME ALL WHERE ROW_END < ?")
+                    .arg(quoteIdentifier(tabela)),
+                {limite.toLatin1()})
+        .front()
+        .front()
+        .value_or("0")
+        .toLongLong();
+}
+
+void apagarVersoesAntesDe(Connection& conexao, const QString& tabela, const QString& limite)
+{
+    conexao.execute(
+        QStringLiteral("DELETE HISTORY FROM %1 BEFORE SYSTEM_TIME ?").arg(quoteIdentifier(tabela)),
+        {limite.toLatin1()});
+}
+
+}  // namespace historico
