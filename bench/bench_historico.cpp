@@ -15,6 +15,7 @@
 #include "connection.h"
 #include "esquema.h"
 #include "historico.h"
+#include "identificador.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
 #include "tfrmhistorico.h"
@@ -57,6 +58,8 @@ void criar(Connection& conexao, const QString& tabela, int linhas, bool comHisto
                  {QStringLiteral("Valor"), TipoDeCampo::Decimal}});
     if (comHistorico)
         historico::guardar(conexao, tabela);
+    if (linhas == 0)
+        return;
     conexao.execute(QStringLiteral("INSERT INTO %1 (Nome, Valor) SELECT CONCAT('cliente ', seq), "
                                    "seq / 100 FROM seq_1_to_%2")
                         .arg(quoteIdentifier(tabela))

@@ -5,15 +5,20 @@
 #include "datasetdobanco.h"
 #include "gestaodecadastros.h"
 #include "historico.h"
+#include "importacao.h"
+#include "importar.h"
 #include "mensagensroteirizadas.h"
 #include "servidordescartavel.h"
 #include "tfrmcadastros.h"
 #include "tfrmhistorico.h"
 #include "tfrmlixeira.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidget>
 #include <atomic>
 #include <memory>
@@ -57,6 +62,7 @@ private Q_SLOTS:
     {
         janela.reset();
         dados.TblDados.close();
+        dados.fonte.setResolvedorDeConflito({});
         QCOMPARE(app()->excecoesSemGuarda(), 0);
     }
 
@@ -198,6 +204,138 @@ private Q_SLOTS:
                  QByteArray("3"));
     }
 
+    // Each kind of the user's action is undone, named in the menu, and redone; a record that
+    // another user changed since is not overwritten: the conflict window asks, and Cancelar
+    // leaves it and the action as they were.
+    void desfazerERefazer_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QStringList>("depois");
+        const QStringList antes{"1 Ana", "2 Beto", "3 Caio"};
+        QTest::newRow("alteração")
+            << "alterar"
+            << "&Desfazer alteração de Ana" << QStringList{"1 Ana Souza", "2 Beto", "3 Caio"};
+        QTest::newRow("inclusão") << "incluir"
+                                  << "&Desfazer inclusão de Duda" << antes + QStringList{"4 Duda"};
+        QTest::newRow("exclusão") << "excluir"
+                                  << "&Desfazer exclusão de Ana" << QStringList{"2 Beto", "3 Caio"};
+        QTest::newRow("restauração da lixeira")
+            << "restaurar"
+            << "&Desfazer restauração de 1 registro(s)" << antes;
+    }
+    void desfazerERefazer()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, depois);
+        ComandosDoHistorico* comandos = ComandosDoHistorico::de(*janela);
+        QVERIFY(comandos);
+        QVERIFY(!comandos->AcaoDesfazer->isEnabled());
+        dados.TblDados.first();
+        QStringList antes = chaves();
+        if (acao == QLatin1String("alterar")) {
+            dados.TblDados.setFieldText(1, QStringLiteral("Ana Souza"));
+            VERIFICA_BD(dados.TblDados.post());
+        } else if (acao == QLatin1String("incluir")) {
+            VERIFICA_BD(dados.TblDados.insert());
+            dados.TblDados.setFieldText(1, QStringLiteral("Duda"));
+            VERIFICA_BD(dados.TblDados.post());
+        } else if (acao == QLatin1String("excluir")) {
+            VERIFICA_BD(dados.TblDados.deleteRecord());
+        } else {
+            VERIFICA_BD(dados.TblDados.deleteRecord());
+            comandos->AcaoDesfazer->trigger();  // the deletion undone is no action of its own
+            QCOMPARE(chaves(), antes);
+            VERIFICA_BD(
+                outra.execute(QStringLiteral("DELETE FROM tabelora.Clientes WHERE Nome = 'Ana'")));
+            dados.TblDados.refresh();
+            antes = chaves();
+            // The user in the Lixeira, once it shows.
+            QTimer vigia;
+            vigia.setInterval(10);
+            connect(&vigia, &QTimer::timeout, this, [&vigia] {
+                auto* lixeira = qobject_cast<TFrmLixeira*>(QApplication::activeModalWidget());
+                if (!lixeira || !lixeira->isVisible())
+                    return;
+                vigia.stop();
+                lixeira->Excluidos->setCurrentItem(lixeira->Excluidos->topLevelItem(0));
+                lixeira->BtnRestaurar->click();
+                lixeira->reject();
+            });
+            vigia.start();
+            comandos->AcaoLixeira->trigger();
+        }
+        QCOMPARE(chaves(), depois);
+        QCOMPARE(comandos->AcaoDesfazer->text(), nome);
+        comandos->AcaoDesfazer->trigger();
+        QCOMPARE(chaves(), antes);
+        QVERIFY(comandos->AcaoRefazer->text().startsWith(QStringLiteral("&Refazer ")));
+        comandos->AcaoRefazer->trigger();
+        QCOMPARE(chaves(), depois);
+        QCOMPARE(app()->excecoesSemGuarda(), 0);
+        QVERIFY2(mensagens.caixas.isEmpty(), qPrintable(mensagens.caixas.value(0).texto));
+    }
+
+    void desfazerSobreAlteracaoDeOutro()
+    {
+        ComandosDoHistorico* comandos = ComandosDoHistorico::de(*janela);
+        dados.TblDados.first();
+        dados.TblDados.setFieldText(1, QStringLiteral("Ana Souza"));
+        VERIFICA_BD(dados.TblDados.post());
+        VERIFICA_BD(outra.execute(
+            QStringLiteral("UPDATE tabelora.Clientes SET Nome = 'Ana Maria' WHERE `index` = 1")));
+        int conflitos = 0;
+        dados.fonte.setResolvedorDeConflito([&](const Conflito&) {
+            ++conflitos;
+            return Decisao::Cancelar;
+        });
+        comandos->AcaoDesfazer->trigger();
+        QCOMPARE(conflitos, 1);
+        QTRY_COMPARE(mensagens.caixas.size(), 1);  // the cancel is told
+        QCOMPARE(mensagens.caixas[0].texto,
+                 QStringLiteral("A gravação foi cancelada; o registro continua em edição."));
+        QCOMPARE(chaves().first(), QStringLiteral("1 Ana Maria"));
+        QVERIFY(comandos->AcaoDesfazer->isEnabled());  // still there, to be tried again
+        dados.fonte.setResolvedorDeConflito([&](const Conflito&) { return Decisao::ManterMinhas; });
+        comandos->AcaoDesfazer->trigger();
+        QCOMPARE(chaves().first(), QStringLiteral("1 Ana"));
+    }
+
+    // An import of 10,000 lines is undone in one step, and redone; a record imported and then
+    // changed by another user stays as that user left it.
+    void desfazerImportacao()
+    {
+        QByteArray arquivo = "Nome;Valor\n";
+        for (int i = 1; i <= 10000; ++i)
+            arquivo += "Pessoa " + QByteArray::number(i) + ";1,50\n";
+        std::vector<Campo> campos;
+        for (int i = 0; i < dados.TblDados.fieldCount(); ++i)
+            campos.push_back(dados.TblDados.field(i));
+        Importacao importacao(arquivo, campos, QStringLiteral("index"));
+        std::atomic<qint64> lido = 0;
+        std::atomic<bool> cancelado = false;
+        importacao.conferir(lido, cancelado);
+        ComandosDoHistorico* comandos = ComandosDoHistorico::de(*janela);
+        QString inicio;
+        VERIFICA_BD(inicio = comandos->comecarLote());
+        VERIFICA_BD(importar(importacao, modulo, QStringLiteral("Clientes"), nullptr, lido));
+        VERIFICA_BD(comandos->registrarLote(inicio, QStringLiteral("importação de 10.000 "
+                                                                   "registros")));
+        QCOMPARE(contar(), 10003);
+        QCOMPARE(comandos->AcaoDesfazer->text(),
+                 QStringLiteral("&Desfazer importação de 10.000 registros"));
+        VERIFICA_BD(outra.execute(
+            QStringLiteral("UPDATE tabelora.Clientes SET Valor = 7 WHERE Nome = 'Pessoa 10000'")));
+        comandos->AcaoDesfazer->trigger();
+        QCOMPARE(contar(), 4);
+        QCOMPARE(mensagens.caixas.size(), 1);
+        QVERIFY(mensagens.caixas[0].texto.startsWith(QStringLiteral("1 registro(s)")));
+        comandos->AcaoRefazer->trigger();
+        QCOMPARE(contar(), 10003);
+        QCOMPARE(dados.TblDados.recordCount(), 10003);
+    }
+
     // The server killed -9 while 10,000 records come back from the Lixeira: after the restart
     // either all of them are back or none is.
     void restauracaoDerrubada()
@@ -330,6 +468,13 @@ private:
         janela = std::make_unique<TFrmCadastros>(
             dados.TblDados, modulo, mensagens, [] {}, nullptr);
         QVERIFY(dados.TblDados.isActive());
+    }
+    int contar()
+    {
+        return console.select(QStringLiteral("SELECT COUNT(*) FROM tabelora.Clientes"), {})
+            .front()
+            .front()
+            ->toInt();
     }
     QStringList chaves()
     {

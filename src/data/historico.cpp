@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "identificador.h"
 
+#include <QSet>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -219,6 +220,123 @@ qint64 restaurarExcluidos(Connection& conexao, const QString& tabela,
         throw;
     }
     return restaurados;
+}
+
+QString agora(Connection& conexao)
+{
+    return QString::fromLatin1(
+        conexao.select(QStringLiteral("SELECT NOW(6)"), {}).front().front().value_or(QByteArray()));
+}
+
+std::vector<QByteArray> escritosEntre(Connection& conexao, const QString& tabela,
+                                      const std::vector<Campo>& campos, const QString& inicio,
+                                      const QString& fim)
+{
+    const QString chave = quoteIdentifier(colunaChave(campos));
+    std::vector<QByteArray> chaves;
+    for (const BoundRow& linha : conexao.select(
+             QStringLiteral(
+                 "SELECT DISTINCT %1 FROM %2 FOR SYSTEM_TIME ALL WHERE ROW_START >= ? "
+                 "AND ROW_START <= ? AND CONVERT(%3 USING utf8mb4) COLLATE utf8mb4_bin <=> "
+                 "CONVERT(@tabelora_autor USING utf8mb4) COLLATE utf8mb4_bin ORDER BY "
+                 "%1")
+                 .arg(chave, quoteIdentifier(tabela), quoteIdentifier(colunaDoAutor())),
+             {inicio.toLatin1(), fim.toLatin1()}))
+        chaves.push_back(linha.front().value_or(QByteArray()));
+    return chaves;
+}
+
+Volta voltarAoMomento(Connection& conexao, const QString& tabela, const std::vector<Campo>& campos,
+                      const std::vector<QByteArray>& chaves, const QString& momento,
+                      const QString& desde)
+{
+    const QString nome = quoteIdentifier(tabela);
+    const QString chave = quoteIdentifier(colunaChave(campos));
+    QStringList nomes;
+    QStringList lidos;
+    QStringList atribuicoes;
+    for (const Campo& campo : campos) {
+        const QString coluna = quoteIdentifier(campo.nome);
+        nomes.append(coluna);
+        lidos.append(QStringLiteral("o.") + coluna);
+        if (!campo.chave)
+            atribuicoes.append(QStringLiteral("t.%1 = o.%1").arg(coluna));
+    }
+    Volta volta;
+    constexpr size_t kPorComando = 1000;
+    conexao.execute(QStringLiteral("START TRANSACTION"));
+    try {
+        for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorComando) {
+            const size_t fim = std::min(chaves.size(), inicio + kPorComando);
+            const std::vector<BoundValue> parte(chaves.begin() + qsizetype(inicio),
+                                                chaves.begin() + qsizetype(fim));
+            const QString lista = QStringList(qsizetype(parte.size()), QStringLiteral("?"))
+                                      .join(QStringLiteral(", "));
+            // Changed after `desde`: a version begun since, or one ended since that the table
+            // no longer holds (deleted). The rows held now are locked first, so that no write
+            // slips in between the check and ours; the versions themselves take no lock.
+            conexao.select(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) FOR UPDATE")
+                               .arg(chave, nome, lista),
+                           parte);
+            std::vector<BoundValue> parametros{desde.toLatin1(), desde.toLatin1()};
+            parametros.insert(parametros.end(), parte.begin(), parte.end());
+            std::vector<QByteArray> livres;
+            QSet<QByteArray> alterados;
+            for (const BoundRow& linha : conexao.select(
+                     QStringLiteral("SELECT DISTINCT %1 FROM %2 FOR SYSTEM_TIME ALL WHERE "
+                                    "(ROW_START > ? OR (ROW_END > ? AND ROW_END <= NOW(6))) AND "
+                                    "%1 IN (%3)")
+                         .arg(chave, nome, lista),
+                     parametros))
+                alterados.insert(linha.front().value_or(QByteArray()));
+            for (const BoundValue& c : parte)
+                if (!alterados.contains(*c))
+                    livres.push_back(*c);
+            volta.alteradosDepois += alterados.size();
+            if (livres.empty())
+                continue;
+            const std::vector<BoundValue> livresComoValores(livres.begin(), livres.end());
+            const QString listaLivre = QStringList(qsizetype(livres.size()), QStringLiteral("?"))
+                                           .join(QStringLiteral(", "));
+            std::vector<BoundValue> comMomento{momento.toLatin1()};
+            comMomento.insert(comMomento.end(), livresComoValores.begin(), livresComoValores.end());
+            // Held then and now: the values of then.
+            if (!atribuicoes.isEmpty())
+                conexao.execute(
+                    QStringLiteral("UPDATE %1 AS t JOIN (SELECT * FROM %1 FOR SYSTEM_TIME AS OF "
+                                   "TIMESTAMP ?) AS o ON t.%2 = o.%2 SET %3 WHERE t.%2 IN (%4)")
+                        .arg(nome, chave, atribuicoes.join(QStringLiteral(", ")), listaLivre),
+                    comMomento);
+            // Held now, not then: deleted, with who deletes it on its last version.
+            const QString naoEntao =
+                QStringLiteral(
+                    "%1 IN (%2) AND %1 NOT IN (SELECT %1 FROM %3 FOR SYSTEM_TIME AS OF "
+                    "TIMESTAMP ?)")
+                    .arg(chave, listaLivre, nome);
+            std::vector<BoundValue> naoEntaoParametros = livresComoValores;
+            naoEntaoParametros.push_back(momento.toLatin1());
+            conexao.execute(QStringLiteral("UPDATE %1 SET %2 = @tabelora_autor WHERE %3")
+                                .arg(nome, quoteIdentifier(colunaDoAutor()), naoEntao),
+                            naoEntaoParametros);
+            conexao.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nome, naoEntao),
+                            naoEntaoParametros);
+            // Held then, not now: back under its key.
+            conexao.execute(
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 FOR SYSTEM_TIME AS OF "
+                               "TIMESTAMP ? AS o WHERE o.%4 IN (%5) AND o.%4 NOT IN (SELECT %4 "
+                               "FROM %1)")
+                    .arg(nome, nomes.join(QStringLiteral(", ")), lidos.join(QStringLiteral(", ")),
+                         chave, listaLivre),
+                comMomento);
+            volta.voltaram += qint64(livres.size());
+            volta.chaves.insert(volta.chaves.end(), livres.begin(), livres.end());
+        }
+        conexao.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        conexao.close();  // rolls back whatever the transaction held
+        throw;
+    }
+    return volta;
 }
 
 QString limiteDaRetencao(Connection& conexao, int dias)

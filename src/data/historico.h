@@ -62,6 +62,30 @@ std::vector<Versao> excluidos(Connection& conexao, const QString& tabela,
 qint64 restaurarExcluidos(Connection& conexao, const QString& tabela,
                           const std::vector<Campo>& campos, const std::vector<QByteArray>& chaves);
 
+// The server's clock now, to the microsecond, on the link's server: the moments that a batch of
+// writes began and ended, and that records are brought back to.
+QString agora(Connection& conexao);
+
+// What bringing records back to a moment did: how many came back, and how many were left as they
+// are because another write changed them after `desde`.
+struct Volta {
+    qint64 voltaram = 0;
+    qint64 alteradosDepois = 0;
+    std::vector<QByteArray> chaves;  // the records brought back
+};
+// The keys of the records that this program's user wrote between `inicio` and `fim` (a batch's
+// own writes, whatever statements sent them).
+std::vector<QByteArray> escritosEntre(Connection& conexao, const QString& tabela,
+                                      const std::vector<Campo>& campos, const QString& inicio,
+                                      const QString& fim);
+// Brings the records of `chaves` back to what they held at `momento`, in one transaction: a
+// record that did not exist then is deleted, one deleted since comes back under its key, the
+// others take their values of then. A record that any write changed after `desde` is left as it
+// is.
+Volta voltarAoMomento(Connection& conexao, const QString& tabela, const std::vector<Campo>& campos,
+                      const std::vector<QByteArray>& chaves, const QString& momento,
+                      const QString& desde);
+
 // The versions that ended before `dias` days ago (all of them for 0 days), and their purge by
 // the server; `limite` fixes the moment both are counted from, so that the purge removes only
 // what was counted.

@@ -902,12 +902,15 @@ void TFrmCadastros::importarDe(const QString& arquivo)
     int gravadas = 0;
     EsperaDoBanco espera(tr("Importando %1…").arg(QFileInfo(arquivo).fileName()));
     espera.mostrarProgresso(&lido, importacao.tamanho(), kAntesDoProgressoMs);
+    ComandosDoHistorico* desfazer = ComandosDoHistorico::de(*this);
+    const QString inicio = desfazer->comecarLote();
     try {
         gravadas = importar(importacao, conexao_, TblDados.tableName(), &espera, lido);
     } catch (const DbError& erro) {
         mensagens_.dialogo(this, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
+    desfazer->registrarLote(inicio, tr("importação de %1 registro(s)").arg(numero(gravadas)));
     TblDados.refresh();
     mensagens_.mensagem(this, tr("%1 registro(s) importado(s).").arg(numero(gravadas)));
 }

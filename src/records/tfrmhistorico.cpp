@@ -1,5 +1,6 @@
 #include "tfrmhistorico.h"
 
+#include "acoesdesfaziveis.h"
 #include "connection.h"
 #include "esperadobanco.h"
 #include "guarda.h"
@@ -193,18 +194,6 @@ void TFrmHistorico::BtnRestaurarClick()
     const int indice = item ? Versoes->indexOfTopLevelItem(item) : -1;
     if (indice < 0 || (indice == 0 && atualExiste_))
         return;
-    const historico::Versao& versao = versoes_[size_t(indice)];
-    TblDados.concluirEdicao();
-    // Every field that differs takes the version's value, as though the user typed it: the save
-    // then checks, as any other, what another user changed since the record was read.
-    const std::vector<Campo> lidos = campos();
-    for (int i = 0; i < int(lidos.size()); ++i) {
-        Campo semMascara = lidos[size_t(i)];
-        semMascara.mascara.clear();
-        const QString texto = textoDoValor(semMascara, versao.valores[size_t(i)]);
-        if (!semMascara.chave && texto != TblDados.fieldText(i))
-            TblDados.setFieldText(i, texto);
-    }
-    TblDados.post();
+    AcoesDesfaziveis::trazerValores(TblDados, versoes_[size_t(indice)].valores);
     accept();
 }

@@ -182,13 +182,17 @@ void TFrmLixeira::restaurar(const std::vector<QByteArray>& chaves)
     TblDados.concluirEdicao();
     const qint64 quantos = chaves.empty() ? qint64(excluidos_.size()) : qint64(chaves.size());
     qint64 restaurados = 0;
+    QString inicio;
+    QString fim;
     EsperaDoBanco espera(tr("Restaurando %n registro(s)…", "", int(quantos)));
     try {
         aguardarNoBanco(
             &espera, conexao_,
             [&] {
+                inicio = historico::agora(conexao_);
                 restaurados =
                     historico::restaurarExcluidos(conexao_, TblDados.tableName(), campos(), chaves);
+                fim = historico::agora(conexao_);
             },
             tr("A restauração foi cancelada; nenhum registro foi restaurado."));
     } catch (const DbError& erro) {
@@ -199,6 +203,8 @@ void TFrmLixeira::restaurar(const std::vector<QByteArray>& chaves)
         TblDados.refresh();
         throw;
     }
+    if (restaurados > 0)
+        Q_EMIT this->restaurados(inicio, fim, restaurados);
     TblDados.refresh();
     ler();
     mostrar();

@@ -36,6 +36,10 @@ public:
     QPushButton* BtnApagarAntigos;  // the versions older than the days kept
     QPushButton* BtnFechar;
 
+Q_SIGNALS:
+    // Records came back between the server's moments `inicio` and `fim`: an action to undo.
+    void restaurados(const QString& inicio, const QString& fim, qint64 quantos);
+
 private:
     std::vector<Campo> campos() const;
     void ler();
