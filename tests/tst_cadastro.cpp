@@ -512,7 +512,9 @@ private Q_SLOTS:
         QCOMPARE(mensagens.dialogos[0].tipo, Mensagens::Tipo::Erro);
         QCOMPARE(mensagens.dialogos[0].botoes, Mensagens::Ok | Mensagens::Cancelar);
         QCOMPARE(mensagens.dialogos[1].tipo, Mensagens::Tipo::Confirmacao);
-        QCOMPARE(console.tableNames(), QStringList{QStringLiteral("Sentinela")});
+        // Out of the lists; recoverable among the deleted cadastros when it was deleted here.
+        QCOMPARE(dados->Cadastros.nomes(), QStringList{QStringLiteral("Sentinela")});
+        QCOMPARE(dados->Cadastros.excluidos().size(), jaExcluidoPorOutro ? 0 : 1);
         QCOMPARE(exclusao.ListBox1->count(), 1);
         QCOMPARE(listaPrincipalAtualizada, 1);
         QVERIFY(mensagens.caixas.isEmpty());

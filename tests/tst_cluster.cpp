@@ -129,8 +129,10 @@ private Q_SLOTS:
         VERIFICA_BD(versoes = historico::versoesDoRegistro(noDois, QStringLiteral("Registros"),
                                                            campos, chave));
         VERIFICA_BD(excluidos = historico::excluidos(noDois, QStringLiteral("Registros"), campos));
-        QCOMPARE(versoes.size(), size_t(2));
-        QCOMPARE(versoes[1].valores[1], QByteArray("Ana"));
+        // Newest first; the deletion may leave a version of its own that names who deleted.
+        QVERIFY(versoes.size() >= 2);
+        QCOMPARE(versoes.front().valores[1], QByteArray("Ana Souza"));
+        QCOMPARE(versoes.back().valores[1], QByteArray("Ana"));
         QCOMPARE(excluidos.size(), size_t(1));
         QCOMPARE(excluidos[0].valores[1], QByteArray("Ana Souza"));
         QCOMPARE(excluidos[0].autor, historico::autorDestaSessao());

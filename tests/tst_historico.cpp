@@ -8,14 +8,18 @@
 #include "importacao.h"
 #include "importar.h"
 #include "mensagensroteirizadas.h"
+#include "regrasdenomes.h"
 #include "servidordescartavel.h"
 #include "tfrmcadastros.h"
+#include "tfrmcadastrosexcluidos.h"
 #include "tfrmhistorico.h"
 #include "tfrmlixeira.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -334,6 +338,42 @@ private Q_SLOTS:
         comandos->AcaoRefazer->trigger();
         QCOMPARE(contar(), 10003);
         QCOMPARE(dados.TblDados.recordCount(), 10003);
+    }
+
+    // A cadastro deleted leaves the list but keeps its records and history; it comes back under
+    // its name or, that name being taken meanwhile, under another; the designer refuses the
+    // deleted cadastros' names.
+    void cadastroExcluidoVolta()
+    {
+        janela.reset();
+        dados.TblDados.close();
+        GestaoDeCadastros gestao(console);
+        VERIFICA_BD(gestao.excluir(QStringLiteral("Clientes")));
+        QStringList nomes;
+        VERIFICA_BD(nomes = gestao.nomes());
+        QVERIFY(!nomes.contains(QStringLiteral("Clientes")));
+        QCOMPARE(gestao.excluidos().size(), 1);
+        QVERIFY(!RegrasDeNomes::recusaDoNome(gestao.excluidos().first()).isEmpty());
+        VERIFICA_BD(gestao.criar(QStringLiteral("Clientes"), {}));
+        int atualizacoes = 0;
+        TFrmCadastrosExcluidos janelaDosExcluidos(gestao, mensagens, [&] { ++atualizacoes; });
+        QCOMPARE(janelaDosExcluidos.Nome->text(), QStringLiteral("Clientes"));
+        janelaDosExcluidos.BtnRestaurar->click();
+        QCOMPARE(mensagens.caixas.size(), 1);  // taken: nothing moves
+        QCOMPARE(atualizacoes, 0);
+        janelaDosExcluidos.Nome->setText(QStringLiteral("Clientes antigos"));
+        janelaDosExcluidos.BtnRestaurar->click();
+        QCOMPARE(atualizacoes, 1);
+        QCOMPARE(janelaDosExcluidos.Excluidos->count(), 0);
+        QCOMPARE(console
+                     .select(QStringLiteral("SELECT COUNT(*) FROM tabelora.Clientes_antigos FOR "
+                                            "SYSTEM_TIME ALL"),
+                             {})
+                     .front()
+                     .front(),
+                 QByteArray("3"));
+        QCOMPARE(historico::situacao(console, QStringLiteral("Clientes_antigos")).tipo,
+                 historico::Situacao::Tipo::Guardado);
     }
 
     // The server killed -9 while 10,000 records come back from the Lixeira: after the restart

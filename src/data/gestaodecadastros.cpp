@@ -7,6 +7,7 @@
 #include "nomes.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 void GestaoDeCadastros::noServidor(const std::function<void()>& passo)
 {
@@ -24,7 +25,29 @@ QStringList GestaoDeCadastros::nomes()
 {
     QStringList nomes;
     noServidor([&] { nomes = conexao_.tableNames(); });
+    nomes.removeIf(ehExcluido);
     return nomes;
+}
+
+QStringList GestaoDeCadastros::excluidos()
+{
+    QStringList nomes;
+    noServidor([&] { nomes = conexao_.tableNames(); });
+    nomes.removeIf([](const QString& nome) { return !ehExcluido(nome); });
+    return nomes;
+}
+
+void GestaoDeCadastros::restaurarExcluido(const QString& tabela, const QString& cadastro)
+{
+    noServidor([&] {
+        conexao_.execute(QStringLiteral("RENAME TABLE %1 TO %2")
+                             .arg(TabelaDoCadastro(tabela), TabelaDoCadastro(cadastro)));
+    });
+}
+
+void GestaoDeCadastros::apagarExcluido(const QString& tabela)
+{
+    noServidor([&] { ExcluirTabela(conexao_, tabela); });
 }
 
 QHash<QString, QString> GestaoDeCadastros::nomesDigitados()
@@ -67,7 +90,14 @@ void GestaoDeCadastros::criar(const QString& cadastro, const QList<CampoNovo>& c
 
 void GestaoDeCadastros::excluir(const QString& cadastro)
 {
-    noServidor([&] { ExcluirTabela(conexao_, cadastro); });
+    // One statement: the cadastro is in the list or among the deleted ones, never both or
+    // neither.
+    noServidor([&] {
+        conexao_.execute(QStringLiteral("RENAME TABLE %1 TO %2")
+                             .arg(TabelaDoCadastro(cadastro),
+                                  TabelaDoCadastro(nomeDeExcluido(
+                                      cadastro, QDateTime::currentSecsSinceEpoch()))));
+    });
 }
 
 Estrutura GestaoDeCadastros::estrutura(const QString& cadastro)

@@ -77,3 +77,26 @@ QString nomeAntesDaAlteracao(const QString& coluna)
         return coluna.mid(1, coluna.size() - 2);
     return {};
 }
+
+QString nomeDeExcluido(const QString& cadastro, qint64 segundosDesde1970)
+{
+    const QString prefixo =
+        QLatin1Char('~') + QString::number(segundosDesde1970, 36) + QLatin1Char('~');
+    return prefixo + cadastro.left(kMaiorNome - prefixo.size());
+}
+
+bool ehExcluido(const QString& tabela)
+{
+    return tabela.startsWith(u'~') && tabela.indexOf(u'~', 1) > 1;
+}
+
+QString cadastroDoExcluido(const QString& tabela)
+{
+    return ehExcluido(tabela) ? tabela.mid(tabela.indexOf(u'~', 1) + 1) : QString();
+}
+
+qint64 momentoDoExcluido(const QString& tabela)
+{
+    return ehExcluido(tabela) ? tabela.mid(1, tabela.indexOf(u'~', 1) - 1).toLongLong(nullptr, 36)
+                              : 0;
+}
