@@ -1,6 +1,7 @@
 // Measures the table dataset on a large register against plain baselines measured in the same
-// run. Prints one line per measure: name seconds baseline_seconds ratio; then the memory line:
-// memory peak_rss_bytes wire_bytes ratio.
+// run. Prints one line per measure: name seconds baseline_seconds ratio, except the single
+// writes, whose names end in _us: name microseconds baseline_microseconds ratio; then the memory
+// line: memory peak_rss_bytes wire_bytes ratio.
 
 #include "alteracaodetabela.h"
 #include "cadastroatual.h"
@@ -44,6 +45,10 @@ namespace {
 
 const QString kTabela = QStringLiteral("Bench");
 constexpr int kRepeticoes = 5;
+// Each single write is timed over kRodadasDeEscrita × kPorRodada writes, as many of its
+// baseline.
+constexpr int kRodadasDeEscrita = 15;
+constexpr int kPorRodada = 40;
 
 // First names appear in about a tenth of the records each, so a search for one of them
 // matches about 10 %.
@@ -92,6 +97,18 @@ std::pair<double, double> alternadas(const std::function<void()>& a, const std::
 void linha(const char* nome, double segundos, double base)
 {
     std::printf("%s %.6f %.6f %.2f\n", nome, segundos, base, segundos / base);
+    std::fflush(stdout);
+}
+
+// A single write costs a commit flushed to disk, whose time swings with what the disk does
+// meanwhile: it is timed over many writes in turns with its baseline and printed to the
+// microsecond, so that one slow flush moves the ratio little.
+void linhaDeEscrita(const char* nome, const std::function<void()>& nossa,
+                    const std::function<void()>& base)
+{
+    const auto [segundos, baseSegundos] = alternadas(nossa, base, kRodadasDeEscrita, kPorRodada);
+    std::printf("%s_us %.1f %.1f %.2f\n", nome, segundos * 1e6, baseSegundos * 1e6,
+                segundos / baseSegundos);
     std::fflush(stdout);
 }
 
@@ -268,15 +285,6 @@ public:
 void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, double ordenarNome)
 {
     constexpr int kToques = 10000;
-    // Before the window exists, so that no control follows the dataset.
-    const double proximosSo = medianaDe([&] {
-        dados.first();
-        return cronometrar([&] {
-            for (int i = 0; i < kToques; ++i)
-                dados.next();
-        });
-    });
-
     MensagensMudas mensagens;
     CadastroAtual = kTabela;
     std::unique_ptr<TFrmCadastros> janela;
@@ -356,7 +364,7 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
             }
         });
     });
-    linha("editor_next", proximos, proximosSo);
+    // A press's click and repaint have no plain counterpart to divide by: the time itself.
     std::printf("editor_next_us_per_press %.1f\n", proximos / kToques * 1e6);
 
     const int nome = janela->ComboBox2->findText(QStringLiteral("Nome"));
@@ -397,10 +405,8 @@ void medirCrescimento(TableDataset& grande, Connection& conexao, Connection& out
         };
     };
     grande.setFiltered(false);
-    const auto [inserirGrande, inserirPequeno] = alternadas(inserir(grande), inserir(pequeno));
-    linha("insert_growth", inserirGrande, inserirPequeno);
-    const auto [excluirGrande, excluirPequeno] = alternadas(excluir(grande), excluir(pequeno));
-    linha("delete_growth", excluirGrande, excluirPequeno);
+    linhaDeEscrita("insert_growth", inserir(grande), inserir(pequeno));
+    linhaDeEscrita("delete_growth", excluir(grande), excluir(pequeno));
     pequeno.close();
     outra.execute(QStringLiteral("DROP TABLE ") + quoteIdentifier(decimo));
 }
@@ -645,6 +651,12 @@ int main(int argc, char** argv)
     };
     const double ordenarNome = ordenar(QStringLiteral("Nome"));
     linha("sort_text", ordenarNome, baseTexto);
+    // What a user would otherwise wait for: the server sorting the same column.
+    const double baseServidor = medianaDe([&] {
+        return cronometrar(
+            [&] { simples.ler(QStringLiteral("SELECT `index` FROM Bench ORDER BY Nome")); });
+    });
+    linha("sort_text_server", ordenarNome, baseServidor);
     const double baseData = medianaDe([&] {
         return cronometrar([&] {
             std::vector<uint32_t> ordem(datas.size());
@@ -707,7 +719,8 @@ int main(int argc, char** argv)
     // record holds what was read, against the plain UPDATE by key. Each run writes a new value,
     // as a save does: an UPDATE that changes nothing is cheaper.
     int volta = 0;
-    const auto [update, baseUpdate] = alternadas(
+    linhaDeEscrita(
+        "post_update_checked",
         [&] {
             dados.first();
             dados.setFieldText(nome, QStringLiteral("Nome Alterado %1").arg(++volta));
@@ -717,9 +730,9 @@ int main(int argc, char** argv)
             outra.execute(QStringLiteral("UPDATE Bench SET Nome = ? WHERE `index` = ?"),
                           {"Outro Nome " + QByteArray::number(++volta), QByteArray("2")});
         });
-    linha("post_update_checked", update, baseUpdate);
     std::vector<QByteArray> inseridas;  // by the plain statement, to delete them again
-    const auto [insert, baseInsert] = alternadas(
+    linhaDeEscrita(
+        "post_insert",
         [&] {
             dados.insert();
             dados.setFieldText(nome, QStringLiteral("Novo Registro"));
@@ -730,18 +743,23 @@ int main(int argc, char** argv)
                           {QByteArray("Novo")});
             inseridas.push_back(QByteArray::number(outra.lastInsertId()));
         });
-    linha("post_insert", insert, baseInsert);
-    const auto [excluir, baseDelete] = alternadas(
+    // Both sides delete as many records as were just put in, each one that is there: a DELETE
+    // that finds nothing writes nothing and would flatter the baseline.
+    linhaDeEscrita(
+        "delete",
         [&] {
             dados.last();
             dados.deleteRecord();
         },
         [&] {
-            outra.execute(QStringLiteral("DELETE FROM Bench WHERE `index` = ?"),
-                          {inseridas.back()});
+            if (inseridas.empty() ||
+                outra.execute(QStringLiteral("DELETE FROM Bench WHERE `index` = ?"),
+                              {inseridas.back()}) != 1) {
+                std::fprintf(stderr, "delete: the baseline found no record to delete\n");
+                std::abort();
+            }
             inseridas.pop_back();
         });
-    linha("delete", excluir, baseDelete);
     medirCrescimento(dados, conexao, outra, linhas);
     linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
     medirEditor(dados, conexao, baseBusca, ordenarNome);

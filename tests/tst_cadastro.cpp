@@ -282,6 +282,25 @@ private Q_SLOTS:
         QVERIFY(focoNosTipos());
     }
 
+    // Tab reaches the spreadsheet button before the closing one, then wraps round to the name,
+    // which the next key adds to instead of replacing.
+    void tabDosBotoesVoltaAoNome()
+    {
+        novo->show();
+        QVERIFY(QTest::qWaitForWindowActive(novo.get()));
+        novo->Edit1->setText(QStringLiteral("Pedidos"));
+        novo->JvXPButton2->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), novo->BtnPlanilha);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), novo->JvXPButton3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), novo->Edit1);
+        QVERIFY(!novo->Edit1->hasSelectedText());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+        QCOMPARE(novo->Edit1->text(), QStringLiteral("Pedidoss"));
+    }
+
     // Escape and the close box ask before typed fields are thrown away.
     void escapePerguntaAntesDeDescartar_data()
     {

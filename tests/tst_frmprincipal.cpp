@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -71,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("abrir") << "abrir"
                                << "&Abrir" << true << true;
         QTest::newRow("editar") << "editar"
-                                << "Editar" << true << true;
+                                << "Edi&tar" << true << true;
         QTest::newRow("duplicar") << "duplicar"
                                   << "&Duplicar" << true << true;
         QTest::newRow("copias") << "copias"
@@ -108,7 +109,28 @@ private Q_SLOTS:
         for (QAction* a : janela->menuBar()->actions())
             legendas.append(a->text());
         QCOMPARE(legendas,
-                 QStringList({"&Gerenciar Cadastros", "Idioma/Language", "&Ajuda", "&Sair"}));
+                 QStringList({"&Gerenciar Cadastros", "&Idioma/Language", "&Ajuda", "&Sair"}));
+    }
+
+    // Every entry of the bar and of its menus has an access key, none taken twice in a menu.
+    void teclasDeAcessoUnicas()
+    {
+        QList<QList<QAction*>> menus{janela->menuBar()->actions()};
+        for (QAction* a : janela->menuBar()->actions())
+            if (a->menu())
+                menus.append(a->menu()->actions());
+        for (const QList<QAction*>& menu : menus) {
+            QSet<QChar> teclas;
+            for (QAction* a : menu) {
+                if (a->isSeparator() || a->text() == "Português" || a->text() == "English")
+                    continue;  // each language in its own words, chosen by the arrows
+                const qsizetype e = a->text().indexOf('&');
+                QVERIFY2(e >= 0 && e + 1 < a->text().size(), qPrintable(a->text()));
+                const QChar tecla = a->text()[e + 1].toLower();
+                QVERIFY2(!teclas.contains(tecla), qPrintable(a->text()));
+                teclas.insert(tecla);
+            }
+        }
     }
 
     // &Suporte opens the publisher's support page in the desktop's browser.

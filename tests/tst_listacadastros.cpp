@@ -102,6 +102,37 @@ private Q_SLOTS:
         lista.hide();
     }
 
+    // A long name widens every column to its width, up to a limit past which its tip tells it.
+    void nomesLongosNaoSaoCortados_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<bool>("inteiro");
+        QTest::newRow("cabe na coluna de sempre") << 8 << true;
+        QTest::newRow("mais largo que a coluna") << 20 << true;
+        QTest::newRow("além do limite") << 64 << false;  // the longest name a table may have
+    }
+    void nomesLongosNaoSaoCortados()
+    {
+        QFETCH(int, tamanho);
+        QFETCH(bool, inteiro);
+        lista.clear();
+        lista.resize(400, 200);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        const QString nome = QString(tamanho, QLatin1Char('W'));
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE curta (a INT)")));
+        VERIFICA_BD(console.execute(QStringLiteral("CREATE TABLE `%1` (a INT)").arg(nome)));
+        VERIFICA_BD(ListarCadastros(&lista, *dados));
+        const QListWidgetItem* longo = itemDoCadastro(&lista, nome);
+        QVERIFY(longo);
+        const int texto = lista.fontMetrics().horizontalAdvance(nome);
+        QCOMPARE(lista.gridSize().width() >= texto, inteiro);
+        QVERIFY(lista.gridSize().width() <=
+                std::max(ListaDeCadastros::kMaiorColuna, lista.viewport()->width() / 4));
+        QCOMPARE(longo->toolTip(), nome);
+        lista.hide();
+    }
+
 private:
     Connection console{configuracaoDeTeste()};
     std::unique_ptr<TDmDados> dados;

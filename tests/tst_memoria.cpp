@@ -3,11 +3,14 @@
 #include "listadelinhas.h"
 #include "mensagensroteirizadas.h"
 #include "ordemdaslinhas.h"
+#include "ordenacao.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCollator>
 #include <QSignalSpy>
+#include <numeric>
 #include <random>
 
 // The records in memory, given as if read, without a server: order, filter, search, cursor,
@@ -424,6 +427,77 @@ private Q_SLOTS:
         for (size_t i = 0; i < esperado.size(); ++i)
             QCOMPARE(lista[i], esperado[i]);
         QCOMPARE(ordem.linhas(), esperado);
+    }
+
+    // The sort by the processors puts texts in the order a plain stable sort by the toolkit's
+    // collation does, on texts that tell apart accents, case, normalisation, empty and none,
+    // keys that end around their first 8 bytes and long common beginnings, each many times, so
+    // that equal keys must keep their order across the parts sorted apart.
+    void ordemDeTextoComoAntes_data()
+    {
+        QTest::addColumn<bool>("decrescente");
+        QTest::addColumn<bool>("comIdade");
+        QTest::newRow("crescente") << false << false;
+        QTest::newRow("decrescente") << true << false;
+        QTest::newRow("texto e idade") << false << true;
+    }
+    void ordemDeTextoComoAntes()
+    {
+        QFETCH(bool, decrescente);
+        QFETCH(bool, comIdade);
+        const QString longo = QStringLiteral("Maria da Conceição Gonçalves de Magalhães ");
+        QStringList textos = {
+            "",        "a",  "A",    "á",  "Á",  "à",  "ã",      "â",
+            "ä",       "b",  "B",    "c",  "C",  "ç",  "Ç",      QStringLiteral("e\u0301"),
+            "é",       "E",  "ab",   "aB", "Ab", "AB", "O'Neil", "o-neil",
+            " espaço", "1",  "10",   "2",  "ß",  "ss", "æ",      "ae",
+            "Ø",       "\t", "日本", "😀",  "zz"};
+        for (int n = 1; n <= 12; ++n) {
+            textos.append(QString(n, QLatin1Char('a')));
+            textos.append(QString(n, QLatin1Char('a')) + QLatin1Char('B'));
+        }
+        for (const char* fim : {"a", "A", "á", "b", "", "0001", "0002"})
+            textos.append(longo + QString::fromUtf8(fim));
+        constexpr int kLinhas = 120000;  // several parts, one of them left without a pair
+        std::mt19937 sorte(20141229);
+        std::vector<Coluna> colunas;
+        colunas.emplace_back(campoDaColuna(QStringLiteral("Nome"), QStringLiteral("varchar(99)")));
+        colunas.emplace_back(campoDaColuna(QStringLiteral("Idade"), QStringLiteral("int(11)")));
+        std::vector<std::optional<QString>> nomes;
+        std::vector<int> idades;
+        for (int i = 0; i < kLinhas; ++i) {
+            const size_t qual = sorte() % size_t(textos.size() + 1);
+            nomes.push_back(qual < size_t(textos.size()) ? std::optional(textos[qsizetype(qual)])
+                                                         : std::nullopt);
+            colunas[0].acrescentar(nomes.back() ? BoundValue(nomes.back()->toUtf8())
+                                                : BoundValue());
+            idades.push_back(int(sorte() % 3));
+            colunas[1].acrescentar(QByteArray::number(idades.back()));
+        }
+        std::vector<uint32_t> linhas(kLinhas);
+        std::iota(linhas.begin(), linhas.end(), 0u);
+        std::shuffle(linhas.begin(), linhas.end(), sorte);
+
+        // As the records were sorted before: a key each, and none first.
+        QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        std::vector<QCollatorSortKey> chaves;
+        for (const std::optional<QString>& nome : nomes)
+            chaves.push_back(collator.sortKey(nome.value_or(QString())));
+        std::vector<uint32_t> esperado = linhas;
+        std::stable_sort(esperado.begin(), esperado.end(), [&](uint32_t a, uint32_t b) {
+            int c = int(!nomes[b]) - int(!nomes[a]);
+            if (c == 0 && nomes[a])
+                c = chaves[a].compare(chaves[b]);
+            if (c == 0 && comIdade)
+                return idades[a] < idades[b];
+            return decrescente ? c > 0 : c < 0;
+        });
+        std::vector<ChaveDeOrdem> ordem{{0, decrescente}};
+        if (comIdade)
+            ordem.push_back({1, false});
+        ordenar(linhas, colunas, ordem);
+        QVERIFY(linhas == esperado);
     }
 
 private:

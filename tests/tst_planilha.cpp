@@ -508,7 +508,8 @@ private Q_SLOTS:
             "Caio;2,00;31/02/2001;z;abc\n"
             "Duda;3,00\n"
             "\n"
-            "Eva;;;w;\n";
+            "Eva;;;w;\n"
+            "Fabi\n";
         DatasetDoBanco dados(console);
         dados.setTableName(QStringLiteral("Pessoas"));
         VERIFICA_BD(dados.open());
@@ -518,15 +519,18 @@ private Q_SLOTS:
         std::atomic<qint64> lido = 0;
         std::atomic<bool> cancelado = false;
         importacao.conferir(lido, cancelado);
-        QCOMPARE(importacao.linhas(), 5);
+        QCOMPARE(importacao.linhas(), 6);
         QCOMPARE(importacao.linhasValidas(), 2);
         QStringList vistas;
         for (const Importacao::Recusa& r : importacao.recusas())
             vistas.append(QStringLiteral("%1 %2 %3").arg(r.linha).arg(r.campo, r.texto));
-        QCOMPARE(vistas,
-                 (QStringList{"3 Saldo 1.5", "4 Nascimento 31/02/2001", "4 Idade abc", "5  "}));
+        QCOMPARE(vistas, (QStringList{"3 Saldo 1.5", "4 Nascimento 31/02/2001", "4 Idade abc",
+                                      "5  ", "8  "}));
         QVERIFY(importacao.recusas()[0].motivo.contains(QStringLiteral("use a vírgula")));
-        QVERIFY(importacao.recusas()[3].motivo.contains(QStringLiteral("2 colunas")));
+        QCOMPARE(importacao.recusas()[3].motivo,
+                 QStringLiteral("a linha tem 2 colunas e o cabeçalho tem 5."));
+        QCOMPARE(importacao.recusas()[4].motivo,
+                 QStringLiteral("a linha tem 1 coluna e o cabeçalho tem 5."));
 
         importacao.incluir(4, false);  // idade left out: Caio still has an impossible date
         importacao.conferir(lido, cancelado);

@@ -6,6 +6,7 @@
 #include "figura.h"
 #include "mensagensroteirizadas.h"
 #include "navegadorderegistros.h"
+#include "seguirdigitacao.h"
 #include "tabledataset.h"
 #include "tfrmcadastros.h"
 #include "tfrmimportar.h"
@@ -26,6 +27,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -464,6 +466,73 @@ private Q_SLOTS:
         QCOMPARE(mensagens.caixas[0].texto, QStringLiteral("Informe todos os campos da pesquisa"));
     }
 
+    // The records follow what is typed once the keys pause, with no box for a value not yet
+    // whole; Enter searches at once, and typing the text away shows every record again.
+    void pesquisaAoDigitar()
+    {
+        auto* seguir = janela->findChild<SeguirDigitacao*>();
+        QVERIFY(seguir);
+        QSignalSpy pedidos(seguir, &SeguirDigitacao::pedido);
+        escolherPesquisa(QStringLiteral("Nome/Texto"));
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("ana"));
+        QTRY_COMPARE(chavesVisiveis(), (QList<int>{1, 2}));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(janela->MaskEdit1, Qt::Key_Backspace);
+        QTRY_COMPARE(dados().recordCount(), 5);
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("zzz"));
+        QTest::keyClick(janela->MaskEdit1, Qt::Key_Return);
+        QCOMPARE(dados().recordCount(), 0);
+
+        clicar(janela->Image9);
+        escolherPesquisa(QStringLiteral("Nascimento/Data"));
+        pedidos.clear();
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("2512"));
+        QTRY_COMPARE(pedidos.size(), 1);
+        QCOMPARE(dados().recordCount(), 5);
+        QTest::keyClicks(janela->MaskEdit1, QStringLiteral("2014"));
+        QTRY_COMPARE(chavesVisiveis(), (QList<int>{1, 5}));
+        QCOMPARE(mensagens.caixas.size(), 0);
+    }
+
+    // Keys typed faster than the searches answer: an answer that comes after a newer text was
+    // typed is dropped, whatever order the answers arrive in.
+    void digitacaoDescartaRespostasVelhas()
+    {
+        SeguirDigitacao seguir(nullptr, 1);
+        QList<QPair<QString, uint64_t>> pedidos;
+        connect(&seguir, &SeguirDigitacao::pedido, this, [&](const QString& texto, uint64_t vez) {
+            pedidos.append({texto, vez});
+        });
+        QString mostrado;
+        const auto responder = [&](int i) {
+            if (seguir.atual(pedidos[i].second))
+                mostrado = pedidos[i].first;
+        };
+        seguir.digitado(QStringLiteral("a"));
+        seguir.digitado(QStringLiteral("an"));
+        QTRY_COMPARE(pedidos.size(), 1);  // the keys before a pause make one request
+        QCOMPARE(pedidos[0].first, QStringLiteral("an"));
+        seguir.digitado(QStringLiteral("ana"));
+        responder(0);  // "an" answers after "ana" was typed
+        QCOMPARE(mostrado, QString());
+        QTRY_COMPARE(pedidos.size(), 2);
+        seguir.digitado(QStringLiteral("anab"));
+        QTRY_COMPARE(pedidos.size(), 3);
+        responder(2);
+        responder(1);  // "ana" answers after "anab"
+        QCOMPARE(mostrado, QStringLiteral("anab"));
+        seguir.agora(QStringLiteral("anabe"));
+        QCOMPARE(pedidos.size(), 4);
+        responder(2);
+        QCOMPARE(mostrado, QStringLiteral("anab"));
+        responder(3);
+        QCOMPARE(mostrado, QStringLiteral("anabe"));
+        seguir.esquecer();  // the text put aside: no answer is shown
+        mostrado.clear();
+        responder(3);
+        QCOMPARE(mostrado, QString());
+    }
+
     // A field named with "/" is searched as any other: the list's entries name their fields
     // by position, whatever they show.
     void campoComBarra()
@@ -568,13 +637,13 @@ private Q_SLOTS:
         QCOMPARE(situacao(), QStringLiteral("Novo registro"));
         QTest::keyClicks(caixa("Idade"), QStringLiteral("30"));
         clicar(janela->Image1);
-        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 3 (filtrados de 1.206)"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 3 de 3 (filtrados de 1.206)"));
         mensagens.respostas = {Mensagens::Sim};
         clicar(janela->Image3);
-        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 2 (filtrados de 1.205)"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 2 de 2 (filtrados de 1.205)"));
         VERIFICA_BD(console.execute(QStringLiteral("INSERT INTO Clientes (Idade) VALUES (1)")));
         clicar(janela->Image4);
-        QCOMPARE(situacao(), QStringLiteral("Registro 1 de 2 (filtrados de 1.206)"));
+        QCOMPARE(situacao(), QStringLiteral("Registro 2 de 2 (filtrados de 1.206)"));
         pesquisar(QStringLiteral("Idade/Inteiro"), QStringLiteral("77"));
         QCOMPARE(situacao(), QStringLiteral("Nenhum registro encontrado"));
         clicar(janela->Image9);
@@ -777,7 +846,7 @@ private Q_SLOTS:
             QPoint(janela->DBGrid1->horizontalHeader()->sectionViewportPosition(5) + 5, 5));
         QCOMPARE(janela->ComboBox2->currentText(), QStringLiteral("Idade"));
         QCOMPARE(chavesVisiveis(),
-                 (QList<int>{6, 4, 2, 1, 5, 3}));  // the new one where it was made
+                 (QList<int>{4, 6, 2, 1, 5, 3}));  // the new one at the end, where it was made
 
         // The view chosen is the one the next editor opens in; the form comes back with Ctrl+T.
         abrir(QStringLiteral("Clientes"));
@@ -997,7 +1066,7 @@ private:
         for (const QChar c : texto)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     }
-    void pesquisar(const QString& entrada, const QString& valor)
+    void escolherPesquisa(const QString& entrada)
     {
         mensagens.caixas.clear();
         const int i = janela->ComboBox1->findText(entrada);
@@ -1005,6 +1074,10 @@ private:
         if (i >= 0)
             Q_EMIT janela->ComboBox1->activated(i);
         janela->MaskEdit1->clear();
+    }
+    void pesquisar(const QString& entrada, const QString& valor)
+    {
+        escolherPesquisa(entrada);
         QTest::keyClicks(janela->MaskEdit1, valor);
         clicar(janela->Image8);
     }

@@ -130,8 +130,9 @@ private Q_SLOTS:
         dados->moveTo(2);
         VERIFICA_BD(dados->insert());
         QCOMPARE(dados->estado(), TableDataset::Estado::Inserindo);
-        QCOMPARE(dados->recNo(), 2);  // the blank record stands where the current one was
+        QCOMPARE(dados->recNo(), 6);  // the blank record stands at the end, not at the cursor
         QCOMPARE(dados->recordCount(), 7);
+        QCOMPARE(dados->textAt(2, 0), QStringLiteral("3"));  // the rows above stay put
         QVERIFY(dados->isNull(1));
         dados->setFieldText(1, QStringLiteral("Zé"));
         dados->setFieldText(4, QStringLiteral("05/03/2020"));

@@ -109,10 +109,10 @@ void TFrmPrincipal::retraduzir()
     excluir->setText(tr("&Excluir"));
     excluidos->setText(tr("Cadastros e&xcluídos…"));
     abrir->setText(tr("&Abrir"));
-    editar->setText(tr("Editar"));
+    editar->setText(tr("Edi&tar"));
     duplicar->setText(tr("&Duplicar"));
     copias->setText(tr("&Cópias de segurança…"));
-    menuidioma->setTitle(tr("Idioma/Language"));
+    menuidioma->setTitle(tr("&Idioma/Language"));
     portugues->setText(QStringLiteral("Português"));  // each language in its own words
     english->setText(QStringLiteral("English"));
     menuajuda->setTitle(tr("&Ajuda"));
@@ -294,6 +294,8 @@ void TFrmPrincipal::abrirCadastroAtual(const QString& planilha)
                 FrmImpressao->exec();
         },
         this);
+    const QListWidgetItem* item = itemDoCadastro(ListBox1, CadastroAtual);
+    editor.mostrarNome(item ? item->text() : CadastroAtual);
     if (!planilha.isEmpty())
         QMetaObject::invokeMethod(
             &editor,

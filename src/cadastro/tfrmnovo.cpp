@@ -18,6 +18,7 @@
 #include "regrasdenomes.h"
 #include "regrasdocampo.h"
 #include "relatoriodeerros.h"
+#include "textoaoentrar.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -92,6 +93,7 @@ TFrmNovo::TFrmNovo(GestaoDeCadastros& cadastros, Mensagens& mensagens,
     Edit1 = nomeado(new QLineEdit(nometabela), "Edit1");
     Edit1->setFixedWidth(441);
     (new QHBoxLayout(nometabela))->addWidget(Edit1, 0, Qt::AlignLeft);
+    manterTextoAoEntrar(Edit1);
     layout->addWidget(nometabela);
 
     campos = nomeado(new QGroupBox(this), "campos");
@@ -148,6 +150,9 @@ TFrmNovo::TFrmNovo(GestaoDeCadastros& cadastros, Mensagens& mensagens,
     BtnPlanilha->setAutoDefault(false);
     botoes->addWidget(BtnPlanilha);
     connect(BtnPlanilha, &QPushButton::clicked, this, guardado(this, &TFrmNovo::BtnPlanilhaClick));
+    // In the order the buttons stand: the spreadsheet before the closing one.
+    setTabOrder(JvXPButton2, BtnPlanilha);
+    setTabOrder(BtnPlanilha, JvXPButton3);
     botoes->addStretch();
     botoes->addWidget(JvXPButton3);
     inferior->addLayout(botoes);

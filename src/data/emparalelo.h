@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -24,4 +25,38 @@ inline void emParalelo(size_t partes, const std::function<void(size_t parte)>& p
     parte(0);
     for (std::thread& fio : fios)
         fio.join();
+}
+
+// Sorts [inicio, fim) as std::stable_sort does, by the processors: parts of at least
+// `porParte` items are sorted at once, then merged two by two, each merge taking the earlier
+// part's item first on a tie, so that equal items keep the order they had.
+template <typename Iterador, typename Menor>
+void ordenarEmParalelo(Iterador inicio, Iterador fim, Menor menor, size_t porParte = 32768)
+{
+    const size_t n = size_t(fim - inicio);
+    const size_t partes = partesPara(n, porParte);
+    std::vector<size_t> limites(partes + 1);
+    for (size_t p = 0; p <= partes; ++p)
+        limites[p] = n * p / partes;
+    emParalelo(partes, [&](size_t p) {
+        std::stable_sort(inicio + limites[p], inicio + limites[p + 1], menor);
+    });
+    std::vector<typename std::iterator_traits<Iterador>::value_type> juntos(partes > 1 ? n : 0);
+    while (limites.size() > 2) {
+        const size_t pares = (limites.size() - 1) / 2;
+        emParalelo(pares, [&](size_t k) {
+            std::merge(inicio + limites[2 * k], inicio + limites[2 * k + 1],
+                       inicio + limites[2 * k + 1], inicio + limites[2 * k + 2],
+                       juntos.begin() + limites[2 * k], menor);
+        });
+        // A part left without a pair stays where it is, to be merged in the next round.
+        const size_t ate = limites[2 * pares];
+        std::move(juntos.begin(), juntos.begin() + ate, inicio);
+        std::vector<size_t> novos;
+        for (size_t i = 0; i < limites.size(); i += 2)
+            novos.push_back(limites[i]);
+        if (novos.back() != n)
+            novos.push_back(n);
+        limites = std::move(novos);
+    }
 }

@@ -40,10 +40,24 @@ void Filtragem::limpar()
     *this = Filtragem();
 }
 
+void Filtragem::condicionar(FiltroDeCondicoes condicoes, QDate hoje)
+{
+    condicoes_ = std::move(condicoes);
+    hoje_ = hoje;
+}
+
 Filtragem::Criterio Filtragem::criterio(const std::vector<Campo>& campos,
                                         const std::vector<Coluna>& colunas) const
 {
-    return ligada_ ? criterioLigado(campos, colunas) : Criterio();
+    Criterio outro = ligada_ ? criterioLigado(campos, colunas) : Criterio();
+    if (condicoes_.vazio())
+        return outro;
+    Criterio condicoes{condicoes_.avaliador(campos, colunas, hoje_), true};
+    if (!outro)
+        return condicoes;
+    return {[condicoes = std::move(condicoes.passa), outro = std::move(outro.passa)](
+                uint32_t linha) { return condicoes(linha) && outro(linha); },
+            outro.emParalelo};
 }
 
 Filtragem::Criterio Filtragem::criterioLigado(const std::vector<Campo>& campos,

@@ -2,6 +2,7 @@
 
 #include "campo.h"
 #include "coluna.h"
+#include "condicoes.h"
 #include "filtro.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 
 // Which records a filter or a search lets through: the filter text as read, whether texts
 // compare without regard to case, and the search that takes the filter's place while it
-// lasts. Switched off, every record passes.
+// lasts; switched off, they let every record through. The editor's conditions (Filtro)
+// apply besides, switched on or off.
 class Filtragem {
 public:
     // Which rows pass; empty when all do.
@@ -35,9 +37,15 @@ public:
     void pesquisarValor(int campo, const QByteArray& valor);
     // No filter, no search, switched off: as for another table.
     void limpar();
+    // The editor's conditions, dates counted from `hoje`; an empty filter passes every record.
+    void condicionar(FiltroDeCondicoes condicoes, QDate hoje);
+    const FiltroDeCondicoes& condicoes() const { return condicoes_; }
+    // Whether anything (the conditions included) leaves records out.
+    bool filtrando() const { return ligada_ || !condicoes_.vazio(); }
 
-    // The criterion for the fields and columns given; none when switched off. Raises DbError
-    // when the filter names a field they do not have.
+    // The criterion for the fields and columns given: the conditions, and the filter or search
+    // while switched on; none when nothing leaves records out. Raises DbError when the filter
+    // names a field they do not have or a condition's value cannot be read.
     Criterio criterio(const std::vector<Campo>& campos, const std::vector<Coluna>& colunas) const;
     // The same, as if it were switched on.
     Criterio criterioLigado(const std::vector<Campo>& campos,
@@ -58,4 +66,6 @@ private:
     bool semCaixa_ = false;
     bool ligada_ = false;
     std::optional<Pesquisa> pesquisa_;
+    FiltroDeCondicoes condicoes_;
+    QDate hoje_;
 };

@@ -114,12 +114,16 @@ void Importacao::lerLinha(const QStringList& campos, int numero, std::optional<i
     if (campos.size() != qsizetype(colunas_.size())) {
         linha.valida = false;
         if (recusas)
-            recusas->push_back({numero,
-                                {},
-                                {},
-                                tr("a linha tem %1 colunas e o cabeçalho tem %2.")
-                                    .arg(campos.size())
-                                    .arg(colunas_.size())});
+            recusas->push_back(
+                {numero,
+                 {},
+                 {},
+                 // Portuguese has no translation to choose the
+                 // singular: the text is chosen here.
+                 (campos.size() == 1
+                      ? tr("a linha tem 1 coluna e o cabeçalho tem %1.")
+                      : tr("a linha tem %1 colunas e o cabeçalho tem %2.").arg(campos.size()))
+                     .arg(colunas_.size())});
         return;
     }
     for (const int i : incluidas_) {

@@ -1,66 +1,22 @@
 #include "ordenacao.h"
 
+#include "chavesdetexto.h"
 #include "emparalelo.h"
 #include "valores.h"
 
-#include <QCollator>
-#include <QStringDecoder>
 #include <numeric>
+#include <optional>
 
 namespace {
-
-// Rows below which one thread computes the collation keys faster than several start.
-constexpr size_t kLinhasPorFio = 50000;
 
 // The keys of one field, read once into arrays by position, so that comparing touches only
 // them.
 struct Chaves {
     std::vector<uint8_t> nulos;
     std::vector<int64_t> numeros;
-    std::vector<QCollatorSortKey> textos;
+    std::optional<ChavesDeTexto> textos;
     bool decimal = false;  // compared exactly in the column's own text
 };
-
-QCollator collatorDeOrdem()
-{
-    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    return collator;
-}
-
-// The collation keys of the texts, computed by the processors in parts: each thread has a
-// collator of its own and decodes each text into one buffer that the next reuses.
-std::vector<QCollatorSortKey> chavesDeTexto(const Coluna& coluna,
-                                            const std::vector<uint32_t>& linhas)
-{
-    const size_t n = linhas.size();
-    const size_t partes = partesPara(n, kLinhasPorFio);
-    std::vector<std::vector<QCollatorSortKey>> feitas(partes);
-    emParalelo(partes, [&](size_t parte) {
-        const QCollator collator = collatorDeOrdem();
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        std::vector<QChar> decodificado;
-        const size_t fim = n * (parte + 1) / partes;
-        std::vector<QCollatorSortKey>& chaves = feitas[parte];
-        chaves.reserve(fim - n * parte / partes);
-        for (size_t i = n * parte / partes; i < fim; ++i) {
-            const uint32_t linha = linhas[i];
-            if (coluna.nulo(linha)) {
-                chaves.push_back(collator.sortKey(QString()));
-                continue;
-            }
-            const QByteArrayView bytes = coluna.bytes(linha);
-            decodificado.resize(std::max<size_t>(decodificado.size(), size_t(bytes.size())));
-            const QChar* ate = utf8.appendToBuffer(decodificado.data(), bytes);
-            chaves.push_back(collator.sortKey(
-                QString::fromRawData(decodificado.data(), ate - decodificado.data())));
-        }
-    });
-    std::vector<QCollatorSortKey> chaves = std::move(feitas[0]);
-    for (size_t parte = 1; parte < partes; ++parte)
-        std::move(feitas[parte].begin(), feitas[parte].end(), std::back_inserter(chaves));
-    return chaves;
-}
 
 Chaves lerChaves(const Coluna& coluna, const std::vector<uint32_t>& linhas)
 {
@@ -82,7 +38,7 @@ Chaves lerChaves(const Coluna& coluna, const std::vector<uint32_t>& linhas)
     } else if (coluna.forma() == Forma::Decimal) {
         chave.decimal = true;
     } else {
-        chave.textos = chavesDeTexto(coluna, linhas);
+        chave.textos.emplace(coluna, linhas);
     }
     return chave;
 }
@@ -102,7 +58,7 @@ void ordenar(std::vector<uint32_t>& linhas, const std::vector<Coluna>& colunas,
     std::vector<uint32_t> posicoes(n);
     std::iota(posicoes.begin(), posicoes.end(), 0u);
     const auto ordenarPor = [&](auto menor) {
-        std::stable_sort(posicoes.begin(), posicoes.end(), menor);
+        ordenarEmParalelo(posicoes.begin(), posicoes.end(), menor);
     };
     const Chaves& primeira = lidas[0];
     const bool decrescente = chaves[0].decrescente;
@@ -113,9 +69,9 @@ void ordenar(std::vector<uint32_t>& linhas, const std::vector<Coluna>& colunas,
             ordenarPor([&](uint32_t a, uint32_t b) { return v[a] > v[b]; });
         else
             ordenarPor([&](uint32_t a, uint32_t b) { return v[a] < v[b]; });
-    } else if (chaves.size() == 1 && !primeira.textos.empty()) {
+    } else if (chaves.size() == 1 && primeira.textos) {
         // One text: the records without a value go to their end first, then the keys alone
-        // are compared.
+        // are compared, the first 8 bytes of each kept next to its position.
         const auto semValor = [&](uint32_t p) { return primeira.nulos[p] != 0; };
         const auto inicio = decrescente
                                 ? std::stable_partition(posicoes.begin(), posicoes.end(),
@@ -123,13 +79,26 @@ void ordenar(std::vector<uint32_t>& linhas, const std::vector<Coluna>& colunas,
                                 : std::stable_partition(posicoes.begin(), posicoes.end(), semValor);
         const auto comValor = decrescente ? posicoes.begin() : inicio;
         const auto fimComValor = decrescente ? inicio : posicoes.end();
-        const std::vector<QCollatorSortKey>& t = primeira.textos;
+        const ChavesDeTexto& t = *primeira.textos;
+        struct Item {
+            uint64_t prefixo;
+            uint32_t posicao;
+        };
+        std::vector<Item> itens;
+        itens.reserve(size_t(fimComValor - comValor));
+        for (auto p = comValor; p != fimComValor; ++p)
+            itens.push_back({t.prefixo(*p), *p});
+        const auto menor = [&t](const Item& a, const Item& b) {
+            return a.prefixo != b.prefixo ? a.prefixo < b.prefixo
+                                          : t.compararResto(a.posicao, b.posicao) < 0;
+        };
         if (decrescente)
-            std::stable_sort(comValor, fimComValor,
-                             [&](uint32_t a, uint32_t b) { return t[b].compare(t[a]) < 0; });
+            ordenarEmParalelo(itens.begin(), itens.end(),
+                              [&](const Item& a, const Item& b) { return menor(b, a); });
         else
-            std::stable_sort(comValor, fimComValor,
-                             [&](uint32_t a, uint32_t b) { return t[a].compare(t[b]) < 0; });
+            ordenarEmParalelo(itens.begin(), itens.end(), menor);
+        std::transform(itens.begin(), itens.end(), comValor,
+                       [](const Item& item) { return item.posicao; });
     } else {
         ordenarPor([&](uint32_t a, uint32_t b) {
             for (size_t k = 0; k < chaves.size(); ++k) {
@@ -140,8 +109,8 @@ void ordenar(std::vector<uint32_t>& linhas, const std::vector<Coluna>& colunas,
                 else if (!chave.numeros.empty())
                     c = chave.numeros[a] < chave.numeros[b] ? -1
                                                             : chave.numeros[a] > chave.numeros[b];
-                else if (!chave.textos.empty())
-                    c = chave.textos[a].compare(chave.textos[b]);
+                else if (chave.textos)
+                    c = chave.textos->comparar(a, b);
                 else {
                     const Coluna& coluna = colunas[size_t(chaves[k].campo)];
                     c = valores::compararDecimais(coluna.bytes(linhas[a]), coluna.bytes(linhas[b]));

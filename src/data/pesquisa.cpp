@@ -89,6 +89,13 @@ uint32_t* pesarUtf8(QByteArrayView bytes, bool virgula, uint32_t* destino)
 }
 
 }  // namespace
+
+void pesosDoTexto(QByteArrayView utf8, std::vector<uint32_t>& pesos)
+{
+    pesos.resize(size_t(utf8.size()));  // one weight per byte at most
+    pesos.resize(size_t(pesarUtf8(utf8, false, pesos.data()) - pesos.data()));
+}
+
 PesquisaDeTexto::Padrao PesquisaDeTexto::padrao(const QString& texto)
 {
     Padrao trechos;

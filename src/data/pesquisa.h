@@ -12,6 +12,11 @@
 // emoji) is only equal to itself, as LIKE compares those beyond the collation's table. A value is
 // searched in the text a field shows: dates dd/mm/yyyy, times hh:mm:ss, decimals with a comma;
 // a document (CPF, CNPJ, CEP, phone) as it is kept, the text searched without its punctuation.
+// The weights utf8mb4_unicode_ci gives, at its first level, the characters of a UTF-8 text as
+// the server keeps it: characters it takes as equal (case, accents) have equal weights. Written
+// into `pesos`, whose memory is reused from one text to the next.
+void pesosDoTexto(QByteArrayView utf8, std::vector<uint32_t>& pesos);
+
 class PesquisaDeTexto {
 public:
     PesquisaDeTexto(const QString& texto, std::vector<const Coluna*> colunas);

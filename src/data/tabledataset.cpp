@@ -266,10 +266,11 @@ void TableDataset::insert()
 {
     exigirAberto();
     salvarAntes();
-    // The new record is a blank row, placed before the current one until it is saved.
-    const int posicao = std::max(atual_, 0);
+    // The new record is a blank row at the end, where the table puts a row it receives, so that
+    // the rows above stay where the user saw them.
+    const int posicao = recordCount();
     avisarEmVolta(&TableDataset::registroAInserir, &TableDataset::registroInserido, posicao, [&] {
-        registros_.inserirNova(size_t(posicao), linhaAtual());
+        registros_.inserirNova(size_t(posicao), std::nullopt);
         atual_ = posicao;
         bof_ = eof_ = false;
     });
@@ -525,9 +526,26 @@ void TableDataset::setFiltered(bool ligado)
         registros_.filtragem().ligar(ligado);
         return;
     }
-    const Filtragem::Criterio passa = ligado ? registros_.criterioLigado() : Filtragem::Criterio();
+    Filtragem outra = registros_.filtragem();
+    outra.ligar(ligado);
+    const Filtragem::Criterio passa = registros_.criterioCom(outra);
     salvarAntes();
     registros_.filtragem().ligar(ligado);
+    mostrarFiltradas(passa);
+}
+
+void TableDataset::setCondicoes(FiltroDeCondicoes condicoes, QDate hoje)
+{
+    Filtragem outra = registros_.filtragem();
+    outra.condicionar(std::move(condicoes), hoje);
+    if (!isActive()) {
+        registros_.filtragem() = std::move(outra);
+        return;
+    }
+    // A value that cannot be read is refused before anything changes.
+    const Filtragem::Criterio passa = registros_.criterioCom(outra);
+    salvarAntes();
+    registros_.filtragem() = std::move(outra);
     mostrarFiltradas(passa);
 }
 

@@ -83,6 +83,7 @@ public:
     void setFieldText(int campo, const QString& texto);
     bool modified() const { return edicao_.algumaMudanca(); }
 
+    // A blank record at the end of the visible ones, made current.
     void insert();
     void edit();
     void post();
@@ -102,6 +103,16 @@ public:
     void setFilterCaseInsensitive(bool semCaixa);
     void setFiltered(bool ligado);
     bool filtered() const { return registros_.filtragem().ligada(); }
+    // Shows only the records the conditions pass, besides the filter or search while filtering is
+    // on; dates are counted from `hoje`. A value that cannot be read raises DbError and changes
+    // nothing.
+    void setCondicoes(FiltroDeCondicoes condicoes, QDate hoje = QDate::currentDate());
+    const FiltroDeCondicoes& condicoes() const { return registros_.filtragem().condicoes(); }
+    // The conditions in words ("Cidade é igual a São Paulo e Valor > 1.000,00"), as the status
+    // line and a printed list's header show them; empty when there are none.
+    QString condicoesEmPalavras() const { return condicoes().emPalavras(registros_.campos()); }
+    // Whether records are left out, by the filter, a search or the conditions.
+    bool filtrando() const { return registros_.filtragem().filtrando(); }
     // Shows, while filtering is on, only the records where any of `campos` contains `texto`
     // (PesquisaDeTexto), in place of the filter text; setFilter ends it.
     void setPesquisa(std::vector<int> campos, const QString& texto);

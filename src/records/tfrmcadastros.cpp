@@ -1,5 +1,6 @@
 #include "tfrmcadastros.h"
 
+#include "arranjodoformulario.h"
 #include "cadastroatual.h"
 #include "caixadecampo.h"
 #include "comandosdohistorico.h"
@@ -21,10 +22,13 @@
 #include "navegadorderegistros.h"
 #include "nomeado.h"
 #include "nomes.h"
+#include "paineldepesquisa.h"
+#include "paineldofiltro.h"
 #include "planilha.h"
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
+#include "tamanhodajanela.h"
 #include "tfrmimportar.h"
 
 #include <QAction>
@@ -77,11 +81,6 @@ QFont fonte(const QStringList& familias)
     return f;
 }
 
-// Any error in the search's own steps is told in one sentence, with the reason when known.
-struct PesquisaIncorreta {
-    QString motivo;
-};
-
 QString numero(int n)
 {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
@@ -106,9 +105,9 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     carregarFiguras();
     setObjectName(QStringLiteral("FrmCadastros"));
     devolverFocoAoFechar(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kLargura, kAltura);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    new TamanhoDaJanela(*this, QStringLiteral("registros/tamanho"), {kLargura, kAltura});
     setFont(fonte(
         {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")}));
     setAutoFillBackground(true);
@@ -131,6 +130,9 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     layout->addWidget(Vistas, 1);
     layout->addWidget(StatusBar1);
     layout->addWidget(PnPesquisa);
+    PnFiltro = new PainelDoFiltro(TblDados, mensagens_, this);
+    PnFiltro->hide();
+    layout->addWidget(PnFiltro);
     criarAtalhos();
     new ComandosDoHistorico(*this, *StatusBar1, TblDados, conexao_, mensagens_);
 
@@ -151,6 +153,7 @@ void TFrmCadastros::criarAreaDoRegistro()
     conteudo = nomeado(new QWidget, "conteudo");
     conteudo->setAutoFillBackground(true);
     ScrollBox1->setWidget(conteudo);
+    arranjo_ = new ArranjoDoFormulario(*conteudo, caixas_, kFimDasEdicoes, kLargura, kMenorEdicao);
 
     DBNavigator1 = nomeado(new NavegadorDeRegistros(TblDados, conteudo), "DBNavigator1");
     DBNavigator1->setGeometry(278, 8, 224, 25);
@@ -396,12 +399,9 @@ void TFrmCadastros::criarPesquisa()
     Image9 = figura("Image9", {}, QStringLiteral("limpar"), 72, {}, PnPesquisa, {696, 16});
     Label7->setBuddy(ComboBox1);
     Label8->setBuddy(MaskEdit1);
-    connect(ComboBox1, &QComboBox::activated, this,
-            guardado(this, &TFrmCadastros::ComboBox1Change));
-    connect(MaskEdit1, &QLineEdit::returnPressed, this,
-            guardado(this, &TFrmCadastros::Image8Click));
-    connect(Image8, &Figura::clicked, this, guardado(this, &TFrmCadastros::Image8Click));
-    connect(Image9, &Figura::clicked, this, guardado(this, &TFrmCadastros::Image9Click));
+    new PainelDePesquisa(
+        TblDados, mensagens_, this, {ComboBox1, MaskEdit1, Image8, Image9},
+        [this] { return camposMostrados(); }, [this] { mostrarSituacao(); });
 }
 
 void TFrmCadastros::criarAtalhos()
@@ -412,6 +412,11 @@ void TFrmCadastros::criarAtalhos()
     };
     atalho(QKeySequence(Qt::Key_PageUp), [this] { TblDados.prior(); });
     atalho(QKeySequence(Qt::Key_PageDown), [this] { TblDados.next(); });
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] {
+        PnFiltro->setVisible(!PnFiltro->isVisible());
+        if (PnFiltro->isVisible())
+            PnFiltro->focar();
+    });
 }
 
 void TFrmCadastros::definirOrdemDoTab()
@@ -439,7 +444,9 @@ void TFrmCadastros::FormCreate()
     TblDados.setFilter({});
     TblDados.setFilterCaseInsensitive(false);
     TblDados.setSortedFields({});
+    TblDados.setCondicoes({});
     TblDados.open();
+    PnFiltro->prepararCampos();
 
     ComboBox1->clear();
     ComboBox2->clear();
@@ -468,6 +475,7 @@ void TFrmCadastros::FormCreate()
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     conteudo->setMinimumHeight(top);
+    arranjo_->ajustar();
     ajustarColunasDaTabela();
     TblDados.first();
     for (QWidget* caixa : caixas_)
@@ -540,7 +548,7 @@ void TFrmCadastros::setVisible(bool visivel)
 void TFrmCadastros::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (std::exchange(centrada_, true))
+    if (std::exchange(centrada_, true) || isMaximized())
         return;
     if (QScreen* tela = screen())
         move(tela->availableGeometry().center() - frameGeometry().center() + pos());
@@ -607,7 +615,7 @@ void TFrmCadastros::mostrarSituacao()
                 texto = tr("Nenhum registro encontrado");
                 break;
             }
-            texto = TblDados.filtered()
+            texto = TblDados.filtrando()
                         ? tr("Registro %1 de %2 (filtrados de %3)")
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()),
                                    numero(totalDeRegistros()))
@@ -615,7 +623,10 @@ void TFrmCadastros::mostrarSituacao()
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()));
             break;
     }
+    if (const QString filtro = TblDados.condicoesEmPalavras(); !filtro.isEmpty())
+        texto += tr(" — Filtro: %1").arg(filtro);
     Situacao->setText(texto);
+    Situacao->setToolTip(texto);  // a long filter is cut at the window's edge
 }
 
 // ---- toolbar --------------------------------------------------------------------------------
@@ -735,6 +746,12 @@ void TFrmCadastros::nomearVista()
     legendar(Image10, Label36, *acaoDaVista_);
 }
 
+void TFrmCadastros::mostrarNome(const QString& nome)
+{
+    nome_ = nome;
+    retraduzir();
+}
+
 void TFrmCadastros::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
@@ -744,7 +761,7 @@ void TFrmCadastros::changeEvent(QEvent* event)
 
 void TFrmCadastros::retraduzir()
 {
-    setWindowTitle(tr("Cadastro"));
+    setWindowTitle(nome_.isEmpty() ? tr("Cadastro") : tr("Cadastro — %1").arg(nome_));
     Label10->setText(tr("Ordenar por"));
     Label10->adjustSize();
     for (const Comando& comando : comandos_) {
@@ -924,81 +941,4 @@ void TFrmCadastros::ComboBox2Change(int)
     const int coluna = TblDados.fieldIndex(campo);
     DBGrid1->horizontalHeader()->setSortIndicatorShown(coluna >= 0);
     DBGrid1->horizontalHeader()->setSortIndicator(coluna, Qt::AscendingOrder);
-}
-
-// ---- search ---------------------------------------------------------------------------------
-
-void TFrmCadastros::ComboBox1Change(int)
-{
-    const QVariant campo = ComboBox1->currentData();
-    const bool umCampo = campo.isValid() && campo.toInt() < TblDados.fieldCount();
-    const char* mascara =
-        umCampo ? descricaoDoTipo(TblDados.field(campo.toInt()).tipo).mascaraDaPesquisa : nullptr;
-    MaskEdit1->setInputMask(CaixaDeCampo::mascaraDeEntrada(QLatin1String(mascara)));
-}
-
-bool TFrmCadastros::pesquisadoPorTrecho(TipoDeCampo tipo)
-{
-    // Texts and documents by a part of them; a list, like numbers, dates and times, by the
-    // value it stands for.
-    return tipo == TipoDeCampo::Texto || tipo == TipoDeCampo::TextoLongo ||
-           documentos::ehDocumento(tipo);
-}
-
-void TFrmCadastros::pesquisarPorValor(int campo, const QString& digitado)
-{
-    // Read as the field reads what is typed into it: the box keeps what the user typed, and
-    // the search looks for the value it stands for ("1.234,56" finds 1234.56).
-    const ValorLido lido = lerValorDigitado(TblDados.field(campo), digitado);
-    if (!lido.recusa.isEmpty() || !lido.valor)
-        throw PesquisaIncorreta{lido.recusa};
-    TblDados.setPesquisaPorValor(campo, *lido.valor);
-}
-
-void TFrmCadastros::Image8Click()
-{
-    const bool todos = ComboBox1->currentIndex() == 0;
-    if (ComboBox1->currentText().isEmpty() || MaskEdit1->text().isEmpty()) {
-        mensagens_.mensagem(this, tr("Informe todos os campos da pesquisa"));
-        return;
-    }
-    // A pending change is saved (or dropped) first, with its own message when that fails.
-    TblDados.concluirEdicao();
-
-    const CursorOcupado ocupado;
-    const int campo = todos ? -1 : ComboBox1->currentData().toInt();
-    const QString valor = MaskEdit1->text();
-    try {
-        if (!todos && (campo < 0 || campo >= TblDados.fieldCount()))
-            throw PesquisaIncorreta();
-        TblDados.setFilterCaseInsensitive(true);
-        TblDados.setFiltered(false);
-        if (todos || pesquisadoPorTrecho(TblDados.field(campo).tipo)) {
-            // Searched in the records held, as the server's LIKE would find them.
-            const std::vector<int> campos = todos ? camposMostrados() : std::vector<int>{campo};
-            if (campos.empty())
-                throw PesquisaIncorreta();
-            TblDados.setPesquisa(campos, valor);
-        } else
-            pesquisarPorValor(campo, valor);
-        TblDados.setFiltered(true);
-        mostrarSituacao();
-    } catch (const PesquisaIncorreta& incorreta) {
-        relatarPesquisaIncorreta(incorreta.motivo);
-    } catch (...) {
-        relatarPesquisaIncorreta({});
-    }
-}
-
-void TFrmCadastros::relatarPesquisaIncorreta(const QString& motivo)
-{
-    const QString texto = tr("Parâmetros incorretos.  Reveja os dados informados na pesquisa");
-    mensagens_.mensagem(this, motivo.isEmpty() ? texto : texto + QLatin1Char('\n') + motivo);
-}
-
-void TFrmCadastros::Image9Click()
-{
-    ComboBox1->setCurrentIndex(-1);
-    MaskEdit1->clear();
-    TblDados.setFiltered(false);
 }

@@ -5,12 +5,14 @@
 #include <QDialog>
 #include <functional>
 
+class ArranjoDoFormulario;
 class CaixaDeCampo;
 class Connection;
 class Figura;
 class Mensagens;
 class QAction;
 class NavegadorDeRegistros;
+class PainelDoFiltro;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -58,6 +60,7 @@ public:
     QStatusBar* StatusBar1;
     QLabel* Situacao;
     QGroupBox* PnPesquisa;
+    PainelDoFiltro* PnFiltro;  // Ctrl+Shift+F
 
     NavegadorDeRegistros* DBNavigator1;
     QLabel* Label10;
@@ -94,6 +97,8 @@ public:
     void setVisible(bool visivel) override;
 
     bool emTabela() const;
+    // The cadastro's name as the user typed it, for the window's title.
+    void mostrarNome(const QString& nome);
     // Writes the records shown, in their order, to a spreadsheet file; and reads one into the
     // cadastro, after showing what it would do.
     void exportarPara(const QString& arquivo);
@@ -154,14 +159,6 @@ private:
     void BtnExportarClick();
     void BtnImportarClick();
     void ComboBox2Change(int indice);
-    void ComboBox1Change(int indice);
-    void Image8Click();
-    // Shows the records where the field of the search list's entry holds what the user typed.
-    // Whether a field of the type is searched for a part of its text, or for a value.
-    static bool pesquisadoPorTrecho(TipoDeCampo tipo);
-    void pesquisarPorValor(int campo, const QString& digitado);
-    void relatarPesquisaIncorreta(const QString& motivo);
-    void Image9Click();
 
     TableDataset& TblDados;
     Connection& conexao_;
@@ -178,4 +175,6 @@ private:
     };
     std::vector<Comando> comandos_;
     bool centrada_ = false;
+    ArranjoDoFormulario* arranjo_ = nullptr;
+    QString nome_;
 };

@@ -5,6 +5,8 @@
 #include <QCollator>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -14,7 +16,7 @@ public:
     ItemDeCadastro(const QString& tabela, const QString& nome) : QListWidgetItem(nome)
     {
         setData(Qt::UserRole, tabela);
-        setToolTip(nome);  // a long name is cut to its column's width
+        setToolTip(nome);  // a name longer than the widest column is cut
     }
 
     bool operator<(const QListWidgetItem& other) const override
@@ -62,9 +64,23 @@ void ListaDeCadastros::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+void ListaDeCadastros::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QListWidget::rowsInserted(parent, start, end);
+    if (count() == end - start + 1)
+        maiorNome_ = 0;  // the list was cleared: the names are measured anew
+    for (int i = start; i <= end; ++i)
+        if (const QListWidgetItem* novo = item(i))
+            maiorNome_ = std::max(maiorNome_, fontMetrics().horizontalAdvance(novo->text()));
+    ajustarColunas();
+}
+
 void ListaDeCadastros::ajustarColunas()
 {
-    const int largura = viewport()->width() / kColunas;
+    // Room for the item's own margins beside the text.
+    const int nome = std::min(
+        maiorNome_ + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8, kMaiorColuna);
+    const int largura = std::max(viewport()->width() / kColunas, nome);
     setGridSize(QSize(qMax(1, largura), kAlturaDoItem));
 }
 

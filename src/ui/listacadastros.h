@@ -5,7 +5,9 @@
 class TDmDados;
 
 // A list of cadastro names in four equal columns, filled from top to bottom and then from left
-// to right, scrolling sideways when they do not fit. It keeps its names in alphabetical order.
+// to right, scrolling sideways when they do not fit. The columns widen to the longest name, up
+// to a limit past which a name is cut and told whole in its tip. It keeps its names in
+// alphabetical order.
 class ListaDeCadastros : public QListWidget {
     Q_OBJECT
 public:
@@ -13,6 +15,7 @@ public:
 
     static constexpr int kColunas = 4;
     static constexpr int kAlturaDoItem = 16;
+    static constexpr int kMaiorColuna = 360;
 
 Q_SIGNALS:
     // Enter or Space on the current name: open it, as a double click does.
@@ -21,9 +24,12 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 private:
     void ajustarColunas();
+
+    int maiorNome_ = 0;  // the width of the longest name listed
 };
 
 // Clears the list, then fills it with the name of every table of the database, read on a freshly

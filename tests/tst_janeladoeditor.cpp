@@ -1,0 +1,180 @@
+#include "bancodeteste.h"
+#include "cadastroatual.h"
+#include "configuracao.h"
+#include "datasetdobanco.h"
+#include "mensagensroteirizadas.h"
+#include "paineldofiltro.h"
+#include "tamanhodajanela.h"
+#include "tfrmcadastros.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <memory>
+
+namespace {
+
+const QString kPedidos = QStringLiteral(
+    "CREATE TABLE Pedidos (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+    "Cliente VARCHAR(255), Valor DECIMAL(18,2), Entrega DATE, Nota TEXT) ENGINE=InnoDB");
+
+}  // namespace
+
+// The record editor in a window the user sizes: its boxes follow the width, its size comes back.
+class TesteJanelaDoEditor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { app()->setMensagens(mensagens); }
+    void init()
+    {
+        mensagens = {};
+        VERIFICA_BD(esvaziarBanco(console));
+        VERIFICA_BD(console.execute(kPedidos));
+        Configuracao::salvarPreferencia(QStringLiteral("registros/tamanho"), {});
+        Configuracao::salvarPreferencia(QStringLiteral("registros/vista"), {});
+    }
+    void cleanup()
+    {
+        janela.reset();
+        QCOMPARE(app()->excecoesSemGuarda(), 0);
+    }
+
+    // The size kept as the preference holds it; anything else is no size.
+    void tamanhoLido_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QSize>("tamanho");
+        QTest::addColumn<bool>("maximizada");
+        QTest::newRow("normal") << "1000x700" << QSize(1000, 700) << false;
+        QTest::newRow("maximizada") << "900x600 maximizada" << QSize(900, 600) << true;
+        QTest::newRow("nada") << "" << QSize() << false;
+        QTest::newRow("ilegível") << "grande" << QSize() << false;
+        QTest::newRow("negativo") << "-5x700" << QSize() << false;
+    }
+    void tamanhoLido()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QSize, tamanho);
+        QFETCH(bool, maximizada);
+        const TamanhoDaJanela::Lembrado lido = TamanhoDaJanela::ler(texto);
+        QCOMPARE(lido.tamanho, tamanho);
+        QCOMPARE(lido.maximizada, maximizada);
+        if (lido.tamanho.isValid())
+            QCOMPARE(TamanhoDaJanela::escrever(lido), texto);
+    }
+
+    // Never smaller than designed; wider, the boxes end as far from the right as they were
+    // designed to and the captions stay; the size and the maximised state come back.
+    void aumentadaEMaximizada()
+    {
+        abrir();
+        QVERIFY(janela->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(janela->minimumSize(), QSize(784, 562));
+        QCOMPARE(janela->windowTitle(), QStringLiteral("Cadastro — Pedidos de Vendas"));
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        auto* cliente = janela->findChild<QWidget*>(QStringLiteral("dbedit_Cliente"));
+        auto* rotulo = janela->findChild<QLabel*>(QStringLiteral("label_Cliente"));
+        const QRect rotuloAntes = rotulo->geometry();
+        const int margem = janela->conteudo->width() - cliente->geometry().right();
+        janela->resize(1200, 800);
+        QTRY_COMPARE(janela->conteudo->width() - cliente->geometry().right(), margem);
+        QVERIFY(cliente->geometry().right() > 1000);
+        QCOMPARE(rotulo->geometry(), rotuloAntes);
+        for (const char* campo : {"dbedit_Valor", "dbedit_Entrega", "dbedit_Nota"})
+            QCOMPARE(janela->findChild<QWidget*>(QLatin1String(campo))->geometry().right(),
+                     cliente->geometry().right());
+        janela->close();
+
+        abrir();
+        QCOMPARE(janela->size(), QSize(1200, 800));
+        janela->resize(300, 200);
+        QCOMPARE(janela->size(), QSize(784, 562));
+        janela->showMaximized();
+        QTRY_VERIFY(janela->isMaximized());
+        janela->close();
+        abrir();
+        QVERIFY(janela->windowState() & Qt::WindowMaximized);
+    }
+
+    // The filter by the keyboard alone: its lines joined by E and OU, applied by Enter, told on
+    // the status line with how many pass; a value the field cannot take is told and changes
+    // nothing; Limpar shows every record again.
+    void filtroPeloTeclado()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Pedidos (Cliente, Valor, Entrega) VALUES ('São Paulo', 1500, "
+            "'2026-03-10'), ('sao paulo', 900, '2026-03-11'), ('Santos', 2000, '2026-03-12'), "
+            "('Campinas', 50, NULL)")));
+        abrir();
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(janela->PnFiltro->isVisible());
+        const auto& linhas = janela->PnFiltro->linhas();
+        QCOMPARE(QApplication::focusWidget(), linhas[0].campo);
+        // Cliente é igual a "SAO PAULO" E Valor > 1.000 OU Cliente começa com "Camp"
+        escolher(linhas[0].operador, QStringLiteral("é igual a"));
+        QTest::keyClicks(linhas[0].valor, QStringLiteral("SAO PAULO"));
+        janela->PnFiltro->BtnCondicao->click();
+        escolher(linhas[1].campo, QStringLiteral("Valor"));
+        escolher(linhas[1].operador, QStringLiteral(">"));
+        QTest::keyClicks(linhas[1].valor, QStringLiteral("1.000"));
+        janela->PnFiltro->BtnCondicao->click();
+        escolher(linhas[2].juncao, QStringLiteral("OU"));
+        escolher(linhas[2].operador, QStringLiteral("começa com"));
+        QTest::keyClicks(linhas[2].valor, QStringLiteral("camp"));
+        QTest::keyClick(linhas[2].valor, Qt::Key_Return);
+        QCOMPARE(dados.recordCount(), 2);
+        QCOMPARE(janela->Situacao->text(),
+                 QStringLiteral("Registro 1 de 2 (filtrados de 4) — Filtro: Cliente é igual a "
+                                "SAO PAULO e Valor > 1.000 ou Cliente começa com camp"));
+
+        linhas[1].valor->setText(QStringLiteral("abc"));
+        QTest::keyClick(linhas[1].valor, Qt::Key_Return);
+        QCOMPARE(mensagens.dialogos.size(), 1);
+        QVERIFY2(mensagens.dialogos[0].texto.contains(QStringLiteral("Valor")),
+                 qPrintable(mensagens.dialogos[0].texto));
+        QCOMPARE(dados.recordCount(), 2);
+
+        QTest::mouseClick(janela->PnFiltro->BtnLimpar, Qt::LeftButton);
+        QCOMPARE(dados.recordCount(), 4);
+        QCOMPARE(janela->Situacao->text(), QStringLiteral("Registro 1 de 4"));
+        QCOMPARE(janela->PnFiltro->linhas().size(), size_t(1));
+    }
+
+private:
+    // Picks an entry of a list by the keyboard: its first letters.
+    static void escolher(QComboBox* lista, const QString& texto)
+    {
+        lista->setFocus();
+        const int i = lista->findText(texto);
+        QVERIFY(i >= 0);
+        while (lista->currentIndex() != i) {
+            const int antes = lista->currentIndex();
+            QTest::keyClick(lista, i > antes ? Qt::Key_Down : Qt::Key_Up);
+            QVERIFY(lista->currentIndex() != antes);
+        }
+    }
+
+    void abrir()
+    {
+        janela.reset();
+        CadastroAtual = QStringLiteral("Pedidos");
+        janela = std::make_unique<TFrmCadastros>(dados, console, mensagens, [] {});
+        janela->mostrarNome(QStringLiteral("Pedidos de Vendas"));
+    }
+
+    MensagensRoteirizadas mensagens;
+    Connection console{configuracaoDeTeste()};
+    Connection conexao{configuracaoDeTeste()};
+    DatasetDoBanco dados{conexao};
+    std::unique_ptr<TFrmCadastros> janela;
+};
+
+TABELORA_TEST_MAIN(TesteJanelaDoEditor)
+#include "tst_janeladoeditor.moc"
