@@ -73,14 +73,20 @@ std::vector<Versao> versoesLidas(const BoundRows& linhas, size_t campos)
 }
 
 // The last version of every key that the table no longer holds, as a derived table `u` of the
-// keys and their end, to join with the versions.
-QString ultimasDosExcluidos(const QString& tabela, const QString& chave)
+// keys and their end, to join with the versions; of `quantas` keys given as `?`, when not all.
+QString ultimasDosExcluidos(const QString& tabela, const QString& chave, qsizetype quantas = 0)
 {
+    const QString somente =
+        quantas == 0
+            ? QString()
+            : QStringLiteral("WHERE %1 IN (%2) ")
+                  .arg(quoteIdentifier(chave),
+                       QStringList(quantas, QStringLiteral("?")).join(QStringLiteral(", ")));
     return QStringLiteral(
-               "JOIN (SELECT %2 AS k, MAX(ROW_END) AS fim FROM %1 FOR SYSTEM_TIME ALL GROUP BY %2) "
-               "AS u ON h.%2 = u.k AND h.ROW_END = u.fim WHERE NOT EXISTS (SELECT 1 FROM %1 AS c "
-               "WHERE c.%2 = h.%2)")
-        .arg(quoteIdentifier(tabela), quoteIdentifier(chave));
+               "JOIN (SELECT %2 AS k, MAX(ROW_END) AS fim FROM %1 FOR SYSTEM_TIME ALL %3GROUP BY "
+               "%2) AS u ON h.%2 = u.k AND h.ROW_END = u.fim WHERE NOT EXISTS (SELECT 1 FROM %1 AS "
+               "c WHERE c.%2 = h.%2)")
+        .arg(quoteIdentifier(tabela), quoteIdentifier(chave), somente);
 }
 
 QString gatilho(const QString& tabela, const char* momento)
@@ -192,27 +198,23 @@ qint64 restaurarExcluidos(Connection& conexao, const QString& tabela,
         nomes.append(quoteIdentifier(campo.nome));
         lidos.append(QStringLiteral("h.") + quoteIdentifier(campo.nome));
     }
-    const QString comando =
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 FOR SYSTEM_TIME ALL AS h %4")
+    const auto comando = [&](qsizetype quantas) {
+        return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 FOR SYSTEM_TIME ALL AS h %4")
             .arg(quoteIdentifier(tabela), nomes.join(QStringLiteral(", ")),
-                 lidos.join(QStringLiteral(", ")), ultimasDosExcluidos(tabela, chave));
+                 lidos.join(QStringLiteral(", ")), ultimasDosExcluidos(tabela, chave, quantas));
+    };
     // The keys go in parts of a size that a statement takes, all in one transaction.
     constexpr size_t kPorComando = 1000;
     qint64 restaurados = 0;
     conexao.execute(QStringLiteral("START TRANSACTION"));
     try {
         if (chaves.empty())
-            restaurados = qint64(conexao.execute(comando, {}));
+            restaurados = qint64(conexao.execute(comando(0), {}));
         for (size_t inicio = 0; inicio < chaves.size(); inicio += kPorComando) {
             const size_t fim = std::min(chaves.size(), inicio + kPorComando);
             std::vector<BoundValue> parametros(chaves.begin() + qsizetype(inicio),
                                                chaves.begin() + qsizetype(fim));
-            restaurados += qint64(conexao.execute(
-                comando + QStringLiteral(" AND h.%1 IN (%2)")
-                              .arg(quoteIdentifier(chave),
-                                   QStringList(qsizetype(fim - inicio), QStringLiteral("?"))
-                                       .join(QStringLiteral(", "))),
-                parametros));
+            restaurados += qint64(conexao.execute(comando(qsizetype(fim - inicio)), parametros));
         }
         conexao.execute(QStringLiteral("COMMIT"));
     } catch (...) {

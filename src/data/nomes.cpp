@@ -1,5 +1,7 @@
 #include "nomes.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kAcentuadas = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇ ");
@@ -81,13 +83,19 @@ QString nomeAntesDaAlteracao(const QString& coluna)
 QString nomeDeExcluido(const QString& cadastro, qint64 segundosDesde1970)
 {
     const QString prefixo =
-        QLatin1Char('~') + QString::number(segundosDesde1970, 36) + QLatin1Char('~');
+        QLatin1Char('~') + QString::number(segundosDesde1970) + QLatin1Char('~');
     return prefixo + cadastro.left(kMaiorNome - prefixo.size());
 }
 
 bool ehExcluido(const QString& tabela)
 {
-    return tabela.startsWith(u'~') && tabela.indexOf(u'~', 1) > 1;
+    // Digits alone between the two "~": the tables a restore builds ("~restauracao~…") are not
+    // deleted cadastros.
+    const qsizetype fim = tabela.indexOf(u'~', 1);
+    if (!tabela.startsWith(u'~') || fim < 2)
+        return false;
+    return std::all_of(tabela.begin() + 1, tabela.begin() + fim,
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString cadastroDoExcluido(const QString& tabela)
@@ -97,6 +105,5 @@ QString cadastroDoExcluido(const QString& tabela)
 
 qint64 momentoDoExcluido(const QString& tabela)
 {
-    return ehExcluido(tabela) ? tabela.mid(1, tabela.indexOf(u'~', 1) - 1).toLongLong(nullptr, 36)
-                              : 0;
+    return ehExcluido(tabela) ? tabela.mid(1, tabela.indexOf(u'~', 1) - 1).toLongLong() : 0;
 }

@@ -24,8 +24,8 @@ QString nomeEmAlteracao(const QString& coluna);
 QString nomeAntesDaAlteracao(const QString& coluna);
 
 // A cadastro deleted stays recoverable under a name of its own, which the list of cadastros does
-// not show and no cadastro may take: "~", the moment it was deleted, "~" and the name it had, cut
-// to fit ("~mf3k2a~Clientes").
+// not show and no cadastro may take: "~", the moment it was deleted (seconds since 1970), "~" and
+// the name it had, cut to fit ("~1797462000~Clientes").
 QString nomeDeExcluido(const QString& cadastro, qint64 segundosDesde1970);
 bool ehExcluido(const QString& tabela);
 // The name it had (cut when it was long) and when it was deleted, in seconds since 1970.
