@@ -2,6 +2,75 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>AcoesDesfaziveis</name>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="50"/>
+        <source>O cadastro não tem uma coluna-chave; nada pode ser desfeito.</source>
+        <translation>The cadastro has no key column; nothing can be undone.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="58"/>
+        <source>um registro</source>
+        <translation>a record</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="74"/>
+        <source>O registro não está entre os mostrados pelo filtro; desligue o filtro e tente de novo.</source>
+        <translation>The record is not among those the filter shows; turn the filter off and try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="76"/>
+        <source>O registro não existe mais: outro usuário o excluiu.</source>
+        <translation>The record no longer exists: another user deleted it.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="82"/>
+        <source>Restaurando o registro…</source>
+        <translation>Restoring the record…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="86"/>
+        <source>A restauração foi cancelada; o registro não foi restaurado.</source>
+        <translation>The restore was cancelled; the record was not restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="95"/>
+        <source>inclusão de %1</source>
+        <translation>addition of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="101"/>
+        <source>alteração de %1</source>
+        <translation>change of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="115"/>
+        <source>exclusão de %1</source>
+        <translation>deletion of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="138"/>
+        <source>Desfazendo…</source>
+        <translation>Undoing…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="147"/>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="166"/>
+        <source>Cancelado; nada foi mudado.</source>
+        <translation>Cancelled; nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="150"/>
+        <source>%1 registro(s) alterado(s) por outro usuário depois ficaram como estão.</source>
+        <translation>%1 record(s) changed by another user afterwards were left as they are.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="159"/>
+        <source>Procurando os registros…</source>
+        <translation>Looking for the records…</translation>
+    </message>
+</context>
+<context>
     <name>ArquivoDeCopia</name>
     <message>
         <location filename="../src/copias/arquivodecopia.cpp" line="58"/>
@@ -212,6 +281,61 @@
     </message>
 </context>
 <context>
+    <name>ComandosDoHistorico</name>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="139"/>
+        <source>Histórico</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="141"/>
+        <source>Desfazer e refazer, o histórico do registro e a lixeira do cadastro</source>
+        <translation>Undo and redo, the record&apos;s history and the cadastro&apos;s recycle bin</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="142"/>
+        <source>&amp;Histórico do registro…</source>
+        <translation>Record &amp;history…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="143"/>
+        <source>&amp;Lixeira…</source>
+        <translation>Recycle &amp;bin…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="144"/>
+        <source>&amp;Desfazer %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="145"/>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="146"/>
+        <source>&amp;Refazer %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="147"/>
+        <source>&amp;Refazer</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="163"/>
+        <location filename="../src/records/comandosdohistorico.cpp" line="176"/>
+        <location filename="../src/records/comandosdohistorico.cpp" line="187"/>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="234"/>
+        <source>restauração de %1 registro(s)</source>
+        <translation>restore of %1 record(s)</translation>
+    </message>
+</context>
+<context>
     <name>Configuracao</name>
     <message>
         <location filename="../src/data/configuracao.cpp" line="134"/>
@@ -222,71 +346,73 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="102"/>
+        <location filename="../src/data/connection.cpp" line="103"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="138"/>
+        <location filename="../src/data/connection.cpp" line="139"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="175"/>
-        <location filename="../src/data/connection.cpp" line="182"/>
-        <location filename="../src/data/connection.cpp" line="199"/>
+        <location filename="../src/data/connection.cpp" line="176"/>
+        <location filename="../src/data/connection.cpp" line="183"/>
+        <location filename="../src/data/connection.cpp" line="200"/>
+        <location filename="../src/data/connection.cpp" line="210"/>
+        <location filename="../src/data/connection.cpp" line="215"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="278"/>
+        <location filename="../src/data/connection.cpp" line="294"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="52"/>
+        <location filename="../src/data/connection.cpp" line="53"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="163"/>
+        <location filename="../src/data/connection.cpp" line="164"/>
         <source>O servidor de banco de dados respondeu, mas não faz parte do cluster em funcionamento: está separado dos demais nós ou ainda não se juntou a eles.</source>
         <translation>The database server answered, but it is not part of the working cluster: it is cut off from the other nodes or has not joined them yet.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="166"/>
+        <location filename="../src/data/connection.cpp" line="167"/>
         <source>Nenhum servidor de banco de dados da lista pode ser usado: os que responderam não fazem parte do cluster em funcionamento (estão separados dos demais nós ou ainda não se juntaram a eles).</source>
         <translation>No database server of the list can be used: those that answered are not part of the working cluster (they are cut off from the other nodes or have not joined them yet).</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="243"/>
+        <location filename="../src/data/connection.cpp" line="259"/>
         <source>O servidor %1 deixou de fazer parte do cluster em funcionamento, e a ligação com ele foi fechada. Tente de novo.</source>
         <translation>The server %1 is no longer part of the working cluster, and the link to it was closed. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="347"/>
-        <location filename="../src/data/connection.cpp" line="379"/>
-        <location filename="../src/data/connection.cpp" line="388"/>
+        <location filename="../src/data/connection.cpp" line="363"/>
+        <location filename="../src/data/connection.cpp" line="395"/>
+        <location filename="../src/data/connection.cpp" line="404"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="363"/>
+        <location filename="../src/data/connection.cpp" line="379"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="366"/>
+        <location filename="../src/data/connection.cpp" line="382"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="414"/>
+        <location filename="../src/data/connection.cpp" line="430"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="513"/>
+        <location filename="../src/data/connection.cpp" line="529"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -515,17 +641,17 @@
 <context>
     <name>Estrutura</name>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="80"/>
+        <location filename="../src/data/estrutura.cpp" line="81"/>
         <source>O tipo %1 não é um dos tipos de campo.</source>
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="165"/>
+        <location filename="../src/data/estrutura.cpp" line="168"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="349"/>
+        <location filename="../src/data/estrutura.cpp" line="352"/>
         <source>Os valores do campo %1 não ficaram na forma do novo tipo. Nada foi alterado.</source>
         <translation>The values of the field %1 did not come out in the form of the new type. Nothing was changed.</translation>
     </message>
@@ -580,17 +706,17 @@
         <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="458"/>
+        <location filename="../src/data/estrutura.cpp" line="461"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="472"/>
+        <location filename="../src/data/estrutura.cpp" line="475"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="474"/>
+        <location filename="../src/data/estrutura.cpp" line="477"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -645,9 +771,103 @@
     </message>
 </context>
 <context>
+    <name>FiltroDeCondicoes</name>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="72"/>
+        <source>O filtro do campo %1 não pode ser aplicado: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="97"/>
+        <location filename="../src/data/condicoes.cpp" line="114"/>
+        <source>informe o valor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="104"/>
+        <source>O filtro cita um campo que o cadastro não tem.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="109"/>
+        <source>o operador &quot;%1&quot; não vale para este campo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="485"/>
+        <source>contém</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="487"/>
+        <source>não contém</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="489"/>
+        <source>é igual a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="491"/>
+        <source>começa com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="493"/>
+        <source>termina com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="507"/>
+        <source>entre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="509"/>
+        <source>é Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="511"/>
+        <source>é Não</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="513"/>
+        <source>é um de</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="515"/>
+        <source>está vazio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="517"/>
+        <source>não está vazio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="553"/>
+        <source> %1 e %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="559"/>
+        <source> e </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="561"/>
+        <source> ou </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GestaoDeCadastros</name>
     <message>
-        <location filename="../src/data/gestaodecadastros.cpp" line="14"/>
+        <location filename="../src/data/gestaodecadastros.cpp" line="16"/>
         <source>Cancelado. Nada foi alterado.</source>
         <translation>Cancelled. Nothing was changed.</translation>
     </message>
@@ -655,64 +875,64 @@
 <context>
     <name>GravacaoDeRegistros</name>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="36"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="37"/>
         <source>O campo %1 está sendo alterado por outro usuário e não pode ser gravado agora. Feche e abra o cadastro daqui a instantes.</source>
         <translation>The field %1 is being changed by another user and cannot be saved now. Close and open the register again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="118"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="119"/>
         <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
         <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="128"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="129"/>
         <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
         <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="191"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="192"/>
         <source>O banco de dados não gravou o registro. Atualize o cadastro e tente de novo.</source>
         <translation>The database did not save the record. Refresh the register and try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="197"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="198"/>
         <source>A estrutura do cadastro muda sem parar; o registro não foi gravado. Tente de novo.</source>
         <translation>The structure of the register keeps changing; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="272"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="273"/>
         <source>O cadastro está ocupado por outro usuário (uma alteração da sua estrutura, uma importação ou uma gravação do mesmo registro), e nada foi feito. Tente de novo em instantes.</source>
         <translation>The register is busy with another user&apos;s work (a change of its structure, an import or a save of the same record), and nothing was done. Try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="308"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="309"/>
         <source>Este registro foi excluído por outro usuário.</source>
         <translation>This record was deleted by another user.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="87"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="328"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="348"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="88"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="329"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="349"/>
         <source>A gravação foi cancelada; o registro continua em edição.</source>
         <translation>Saving was canceled; the record is still being edited.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="345"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="346"/>
         <source>Outro usuário alterou este registro enquanto você o editava.</source>
         <translation>Another user changed this record while you were editing it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="438"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="443"/>
         <source>Outro usuário alterou este registro depois que você o leu.</source>
         <translation>Another user changed this record after you read it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="442"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="447"/>
         <source>O registro não foi excluído.</source>
         <translation>The record was not deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="444"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="449"/>
         <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
         <translation>Another user changed this record several times; it was not deleted.</translation>
     </message>
@@ -720,12 +940,12 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="166"/>
+        <location filename="../src/data/gravador.cpp" line="169"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="167"/>
+        <location filename="../src/data/gravador.cpp" line="170"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
@@ -746,29 +966,47 @@
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="272"/>
+        <location filename="../src/data/gravador.cpp" line="275"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="279"/>
+        <location filename="../src/data/gravador.cpp" line="282"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="282"/>
+        <location filename="../src/data/gravador.cpp" line="285"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="285"/>
+        <location filename="../src/data/gravador.cpp" line="288"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="288"/>
+        <location filename="../src/data/gravador.cpp" line="291"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
+    </message>
+</context>
+<context>
+    <name>Historico</name>
+    <message>
+        <location filename="../src/data/historico.cpp" line="26"/>
+        <source>O cadastro não tem uma coluna-chave; o histórico dos seus registros não pode ser lido.</source>
+        <translation>The cadastro has no key column; the history of its records cannot be read.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/historico.cpp" line="132"/>
+        <source>O servidor de banco de dados não guarda versões dos registros (é preciso um servidor MariaDB 10.3 ou mais novo); o histórico, a lixeira e a restauração de versões não estão disponíveis.</source>
+        <translation>The database server does not keep versions of records (a MariaDB 10.3 server or newer is needed); history, the recycle bin and restoring versions are not available.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/historico.cpp" line="136"/>
+        <source>Este cadastro ainda não guarda o histórico dos seus registros.</source>
+        <translation>This cadastro does not keep the history of its records yet.</translation>
     </message>
 </context>
 <context>
@@ -779,7 +1017,12 @@
         <translation>line %1 opens a quote that is never closed.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="120"/>
+        <location filename="../src/data/importacao.cpp" line="124"/>
+        <source>a linha tem 1 coluna e o cabeçalho tem %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="125"/>
         <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
@@ -899,8 +1142,8 @@ Restore a backup?</translation>
 <context>
     <name>LeituraDaTabela</name>
     <message>
-        <location filename="../src/data/leituradatabela.cpp" line="93"/>
-        <location filename="../src/data/leituradatabela.cpp" line="102"/>
+        <location filename="../src/data/leituradatabela.cpp" line="96"/>
+        <location filename="../src/data/leituradatabela.cpp" line="105"/>
         <source>A estrutura do cadastro mudou durante a leitura.</source>
         <translation>The register structure changed while it was being read.</translation>
     </message>
@@ -1048,6 +1291,65 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>PainelDePesquisa</name>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="93"/>
+        <source>Informe todos os campos da pesquisa</source>
+        <translation>Fill in all the search fields</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="140"/>
+        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
+        <translation>Incorrect parameters.  Check the data entered in the search</translation>
+    </message>
+</context>
+<context>
+    <name>PainelDoFiltro</name>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="234"/>
+        <source>E</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="235"/>
+        <source>OU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="90"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="239"/>
+        <source>Remover a condição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="167"/>
+        <source>opções separadas por ;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="229"/>
+        <source>Filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="230"/>
+        <source>+ &amp;Condição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="231"/>
+        <source>A&amp;plicar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="232"/>
+        <source>Li&amp;mpar o filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PastaDeCopias</name>
     <message>
         <location filename="../src/copias/pastadecopias.cpp" line="69"/>
@@ -1106,48 +1408,53 @@ Restore a backup?</translation>
         <translation>The register name can have at most %1 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="20"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="13"/>
+        <source>O nome do cadastro não pode começar com ~.</source>
+        <translation>The cadastro&apos;s name cannot begin with ~.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="22"/>
         <source>Já existe um cadastro chamado %1. Escolha outro nome.</source>
         <translation>A register named %1 already exists. Choose another name.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="25"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="27"/>
         <source>O nome %1 se confunde com o do cadastro %2, que já existe. Escolha um nome que não se pareça com o de outro cadastro.</source>
         <translation>The name %1 can be mistaken for that of the register %2, which already exists. Choose a name that does not look like another register&apos;s.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="44"/>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="71"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="46"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="73"/>
         <source>Index é uma palavra reservada ao sistema - escolha outro nome para esse campo</source>
         <translation>Index is a word reserved by the system - choose another name for this field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="46"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="48"/>
         <source>Foram encontrados campos com o mesmo nome.  Reveja os nomes e certifique-se de não haver nomes repetidos</source>
         <translation>Fields with the same name were found.  Review the names and make sure there are no repeated names</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="51"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="53"/>
         <source>Há um campo sem nome. Informe o nome de todos os campos.</source>
         <translation>There is a field without a name. Enter the name of every field.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="53"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="55"/>
         <source>O campo %1 está sem tipo. Escolha o tipo do campo.</source>
         <translation>Field %1 has no type. Choose the field type.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="55"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="57"/>
         <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
         <translation>The name of field %1 can have at most %2 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="60"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="62"/>
         <source>O nome do campo %1 não pode começar e terminar com ~.</source>
         <translation>The name of the field %1 cannot start and end with ~.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="74"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="76"/>
         <source>Os nomes dos campos %1 e %2 se confundem um com o outro. Escolha nomes que não se pareçam.</source>
         <translation>The names of the fields %1 and %2 can be mistaken for each other. Choose names that do not look alike.</translation>
     </message>
@@ -1413,212 +1720,260 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="765"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="210"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="215"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="219"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="224"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="228"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="233"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="237"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="242"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="251"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="260"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="781"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="269"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="279"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="742"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="283"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="288"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="754"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="773"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="755"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="774"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="776"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="760"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="777"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="779"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="778"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="781"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="444"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="453"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="786"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="568"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="578"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="598"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="611"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="605"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="615"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="609"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="619"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="612"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="622"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="627"/>
+        <source> — Filtro: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="656"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="653"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="666"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="742"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="833"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
+        <source>Cadastro — %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="852"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="854"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="850"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="869"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="856"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="875"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="878"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="862"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="881"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="889"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="889"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="901"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="920"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="910"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="930"/>
+        <source>importação de %1 registro(s)</source>
+        <translation>import of %1 record(s)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="932"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
+</context>
+<context>
+    <name>TFrmCadastrosExcluidos</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="957"/>
-        <source>Informe todos os campos da pesquisa</source>
-        <translation>Fill in all the search fields</translation>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="27"/>
+        <source>Cadastros excluídos</source>
+        <translation>Deleted cadastros</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="990"/>
-        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
-        <translation>Incorrect parameters.  Check the data entered in the search</translation>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="34"/>
+        <source>&amp;Restaurar com o nome:</source>
+        <translation>&amp;Restore with the name:</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="42"/>
+        <source>Res&amp;taurar</source>
+        <translation>Res&amp;tore</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="44"/>
+        <source>E&amp;xcluir para sempre</source>
+        <translation>Delete for &amp;good</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="46"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="81"/>
+        <source>%1 — excluído em %2</source>
+        <translation>%1 — deleted on %2</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="118"/>
+        <source>O cadastro %1 foi restaurado com todos os seus registros.</source>
+        <translation>The cadastro %1 was restored with all its records.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="126"/>
+        <source>Excluir para sempre o cadastro %1 e todos os seus registros? Esta exclusão não pode ser desfeita.</source>
+        <translation>Delete the cadastro %1 and all its records for good? This cannot be undone.</translation>
     </message>
 </context>
 <context>
@@ -1773,23 +2128,124 @@ Restore a backup?</translation>
     </message>
     <message>
         <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="64"/>
-        <source>ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E TODOS OS REGISTROS ASSOCIADOS A ELE.  O PROCESSO É IRREVERSÍVEL.  A ESTRUTURA DO CADASTRO E OS REGISTROS SERÃO PERDIDOS.</source>
-        <translation>ATTENTION!!!  THIS PROCESS WILL DELETE THE ENTIRE STRUCTURE OF THE SELECTED REGISTER AND ALL RECORDS ASSOCIATED WITH IT.  THE PROCESS IS IRREVERSIBLE.  THE REGISTER STRUCTURE AND THE RECORDS WILL BE LOST.</translation>
+        <source>ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E TODOS OS REGISTROS ASSOCIADOS A ELE.  O CADASTRO PODE SER RECUPERADO EM &quot;Cadastros excluídos…&quot;, NO MENU GERENCIAR CADASTROS, ATÉ QUE SEJA EXCLUÍDO DE LÁ PARA SEMPRE.</source>
+        <translation>WARNING!!!  THIS WILL DELETE THE WHOLE STRUCTURE OF THE SELECTED CADASTRO AND ALL ITS RECORDS.  THE CADASTRO CAN BE RECOVERED IN &quot;Deleted cadastros…&quot;, IN THE MANAGE CADASTROS MENU, UNTIL IT IS DELETED FOR GOOD FROM THERE.</translation>
     </message>
     <message>
         <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="69"/>
-        <source>Confirma a exclusão a perda irrecuperável do cadastros e seus registros?</source>
-        <translation>Confirm the deletion and irrecoverable loss of the register and its records?</translation>
+        <source>Confirma a exclusão do cadastro e de seus registros?</source>
+        <translation>Confirm deleting the cadastro and its records?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="82"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="84"/>
         <source>Não foi possível excluir o cadastro %1.</source>
         <translation>Could not delete the register %1.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="92"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="94"/>
         <source>Para excluir um cadastro primeiramente selecione-o abaixo e depois clique em excluir nesse menu</source>
         <translation>To delete a register, first select it below and then click Delete in this menu</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmHistorico</name>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="40"/>
+        <source>Histórico do registro</source>
+        <translation>Record history</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="50"/>
+        <source>Quando</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="50"/>
+        <source>Quem</source>
+        <translation>Who</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="50"/>
+        <source>O que mudou (antes → depois)</source>
+        <translation>What changed (before → after)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="61"/>
+        <source>&amp;Guardar o histórico deste cadastro</source>
+        <translation>&amp;Keep this cadastro&apos;s history</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="63"/>
+        <source>&amp;Restaurar esta versão</source>
+        <translation>&amp;Restore this version</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="65"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="97"/>
+        <source>Lendo o histórico do registro…</source>
+        <translation>Reading the record&apos;s history…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="108"/>
+        <source>A leitura do histórico foi cancelada.</source>
+        <translation>Reading the history was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="118"/>
+        <source>Como estava quando o histórico começou</source>
+        <translation>As it was when the history began</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="119"/>
+        <source>Incluído</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="126"/>
+        <source>(vazio)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="133"/>
+        <source>Gravado sem mudar os valores</source>
+        <translation>Saved without changing the values</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/records/tfrmhistorico.cpp" line="140"/>
+        <source>%n versão(ões) deste registro, a mais nova primeiro.</source>
+        <translation>
+            <numerusform>%n version of this record.</numerusform>
+            <numerusform>%n versions of this record, newest first.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="152"/>
+        <source> (atual)</source>
+        <translation> (current)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="153"/>
+        <source>(desconhecido)</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="169"/>
+        <source>Guardar o histórico do cadastro %1? Daqui em diante o servidor guarda cada versão dos registros, quem a gravou e os registros excluídos.</source>
+        <translation>Keep the history of the cadastro %1? From now on the server keeps every version of the records, who wrote it, and the deleted records.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="177"/>
+        <source>Guardando o histórico do cadastro…</source>
+        <translation>Keeping the cadastro&apos;s history…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="180"/>
+        <source>A mudança foi cancelada; o histórico não é guardado.</source>
+        <translation>The change was cancelled; the history is not kept.</translation>
     </message>
 </context>
 <context>
@@ -1945,149 +2401,278 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>TFrmLixeira</name>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="41"/>
+        <source>Lixeira de %1</source>
+        <translation>Recycle bin of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="55"/>
+        <source>Guardar o histórico por (dias):</source>
+        <translation>Keep the history for (days):</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="61"/>
+        <source>Apagar o histórico mais &amp;antigo</source>
+        <translation>Delete the &amp;oldest history</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="70"/>
+        <source>&amp;Restaurar</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="72"/>
+        <source>Restaurar &amp;todos</source>
+        <translation>Restore &amp;all</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="74"/>
+        <source>&amp;Esvaziar a lixeira</source>
+        <translation>&amp;Empty the recycle bin</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="76"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="89"/>
+        <source>Esvaziar a lixeira apaga para sempre %1 versão(ões) guardada(s) deste cadastro: os registros excluídos e as versões anteriores dos registros atuais. Continuar?</source>
+        <translation>Emptying the recycle bin deletes for good %1 kept version(s) of this cadastro: the deleted records and the earlier versions of the current records. Continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="99"/>
+        <source>Serão apagadas para sempre %1 versão(ões) deste cadastro encerrada(s) há mais de %2 dia(s). Continuar?</source>
+        <translation>%1 version(s) of this cadastro that ended more than %2 day(s) ago will be deleted for good. Continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="124"/>
+        <source>Lendo a lixeira…</source>
+        <translation>Reading the recycle bin…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="132"/>
+        <source>A leitura da lixeira foi cancelada.</source>
+        <translation>Reading the recycle bin was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="139"/>
+        <source>Excluído em</source>
+        <translation>Deleted on</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="139"/>
+        <source>Por</source>
+        <translation>By</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="155"/>
+        <source>(desconhecido)</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/records/tfrmlixeira.cpp" line="165"/>
+        <source>%n registro(s) excluído(s) na lixeira.</source>
+        <translation>
+            <numerusform>%n deleted record in the recycle bin.</numerusform>
+            <numerusform>%n deleted records in the recycle bin.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/records/tfrmlixeira.cpp" line="187"/>
+        <source>Restaurando %n registro(s)…</source>
+        <translation>
+            <numerusform>Restoring %n record…</numerusform>
+            <numerusform>Restoring %n records…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="197"/>
+        <source>A restauração foi cancelada; nenhum registro foi restaurado.</source>
+        <translation>The restore was cancelled; no record was restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="212"/>
+        <source>%1 registro(s) restaurado(s); os demais já tinham sido restaurados por outro usuário.</source>
+        <translation>%1 record(s) restored; the others had already been restored by another user.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="231"/>
+        <source>Restaurar os %1 registro(s) da lixeira?</source>
+        <translation>Restore the %1 record(s) in the recycle bin?</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="242"/>
+        <source>Contando as versões…</source>
+        <translation>Counting the versions…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="249"/>
+        <source>A contagem foi cancelada; nada foi apagado.</source>
+        <translation>The count was cancelled; nothing was deleted.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="251"/>
+        <source>Não há versões a apagar.</source>
+        <translation>There are no versions to delete.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="257"/>
+        <source>Apagando versões…</source>
+        <translation>Deleting versions…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="261"/>
+        <source>A exclusão das versões foi cancelada.</source>
+        <translation>Deleting the versions was cancelled.</translation>
+    </message>
+</context>
+<context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="49"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="50"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="182"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="179"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="189"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="190"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="192"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="193"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="182"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="191"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="242"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="247"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="243"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="248"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="347"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="352"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="367"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="372"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="405"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="410"/>
         <source>Informe as opções da lista do campo %1, separadas por &quot;;&quot;.</source>
         <translation>Give the options of the list of the field %1, separated by &quot;;&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="411"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="416"/>
         <source>As opções da lista do campo %1 não cabem: use menos opções, ou mais curtas.</source>
         <translation>The options of the list of the field %1 do not fit: use fewer or shorter options.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="467"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="472"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="473"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="478"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="485"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="481"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="491"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="502"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="507"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="524"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="529"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="532"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="537"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="533"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="538"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
@@ -2128,27 +2713,27 @@ Restore a backup?</translation>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="570"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="575"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="579"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="584"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="589"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="594"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="600"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="605"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="601"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="606"/>
         <source>A alteração já não podia ser interrompida quando foi cancelada: ela foi concluída, e o cadastro está alterado.</source>
         <translation>The change could no longer be stopped when it was cancelled: it was completed, and the register is changed.</translation>
     </message>
@@ -2156,93 +2741,98 @@ Restore a backup?</translation>
 <context>
     <name>TFrmPrincipal</name>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="104"/>
-        <location filename="../src/app/tfrmprincipal.cpp" line="225"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="105"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="233"/>
         <source>Tabelora - Orvalen</source>
         <translation>Tabelora - Orvalen</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="105"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="106"/>
         <source>Seus cadastros (duplo clique para abrir)</source>
         <translation>Your registers (double-click to open)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="103"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="104"/>
         <source>Versão BETA</source>
         <translation>BETA Version</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="106"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="107"/>
         <source>&amp;Gerenciar Cadastros</source>
         <translation>&amp;Manage Registers</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="107"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="108"/>
         <source>&amp;Novo</source>
         <translation>&amp;New</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="108"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="109"/>
         <source>&amp;Excluir</source>
         <translation>&amp;Delete</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="109"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
+        <source>Cadastros e&amp;xcluídos…</source>
+        <translation>De&amp;leted cadastros…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
         <source>&amp;Abrir</source>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
-        <source>Editar</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
         <source>&amp;Duplicar</source>
         <translation>D&amp;uplicate</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="112"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="114"/>
         <source>&amp;Cópias de segurança…</source>
         <translation>&amp;Backups…</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
-        <source>Idioma/Language</source>
-        <translation>Idioma/Language</translation>
+        <location filename="../src/app/tfrmprincipal.cpp" line="112"/>
+        <source>Edi&amp;tar</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="115"/>
+        <source>&amp;Idioma/Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
         <source>&amp;Ajuda</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="117"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="119"/>
         <source>S&amp;obre</source>
         <translation>&amp;About</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="120"/>
         <source>&amp;Suporte</source>
         <translation>&amp;Support</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="119"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="121"/>
         <source>Uso em &amp;Rede</source>
         <translation>&amp;Network Use</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="120"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="122"/>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="226"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="234"/>
         <source> - Compilação de </source>
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="359"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="369"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
@@ -2487,7 +3077,7 @@ Restore?</translation>
 <context>
     <name>TabelaAberta</name>
     <message>
-        <location filename="../src/data/tabelaaberta.cpp" line="9"/>
+        <location filename="../src/data/tabelaaberta.cpp" line="10"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra o cadastro de novo.</source>
         <translation>The structure of register %1 was changed by another user. Close and open the register again.</translation>
     </message>
@@ -2514,17 +3104,17 @@ Restore?</translation>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="323"/>
+        <location filename="../src/data/tabledataset.cpp" line="324"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="443"/>
+        <location filename="../src/data/tabledataset.cpp" line="449"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="380"/>
+        <location filename="../src/data/tabledataset.cpp" line="385"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>
@@ -2565,114 +3155,114 @@ Restore?</translation>
 <context>
     <name>TipoDeCampo</name>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="16"/>
         <location filename="../src/data/tipodecampo.cpp" line="17"/>
+        <location filename="../src/data/tipodecampo.cpp" line="18"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="20"/>
+        <location filename="../src/data/tipodecampo.cpp" line="21"/>
         <source>Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="21"/>
+        <location filename="../src/data/tipodecampo.cpp" line="22"/>
         <source>Número Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="24"/>
+        <location filename="../src/data/tipodecampo.cpp" line="25"/>
         <source>Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="25"/>
+        <location filename="../src/data/tipodecampo.cpp" line="26"/>
         <source>Número Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="27"/>
         <location filename="../src/data/tipodecampo.cpp" line="28"/>
+        <location filename="../src/data/tipodecampo.cpp" line="29"/>
         <source>Data</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="30"/>
         <location filename="../src/data/tipodecampo.cpp" line="31"/>
+        <location filename="../src/data/tipodecampo.cpp" line="32"/>
         <source>Hora</source>
         <translation>Time</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="34"/>
+        <location filename="../src/data/tipodecampo.cpp" line="35"/>
         <source>Moeda</source>
         <translation>Currency</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="38"/>
+        <location filename="../src/data/tipodecampo.cpp" line="39"/>
         <source>Percentual</source>
         <translation>Percent</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="42"/>
+        <location filename="../src/data/tipodecampo.cpp" line="43"/>
         <source>Sim/Não</source>
         <translation>Yes/No</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="44"/>
+        <location filename="../src/data/tipodecampo.cpp" line="45"/>
         <source>Lista</source>
         <translation>List</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="45"/>
+        <location filename="../src/data/tipodecampo.cpp" line="46"/>
         <source>Lista de opções</source>
         <translation>Choice list</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="48"/>
         <location filename="../src/data/tipodecampo.cpp" line="49"/>
+        <location filename="../src/data/tipodecampo.cpp" line="50"/>
         <source>Texto longo</source>
         <translation>Long text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="51"/>
         <location filename="../src/data/tipodecampo.cpp" line="52"/>
+        <location filename="../src/data/tipodecampo.cpp" line="53"/>
         <source>CPF</source>
         <translation>CPF</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="54"/>
         <location filename="../src/data/tipodecampo.cpp" line="55"/>
+        <location filename="../src/data/tipodecampo.cpp" line="56"/>
         <source>CNPJ</source>
         <translation>CNPJ</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="57"/>
         <location filename="../src/data/tipodecampo.cpp" line="58"/>
+        <location filename="../src/data/tipodecampo.cpp" line="59"/>
         <source>CEP</source>
         <translation>CEP</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="61"/>
+        <location filename="../src/data/tipodecampo.cpp" line="62"/>
         <source>Telefone</source>
         <translation>Phone</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="64"/>
         <location filename="../src/data/tipodecampo.cpp" line="65"/>
+        <location filename="../src/data/tipodecampo.cpp" line="66"/>
         <source>E-mail</source>
         <translation>E-mail</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Desconhecido</source>
         <translation>Unknown</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Outro</source>
         <translation>Other</translation>
     </message>
