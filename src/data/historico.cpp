@@ -111,6 +111,8 @@ QString autorDestaSessao()
 {
     QString login = qEnvironmentVariable("USER");
     if (login.isEmpty())
+        login = qEnvironmentVariable("LOGNAME");
+    if (login.isEmpty())
         login = qEnvironmentVariable("USERNAME");
     return login + QLatin1Char('@') + QSysInfo::machineHostName();
 }

@@ -43,14 +43,15 @@ public:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // Whether the cadastro open keeps its history (asked once per opening).
+    bool guardaHistorico();
+
 private:
     void retraduzir();
     void mostrarHistorico();
     void mostrarLixeira();
     void desfazer();
     void refazer();
-    // Whether the cadastro open keeps its history (asked once per opening).
-    bool guardaHistorico();
 
     QDialog& janela_;
     TableDataset& TblDados;

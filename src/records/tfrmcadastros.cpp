@@ -663,9 +663,14 @@ void TFrmCadastros::Image2Click()
 
 void TFrmCadastros::Image3Click()
 {
-    if (mensagens_.dialogo(this, tr("Confirma a exclusão desse registro? [Processo sem volta]"),
-                           Mensagens::Tipo::Confirmacao,
-                           Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim)
+    // A cadastro that keeps its history keeps the record in its Lixeira.
+    const bool recuperavel = ComandosDoHistorico::de(*this)->guardaHistorico();
+    if (mensagens_.dialogo(
+            this,
+            recuperavel ? tr("Confirma a exclusão desse registro? Ele fica na "
+                             "Lixeira, de onde pode ser restaurado.")
+                        : tr("Confirma a exclusão desse registro? [Processo sem volta]"),
+            Mensagens::Tipo::Confirmacao, Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim)
         TblDados.deleteRecord();
 }
 
