@@ -999,12 +999,12 @@
         <translation>The cadastro has no key column; the history of its records cannot be read.</translation>
     </message>
     <message>
-        <location filename="../src/data/historico.cpp" line="132"/>
+        <location filename="../src/data/historico.cpp" line="134"/>
         <source>O servidor de banco de dados não guarda versões dos registros (é preciso um servidor MariaDB 10.3 ou mais novo); o histórico, a lixeira e a restauração de versões não estão disponíveis.</source>
         <translation>The database server does not keep versions of records (a MariaDB 10.3 server or newer is needed); history, the recycle bin and restoring versions are not available.</translation>
     </message>
     <message>
-        <location filename="../src/data/historico.cpp" line="136"/>
+        <location filename="../src/data/historico.cpp" line="138"/>
         <source>Este cadastro ainda não guarda o histórico dos seus registros.</source>
         <translation>This cadastro does not keep the history of its records yet.</translation>
     </message>
@@ -1720,12 +1720,12 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="765"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="770"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
@@ -1756,7 +1756,7 @@ Restore a backup?</translation>
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="260"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="781"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="786"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
@@ -1767,8 +1767,8 @@ Restore a backup?</translation>
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="279"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="742"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="735"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
@@ -1778,44 +1778,44 @@ Restore a backup?</translation>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="773"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="778"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="774"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="779"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="780"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="776"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="781"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="777"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="779"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="782"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="784"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="778"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="783"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="781"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="786"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="453"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="786"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="791"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
@@ -1860,75 +1860,80 @@ Restore a backup?</translation>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="666"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="670"/>
+        <source>Confirma a exclusão desse registro? Ele fica na Lixeira, de onde pode ser restaurado.</source>
+        <translation>Delete this record? It stays in the recycle bin, from where it can be restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="672"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="742"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="735"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
         <source>Cadastro — %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="852"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="857"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="854"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="869"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="874"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="875"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="880"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="878"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="883"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="881"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="886"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="889"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="894"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="889"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="894"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="920"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="925"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="930"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="935"/>
         <source>importação de %1 registro(s)</source>
         <translation>import of %1 record(s)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="932"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="937"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
