@@ -34,8 +34,9 @@ QStringList colunas(Connection& console, const QString& tabela)
     QStringList descricao;
     ResultSet r = console.query(QStringLiteral("SHOW COLUMNS FROM ") + quoteIdentifier(tabela));
     while (r.next())
-        descricao.append(
-            QStringList{r.text(0), r.text(1), r.text(3), r.text(5)}.join(u' ').trimmed());
+        if (!r.text(5).contains(QLatin1String("INVISIBLE")))  // the history's, no field
+            descricao.append(
+                QStringList{r.text(0), r.text(1), r.text(3), r.text(5)}.join(u' ').trimmed());
     return descricao;
 }
 
@@ -530,7 +531,9 @@ private Q_SLOTS:
         QCOMPARE(mensagens.dialogos[0].tipo, Mensagens::Tipo::Erro);
         QCOMPARE(mensagens.dialogos[0].botoes, Mensagens::Ok | Mensagens::Cancelar);
         QCOMPARE(mensagens.dialogos[1].tipo, Mensagens::Tipo::Confirmacao);
-        QCOMPARE(console.tableNames(), QStringList{QStringLiteral("Sentinela")});
+        // Out of the lists; recoverable among the deleted cadastros when it was deleted here.
+        QCOMPARE(dados->Cadastros.nomes(), QStringList{QStringLiteral("Sentinela")});
+        QCOMPARE(dados->Cadastros.excluidos().size(), jaExcluidoPorOutro ? 0 : 1);
         QCOMPARE(exclusao.ListBox1->count(), 1);
         QCOMPARE(listaPrincipalAtualizada, 1);
         QVERIFY(mensagens.caixas.isEmpty());

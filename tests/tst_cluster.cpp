@@ -5,6 +5,7 @@
 #include "datasetdobanco.h"
 #include "espera.h"
 #include "esperacomacao.h"
+#include "historico.h"
 #include "ligacaocortavel.h"
 #include "ligacaopropria.h"
 #include "mensagensroteirizadas.h"
@@ -100,6 +101,51 @@ private Q_SLOTS:
         leitura.join();
         QVERIFY2(erro.isEmpty(), qPrintable(erro));
         QCOMPARE(lidos, QStringList{QStringLiteral("Carla=1.50")});
+    }
+
+    // The history written through one node is read through another: who saved and deleted a
+    // record, its versions, and its return from the Lixeira through a third node.
+    void historicoEntreNos()
+    {
+        Connection console(cluster.configuracao(1));
+        VERIFICA_BD(historico::guardar(console, QStringLiteral("Registros")));
+        Connection conexao(cluster.configuracao(1));
+        DatasetDoBanco dados(conexao);
+        dados.setTableName(QStringLiteral("Registros"));
+        VERIFICA_BD(dados.open());
+        VERIFICA_BD(dados.insert());
+        dados.setFieldText(1, QStringLiteral("Ana"));
+        VERIFICA_BD(dados.post());
+        dados.setFieldText(1, QStringLiteral("Ana Souza"));
+        VERIFICA_BD(dados.post());
+        std::vector<Campo> campos;
+        for (int i = 0; i < dados.fieldCount(); ++i)
+            campos.push_back(dados.field(i));
+        const QByteArray chave = dados.fieldText(0).toUtf8();
+        VERIFICA_BD(dados.deleteRecord());
+        Connection noDois(cluster.configuracao(2));
+        std::vector<historico::Versao> versoes;
+        std::vector<historico::Versao> excluidos;
+        VERIFICA_BD(versoes = historico::versoesDoRegistro(noDois, QStringLiteral("Registros"),
+                                                           campos, chave));
+        VERIFICA_BD(excluidos = historico::excluidos(noDois, QStringLiteral("Registros"), campos));
+        // Newest first; the deletion may leave a version of its own that names who deleted.
+        QVERIFY(versoes.size() >= 2);
+        QCOMPARE(versoes.front().valores[1], QByteArray("Ana Souza"));
+        QCOMPARE(versoes.back().valores[1], QByteArray("Ana"));
+        QCOMPARE(excluidos.size(), size_t(1));
+        QCOMPARE(excluidos[0].valores[1], QByteArray("Ana Souza"));
+        QCOMPARE(excluidos[0].autor, historico::autorDestaSessao());
+        Connection noTres(cluster.configuracao(3));
+        qint64 restaurados = 0;
+        VERIFICA_BD(restaurados = historico::restaurarExcluidos(noTres, QStringLiteral("Registros"),
+                                                                campos, {chave}));
+        QCOMPARE(restaurados, qint64(1));
+        QCOMPARE(
+            console.select(QStringLiteral("SELECT Nome FROM Registros WHERE `index` = ?"), {chave})
+                .front()
+                .front(),
+            QByteArray("Ana Souza"));
     }
 
     // Two users save the same record at once through two nodes: one save lands, the other is

@@ -2,6 +2,75 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>AcoesDesfaziveis</name>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="50"/>
+        <source>O cadastro não tem uma coluna-chave; nada pode ser desfeito.</source>
+        <translation>The cadastro has no key column; nothing can be undone.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="58"/>
+        <source>um registro</source>
+        <translation>a record</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="74"/>
+        <source>O registro não está entre os mostrados pelo filtro; desligue o filtro e tente de novo.</source>
+        <translation>The record is not among those the filter shows; turn the filter off and try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="76"/>
+        <source>O registro não existe mais: outro usuário o excluiu.</source>
+        <translation>The record no longer exists: another user deleted it.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="82"/>
+        <source>Restaurando o registro…</source>
+        <translation>Restoring the record…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="86"/>
+        <source>A restauração foi cancelada; o registro não foi restaurado.</source>
+        <translation>The restore was cancelled; the record was not restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="95"/>
+        <source>inclusão de %1</source>
+        <translation>addition of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="101"/>
+        <source>alteração de %1</source>
+        <translation>change of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="115"/>
+        <source>exclusão de %1</source>
+        <translation>deletion of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="138"/>
+        <source>Desfazendo…</source>
+        <translation>Undoing…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="147"/>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="166"/>
+        <source>Cancelado; nada foi mudado.</source>
+        <translation>Cancelled; nothing was changed.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="150"/>
+        <source>%1 registro(s) alterado(s) por outro usuário depois ficaram como estão.</source>
+        <translation>%1 record(s) changed by another user afterwards were left as they are.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/acoesdesfaziveis.cpp" line="159"/>
+        <source>Procurando os registros…</source>
+        <translation>Looking for the records…</translation>
+    </message>
+</context>
+<context>
     <name>ArquivoDeCopia</name>
     <message>
         <location filename="../src/copias/arquivodecopia.cpp" line="58"/>
@@ -212,6 +281,61 @@
     </message>
 </context>
 <context>
+    <name>ComandosDoHistorico</name>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="139"/>
+        <source>Histórico</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="141"/>
+        <source>Desfazer e refazer, o histórico do registro e a lixeira do cadastro</source>
+        <translation>Undo and redo, the record&apos;s history and the cadastro&apos;s recycle bin</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="142"/>
+        <source>&amp;Histórico do registro…</source>
+        <translation>Record &amp;history…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="143"/>
+        <source>&amp;Lixeira…</source>
+        <translation>Recycle &amp;bin…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="144"/>
+        <source>&amp;Desfazer %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="145"/>
+        <source>&amp;Desfazer</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="146"/>
+        <source>&amp;Refazer %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="147"/>
+        <source>&amp;Refazer</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="163"/>
+        <location filename="../src/records/comandosdohistorico.cpp" line="176"/>
+        <location filename="../src/records/comandosdohistorico.cpp" line="187"/>
+        <source>Cancelado.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/comandosdohistorico.cpp" line="234"/>
+        <source>restauração de %1 registro(s)</source>
+        <translation>restore of %1 record(s)</translation>
+    </message>
+</context>
+<context>
     <name>Configuracao</name>
     <message>
         <location filename="../src/data/configuracao.cpp" line="134"/>
@@ -222,72 +346,74 @@
 <context>
     <name>Connection</name>
     <message>
-        <location filename="../src/data/connection.cpp" line="105"/>
+        <location filename="../src/data/connection.cpp" line="106"/>
         <source>O endereço do servidor &quot;%1&quot; não é válido: use nome ou nome:porta, com a porta de 1 a 65535.</source>
         <translation>The server address &quot;%1&quot; is not valid: use name or name:port, with a port from 1 to 65535.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="141"/>
+        <location filename="../src/data/connection.cpp" line="142"/>
         <source>A ligação com o banco de dados caiu.</source>
         <translation>The connection to the database was lost.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="178"/>
-        <location filename="../src/data/connection.cpp" line="185"/>
-        <location filename="../src/data/connection.cpp" line="202"/>
+        <location filename="../src/data/connection.cpp" line="179"/>
+        <location filename="../src/data/connection.cpp" line="186"/>
+        <location filename="../src/data/connection.cpp" line="203"/>
+        <location filename="../src/data/connection.cpp" line="213"/>
+        <location filename="../src/data/connection.cpp" line="218"/>
         <source>Não foi possível configurar a conexão com o banco de dados.</source>
         <translation>Could not configure the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="281"/>
+        <location filename="../src/data/connection.cpp" line="297"/>
         <source>Memória insuficiente para abrir a conexão com o banco de dados.</source>
         <translation>Not enough memory to open the database connection.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="55"/>
+        <location filename="../src/data/connection.cpp" line="56"/>
         <source>Não foi possível conectar ao banco de dados.</source>
         <translation>Could not connect to the database.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="166"/>
+        <location filename="../src/data/connection.cpp" line="167"/>
         <source>O servidor de banco de dados respondeu, mas não faz parte do cluster em funcionamento: está separado dos demais nós ou ainda não se juntou a eles.</source>
         <translation>The database server answered, but it is not part of the working cluster: it is cut off from the other nodes or has not joined them yet.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="169"/>
+        <location filename="../src/data/connection.cpp" line="170"/>
         <source>Nenhum servidor de banco de dados da lista pode ser usado: os que responderam não fazem parte do cluster em funcionamento (estão separados dos demais nós ou ainda não se juntaram a eles).</source>
         <translation>No database server of the list can be used: those that answered are not part of the working cluster (they are cut off from the other nodes or have not joined them yet).</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="246"/>
+        <location filename="../src/data/connection.cpp" line="262"/>
         <source>O servidor %1 deixou de fazer parte do cluster em funcionamento, e a ligação com ele foi fechada. Tente de novo.</source>
         <translation>The server %1 is no longer part of the working cluster, and the link to it was closed. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="355"/>
-        <location filename="../src/data/connection.cpp" line="379"/>
-        <location filename="../src/data/connection.cpp" line="433"/>
-        <location filename="../src/data/connection.cpp" line="442"/>
+        <location filename="../src/data/connection.cpp" line="371"/>
+        <location filename="../src/data/connection.cpp" line="395"/>
+        <location filename="../src/data/connection.cpp" line="449"/>
+        <location filename="../src/data/connection.cpp" line="458"/>
         <source>O banco de dados recusou o comando.</source>
         <translation>The database rejected the command.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="417"/>
+        <location filename="../src/data/connection.cpp" line="433"/>
         <source>O banco de dados recusou a consulta.</source>
         <translation>The database rejected the query.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="420"/>
+        <location filename="../src/data/connection.cpp" line="436"/>
         <source>A consulta não devolveu registros.</source>
         <translation>The query returned no records.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="468"/>
+        <location filename="../src/data/connection.cpp" line="484"/>
         <source>O comando não corresponde aos valores informados.</source>
         <translation>The command does not match the values provided.</translation>
     </message>
     <message>
-        <location filename="../src/data/connection.cpp" line="567"/>
+        <location filename="../src/data/connection.cpp" line="583"/>
         <source>A leitura dos dados foi interrompida.</source>
         <translation>Reading the data was interrupted.</translation>
     </message>
@@ -547,17 +673,17 @@
 <context>
     <name>Estrutura</name>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="80"/>
+        <location filename="../src/data/estrutura.cpp" line="81"/>
         <source>O tipo %1 não é um dos tipos de campo.</source>
         <translation>The type %1 is not one of the field types.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="165"/>
+        <location filename="../src/data/estrutura.cpp" line="168"/>
         <source>O cadastro %1 não existe mais.</source>
         <translation>The register %1 no longer exists.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="349"/>
+        <location filename="../src/data/estrutura.cpp" line="352"/>
         <source>Os valores do campo %1 não ficaram na forma do novo tipo. Nada foi alterado.</source>
         <translation>The values of the field %1 did not come out in the form of the new type. Nothing was changed.</translation>
     </message>
@@ -612,17 +738,17 @@
         <translation>The register %1 is in use by another user (a save or an import in progress). Nothing was changed: try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="458"/>
+        <location filename="../src/data/estrutura.cpp" line="461"/>
         <source>A cópia incompleta %1 não pôde ser excluída. Exclua-a antes de duplicar de novo.</source>
         <translation>The incomplete copy %1 could not be deleted. Delete it before duplicating again.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="472"/>
+        <location filename="../src/data/estrutura.cpp" line="475"/>
         <source>A cópia do cadastro %1 foi cancelada. Nada foi criado.</source>
         <translation>Copying the register %1 was canceled. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/data/estrutura.cpp" line="474"/>
+        <location filename="../src/data/estrutura.cpp" line="477"/>
         <source>Não foi possível duplicar o cadastro %1. Nada foi criado.</source>
         <translation>Could not duplicate the register %1. Nothing was created.</translation>
     </message>
@@ -825,7 +951,7 @@
 <context>
     <name>GestaoDeCadastros</name>
     <message>
-        <location filename="../src/data/gestaodecadastros.cpp" line="14"/>
+        <location filename="../src/data/gestaodecadastros.cpp" line="16"/>
         <source>Cancelado. Nada foi alterado.</source>
         <translation>Cancelled. Nothing was changed.</translation>
     </message>
@@ -833,64 +959,64 @@
 <context>
     <name>GravacaoDeRegistros</name>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="36"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="37"/>
         <source>O campo %1 está sendo alterado por outro usuário e não pode ser gravado agora. Feche e abra o cadastro daqui a instantes.</source>
         <translation>The field %1 is being changed by another user and cannot be saved now. Close and open the register again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="118"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="119"/>
         <source>Outro usuário alterou este registro várias vezes enquanto ele era gravado; nada foi gravado. Tente de novo.</source>
         <translation>Another user changed this record several times while it was being saved; nothing was saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="128"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="129"/>
         <source>O cadastro %1 não tem uma coluna-chave; seus registros não podem ser gravados nem excluídos.</source>
         <translation>The register %1 has no key column; its records cannot be saved or deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="191"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="192"/>
         <source>O banco de dados não gravou o registro. Atualize o cadastro e tente de novo.</source>
         <translation>The database did not save the record. Refresh the register and try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="197"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="198"/>
         <source>A estrutura do cadastro muda sem parar; o registro não foi gravado. Tente de novo.</source>
         <translation>The structure of the register keeps changing; the record was not saved. Try again.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="272"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="273"/>
         <source>O cadastro está ocupado por outro usuário (uma alteração da sua estrutura, uma importação ou uma gravação do mesmo registro), e nada foi feito. Tente de novo em instantes.</source>
         <translation>The register is busy with another user&apos;s work (a change of its structure, an import or a save of the same record), and nothing was done. Try again in a moment.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="308"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="309"/>
         <source>Este registro foi excluído por outro usuário.</source>
         <translation>This record was deleted by another user.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="87"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="328"/>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="348"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="88"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="329"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="349"/>
         <source>A gravação foi cancelada; o registro continua em edição.</source>
         <translation>Saving was canceled; the record is still being edited.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="345"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="346"/>
         <source>Outro usuário alterou este registro enquanto você o editava.</source>
         <translation>Another user changed this record while you were editing it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="438"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="443"/>
         <source>Outro usuário alterou este registro depois que você o leu.</source>
         <translation>Another user changed this record after you read it.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="442"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="447"/>
         <source>O registro não foi excluído.</source>
         <translation>The record was not deleted.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravacaoderegistros.cpp" line="444"/>
+        <location filename="../src/data/gravacaoderegistros.cpp" line="449"/>
         <source>Outro usuário alterou este registro várias vezes; ele não foi excluído.</source>
         <translation>Another user changed this record several times; it was not deleted.</translation>
     </message>
@@ -898,12 +1024,12 @@
 <context>
     <name>Gravador</name>
     <message>
-        <location filename="../src/data/gravador.cpp" line="166"/>
+        <location filename="../src/data/gravador.cpp" line="169"/>
         <source>A gravação foi cancelada; o registro não foi gravado.</source>
         <translation>Saving was canceled; the record was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="167"/>
+        <location filename="../src/data/gravador.cpp" line="170"/>
         <source>A conexão com o banco de dados foi perdida; o registro não foi gravado. Tente de novo.</source>
         <translation>The connection to the database was lost; the record was not saved. Try again.</translation>
     </message>
@@ -924,29 +1050,47 @@
         <translation>The server that received the save is not responding.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="272"/>
+        <location filename="../src/data/gravador.cpp" line="275"/>
         <source>Não é possível saber se o registro foi gravado: o cadastro %1 não usa transações e já tem um registro com os mesmos valores, que pode ser de outro usuário. Use Cancelar para descartar esta edição e Atualizar para conferir o cadastro.</source>
         <translation>Cannot tell whether the record was saved: register %1 does not use transactions and already has a record with the same values, which may belong to another user. Use Cancel to discard this edit and Refresh to check the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="279"/>
+        <location filename="../src/data/gravador.cpp" line="282"/>
         <source>Ainda não foi possível saber se o registro foi excluído: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was deleted: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="282"/>
+        <location filename="../src/data/gravador.cpp" line="285"/>
         <source>Ainda não foi possível saber se o registro foi gravado: o banco de dados não respondeu. Nada foi enviado de novo; o programa confere de novo na próxima ação.</source>
         <translation>It is not yet known whether the record was saved: the database did not respond. Nothing was sent again; the program will check again on the next action.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="285"/>
+        <location filename="../src/data/gravador.cpp" line="288"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi excluído. Antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu; nada é enviado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was deleted. Before any other save, the program checks the database for what happened; nothing is sent twice.</translation>
     </message>
     <message>
-        <location filename="../src/data/gravador.cpp" line="288"/>
+        <location filename="../src/data/gravador.cpp" line="291"/>
         <source>A conexão com o banco de dados foi perdida e não foi possível saber se o registro foi gravado. Ele continua na tela, em edição: antes de qualquer outra gravação, o programa confere no banco de dados o que aconteceu, e o registro nunca é gravado duas vezes.</source>
         <translation>The connection to the database was lost and it could not be determined whether the record was saved. It remains on screen, being edited: before any other save, the program checks the database for what happened, and the record is never saved twice.</translation>
+    </message>
+</context>
+<context>
+    <name>Historico</name>
+    <message>
+        <location filename="../src/data/historico.cpp" line="26"/>
+        <source>O cadastro não tem uma coluna-chave; o histórico dos seus registros não pode ser lido.</source>
+        <translation>The cadastro has no key column; the history of its records cannot be read.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/historico.cpp" line="134"/>
+        <source>O servidor de banco de dados não guarda versões dos registros (é preciso um servidor MariaDB 10.3 ou mais novo); o histórico, a lixeira e a restauração de versões não estão disponíveis.</source>
+        <translation>The database server does not keep versions of records (a MariaDB 10.3 server or newer is needed); history, the recycle bin and restoring versions are not available.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/historico.cpp" line="138"/>
+        <source>Este cadastro ainda não guarda o histórico dos seus registros.</source>
+        <translation>This cadastro does not keep the history of its records yet.</translation>
     </message>
 </context>
 <context>
@@ -1082,8 +1226,8 @@ Restore a backup?</translation>
 <context>
     <name>LeituraDaTabela</name>
     <message>
-        <location filename="../src/data/leituradatabela.cpp" line="93"/>
-        <location filename="../src/data/leituradatabela.cpp" line="102"/>
+        <location filename="../src/data/leituradatabela.cpp" line="96"/>
+        <location filename="../src/data/leituradatabela.cpp" line="105"/>
         <source>A estrutura do cadastro mudou durante a leitura.</source>
         <translation>The register structure changed while it was being read.</translation>
     </message>
@@ -1489,48 +1633,53 @@ Restore a backup?</translation>
         <translation>The register name can have at most %1 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="20"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="13"/>
+        <source>O nome do cadastro não pode começar com ~.</source>
+        <translation>The cadastro&apos;s name cannot begin with ~.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="22"/>
         <source>Já existe um cadastro chamado %1. Escolha outro nome.</source>
         <translation>A register named %1 already exists. Choose another name.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="25"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="27"/>
         <source>O nome %1 se confunde com o do cadastro %2, que já existe. Escolha um nome que não se pareça com o de outro cadastro.</source>
         <translation>The name %1 can be mistaken for that of the register %2, which already exists. Choose a name that does not look like another register&apos;s.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="44"/>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="71"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="46"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="73"/>
         <source>Index é uma palavra reservada ao sistema - escolha outro nome para esse campo</source>
         <translation>Index is a word reserved by the system - choose another name for this field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="46"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="48"/>
         <source>Foram encontrados campos com o mesmo nome.  Reveja os nomes e certifique-se de não haver nomes repetidos</source>
         <translation>Fields with the same name were found.  Review the names and make sure there are no repeated names</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="51"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="53"/>
         <source>Há um campo sem nome. Informe o nome de todos os campos.</source>
         <translation>There is a field without a name. Enter the name of every field.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="53"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="55"/>
         <source>O campo %1 está sem tipo. Escolha o tipo do campo.</source>
         <translation>Field %1 has no type. Choose the field type.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="55"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="57"/>
         <source>O nome do campo %1 pode ter no máximo %2 caracteres.</source>
         <translation>The name of field %1 can have at most %2 characters.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="60"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="62"/>
         <source>O nome do campo %1 não pode começar e terminar com ~.</source>
         <translation>The name of the field %1 cannot start and end with ~.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/regrasdenomes.cpp" line="74"/>
+        <location filename="../src/cadastro/regrasdenomes.cpp" line="76"/>
         <source>Os nomes dos campos %1 e %2 se confundem um com o outro. Escolha nomes que não se pareçam.</source>
         <translation>The names of the fields %1 and %2 can be mistaken for each other. Choose names that do not look alike.</translation>
     </message>
@@ -1829,202 +1978,255 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="751"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="201"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="204"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="210"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="213"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="219"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="222"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="228"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="231"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="237"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="240"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="249"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="258"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="265"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="268"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="724"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="277"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="613"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="616"/>
         <source> — Filtro: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="659"/>
+        <source>Confirma a exclusão desse registro? Ele fica na Lixeira, de onde pode ser restaurado.</source>
+        <translation>Delete this record? It stays in the recycle bin, from where it can be restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
         <source>Cadastro — %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="760"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="768"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="770"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="763"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="765"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="771"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="773"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="772"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="439"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="772"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="442"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="780"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="564"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="567"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="594"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="597"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="597"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="600"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="604"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="605"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="611"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="645"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="652"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="661"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="716"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="728"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="724"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="38"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="39"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="54"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="55"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="63"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="64"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="66"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="67"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="69"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="70"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="77"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="78"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="108"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="109"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="117"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="119"/>
+        <source>importação de %1 registro(s)</source>
+        <translation>import of %1 record(s)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="121"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmCadastrosExcluidos</name>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="27"/>
+        <source>Cadastros excluídos</source>
+        <translation>Deleted cadastros</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="34"/>
+        <source>&amp;Restaurar com o nome:</source>
+        <translation>&amp;Restore with the name:</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="42"/>
+        <source>Res&amp;taurar</source>
+        <translation>Res&amp;tore</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="44"/>
+        <source>E&amp;xcluir para sempre</source>
+        <translation>Delete for &amp;good</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="46"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="81"/>
+        <source>%1 — excluído em %2</source>
+        <translation>%1 — deleted on %2</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="118"/>
+        <source>O cadastro %1 foi restaurado com todos os seus registros.</source>
+        <translation>The cadastro %1 was restored with all its records.</translation>
+    </message>
+    <message>
+        <location filename="../src/cadastro/tfrmcadastrosexcluidos.cpp" line="126"/>
+        <source>Excluir para sempre o cadastro %1 e todos os seus registros? Esta exclusão não pode ser desfeita.</source>
+        <translation>Delete the cadastro %1 and all its records for good? This cannot be undone.</translation>
     </message>
 </context>
 <context>
@@ -2272,23 +2474,124 @@ Restore a backup?</translation>
     </message>
     <message>
         <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="64"/>
-        <source>ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E TODOS OS REGISTROS ASSOCIADOS A ELE.  O PROCESSO É IRREVERSÍVEL.  A ESTRUTURA DO CADASTRO E OS REGISTROS SERÃO PERDIDOS.</source>
-        <translation>ATTENTION!!!  THIS PROCESS WILL DELETE THE ENTIRE STRUCTURE OF THE SELECTED REGISTER AND ALL RECORDS ASSOCIATED WITH IT.  THE PROCESS IS IRREVERSIBLE.  THE REGISTER STRUCTURE AND THE RECORDS WILL BE LOST.</translation>
+        <source>ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E TODOS OS REGISTROS ASSOCIADOS A ELE.  O CADASTRO PODE SER RECUPERADO EM &quot;Cadastros excluídos…&quot;, NO MENU GERENCIAR CADASTROS, ATÉ QUE SEJA EXCLUÍDO DE LÁ PARA SEMPRE.</source>
+        <translation>WARNING!!!  THIS WILL DELETE THE WHOLE STRUCTURE OF THE SELECTED CADASTRO AND ALL ITS RECORDS.  THE CADASTRO CAN BE RECOVERED IN &quot;Deleted cadastros…&quot;, IN THE MANAGE CADASTROS MENU, UNTIL IT IS DELETED FOR GOOD FROM THERE.</translation>
     </message>
     <message>
         <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="69"/>
-        <source>Confirma a exclusão a perda irrecuperável do cadastros e seus registros?</source>
-        <translation>Confirm the deletion and irrecoverable loss of the register and its records?</translation>
+        <source>Confirma a exclusão do cadastro e de seus registros?</source>
+        <translation>Confirm deleting the cadastro and its records?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="82"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="84"/>
         <source>Não foi possível excluir o cadastro %1.</source>
         <translation>Could not delete the register %1.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="92"/>
+        <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="94"/>
         <source>Para excluir um cadastro primeiramente selecione-o abaixo e depois clique em excluir nesse menu</source>
         <translation>To delete a register, first select it below and then click Delete in this menu</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmHistorico</name>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="40"/>
+        <source>Histórico do registro</source>
+        <translation>Record history</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="50"/>
+        <source>Quando</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="50"/>
+        <source>Quem</source>
+        <translation>Who</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="50"/>
+        <source>O que mudou (antes → depois)</source>
+        <translation>What changed (before → after)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="61"/>
+        <source>&amp;Guardar o histórico deste cadastro</source>
+        <translation>&amp;Keep this cadastro&apos;s history</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="63"/>
+        <source>&amp;Restaurar esta versão</source>
+        <translation>&amp;Restore this version</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="65"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="97"/>
+        <source>Lendo o histórico do registro…</source>
+        <translation>Reading the record&apos;s history…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="108"/>
+        <source>A leitura do histórico foi cancelada.</source>
+        <translation>Reading the history was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="118"/>
+        <source>Como estava quando o histórico começou</source>
+        <translation>As it was when the history began</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="119"/>
+        <source>Incluído</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="126"/>
+        <source>(vazio)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="133"/>
+        <source>Gravado sem mudar os valores</source>
+        <translation>Saved without changing the values</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/records/tfrmhistorico.cpp" line="140"/>
+        <source>%n versão(ões) deste registro, a mais nova primeiro.</source>
+        <translation>
+            <numerusform>%n version of this record, newest first.</numerusform>
+            <numerusform>%n versions of this record, newest first.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="152"/>
+        <source> (atual)</source>
+        <translation> (current)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="153"/>
+        <source>(desconhecido)</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="169"/>
+        <source>Guardar o histórico do cadastro %1? Daqui em diante o servidor guarda cada versão dos registros, quem a gravou e os registros excluídos.</source>
+        <translation>Keep the history of the cadastro %1? From now on the server keeps every version of the records, who wrote it, and the deleted records.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="177"/>
+        <source>Guardando o histórico do cadastro…</source>
+        <translation>Keeping the cadastro&apos;s history…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmhistorico.cpp" line="180"/>
+        <source>A mudança foi cancelada; o histórico não é guardado.</source>
+        <translation>The change was cancelled; the history is not kept.</translation>
     </message>
 </context>
 <context>
@@ -2445,6 +2748,135 @@ Restore a backup?</translation>
         <location filename="../src/printing/tfrmimpressao.cpp" line="163"/>
         <source>Serão impressos %1 registros, em cerca de %2 páginas. Deseja continuar?</source>
         <translation>%1 records will be printed, on about %2 pages. Do you want to continue?</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmLixeira</name>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="41"/>
+        <source>Lixeira de %1</source>
+        <translation>Recycle bin of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="55"/>
+        <source>Guardar o histórico por (dias):</source>
+        <translation>Keep the history for (days):</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="61"/>
+        <source>Apagar o histórico mais &amp;antigo</source>
+        <translation>Delete the &amp;oldest history</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="70"/>
+        <source>&amp;Restaurar</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="72"/>
+        <source>Restaurar &amp;todos</source>
+        <translation>Restore &amp;all</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="74"/>
+        <source>&amp;Esvaziar a lixeira</source>
+        <translation>&amp;Empty the recycle bin</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="76"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="89"/>
+        <source>Esvaziar a lixeira apaga para sempre %1 versão(ões) guardada(s) deste cadastro: os registros excluídos e as versões anteriores dos registros atuais. Continuar?</source>
+        <translation>Emptying the recycle bin deletes for good %1 kept version(s) of this cadastro: the deleted records and the earlier versions of the current records. Continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="99"/>
+        <source>Serão apagadas para sempre %1 versão(ões) deste cadastro encerrada(s) há mais de %2 dia(s). Continuar?</source>
+        <translation>%1 version(s) of this cadastro that ended more than %2 day(s) ago will be deleted for good. Continue?</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="124"/>
+        <source>Lendo a lixeira…</source>
+        <translation>Reading the recycle bin…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="132"/>
+        <source>A leitura da lixeira foi cancelada.</source>
+        <translation>Reading the recycle bin was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="139"/>
+        <source>Excluído em</source>
+        <translation>Deleted on</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="139"/>
+        <source>Por</source>
+        <translation>By</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="155"/>
+        <source>(desconhecido)</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/records/tfrmlixeira.cpp" line="165"/>
+        <source>%n registro(s) excluído(s) na lixeira.</source>
+        <translation>
+            <numerusform>%n deleted record in the recycle bin.</numerusform>
+            <numerusform>%n deleted records in the recycle bin.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../src/records/tfrmlixeira.cpp" line="187"/>
+        <source>Restaurando %n registro(s)…</source>
+        <translation>
+            <numerusform>Restoring %n record…</numerusform>
+            <numerusform>Restoring %n records…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="197"/>
+        <source>A restauração foi cancelada; nenhum registro foi restaurado.</source>
+        <translation>The restore was cancelled; no record was restored.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="212"/>
+        <source>%1 registro(s) restaurado(s); os demais já tinham sido restaurados por outro usuário.</source>
+        <translation>%1 record(s) restored; the others had already been restored by another user.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="231"/>
+        <source>Restaurar os %1 registro(s) da lixeira?</source>
+        <translation>Restore the %1 record(s) in the recycle bin?</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="242"/>
+        <source>Contando as versões…</source>
+        <translation>Counting the versions…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="249"/>
+        <source>A contagem foi cancelada; nada foi apagado.</source>
+        <translation>The count was cancelled; nothing was deleted.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="251"/>
+        <source>Não há versões a apagar.</source>
+        <translation>There are no versions to delete.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="257"/>
+        <source>Apagando versões…</source>
+        <translation>Deleting versions…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmlixeira.cpp" line="261"/>
+        <source>A exclusão das versões foi cancelada.</source>
+        <translation>Deleting the versions was cancelled.</translation>
     </message>
 </context>
 <context>
@@ -2750,93 +3182,98 @@ Restore a backup?</translation>
 <context>
     <name>TFrmPrincipal</name>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="104"/>
-        <location filename="../src/app/tfrmprincipal.cpp" line="225"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="105"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="233"/>
         <source>Tabelora - Orvalen</source>
         <translation>Tabelora - Orvalen</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="105"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="106"/>
         <source>Seus cadastros (duplo clique para abrir)</source>
         <translation>Your registers (double-click to open)</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="103"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="104"/>
         <source>Versão BETA</source>
         <translation>BETA Version</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="106"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="107"/>
         <source>&amp;Gerenciar Cadastros</source>
         <translation>&amp;Manage Registers</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="107"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="108"/>
         <source>&amp;Novo</source>
         <translation>&amp;New</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="108"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="109"/>
         <source>&amp;Excluir</source>
         <translation>&amp;Delete</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="109"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
         <source>&amp;Abrir</source>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
         <source>&amp;Duplicar</source>
         <translation>D&amp;uplicate</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="112"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="114"/>
         <source>&amp;Cópias de segurança…</source>
         <translation>&amp;Backups…</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="112"/>
         <source>Edi&amp;tar</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
+        <source>Cadastros e&amp;xcluídos…</source>
+        <translation>De&amp;leted cadastros…</translation>
+    </message>
+    <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="115"/>
         <source>&amp;Idioma/Language</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
         <source>&amp;Ajuda</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="117"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="119"/>
         <source>S&amp;obre</source>
         <translation>&amp;About</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="120"/>
         <source>&amp;Suporte</source>
         <translation>&amp;Support</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="119"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="121"/>
         <source>Uso em &amp;Rede</source>
         <translation>&amp;Network Use</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="120"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="122"/>
         <source>&amp;Sair</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="226"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="234"/>
         <source> - Compilação de </source>
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="361"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="369"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
@@ -3180,7 +3617,7 @@ Restore?</translation>
 <context>
     <name>TabelaAberta</name>
     <message>
-        <location filename="../src/data/tabelaaberta.cpp" line="9"/>
+        <location filename="../src/data/tabelaaberta.cpp" line="10"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário. Feche e abra o cadastro de novo.</source>
         <translation>The structure of register %1 was changed by another user. Close and open the register again.</translation>
     </message>
@@ -3212,12 +3649,12 @@ Restore?</translation>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="444"/>
+        <location filename="../src/data/tabledataset.cpp" line="449"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="381"/>
+        <location filename="../src/data/tabledataset.cpp" line="385"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>

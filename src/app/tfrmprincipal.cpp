@@ -13,6 +13,7 @@
 #include "tabeloraapplication.h"
 #include "tdmdados.h"
 #include "tfrmcadastros.h"
+#include "tfrmcadastrosexcluidos.h"
 #include "tfrmcopias.h"
 #include "tfrmexcluircadastro.h"
 #include "tfrmimpressao.h"
@@ -106,6 +107,7 @@ void TFrmPrincipal::retraduzir()
     menucadastros->setTitle(tr("&Gerenciar Cadastros"));
     novo->setText(tr("&Novo"));
     excluir->setText(tr("&Excluir"));
+    excluidos->setText(tr("Cadastros e&xcluídos…"));
     abrir->setText(tr("&Abrir"));
     editar->setText(tr("Edi&tar"));
     duplicar->setText(tr("&Duplicar"));
@@ -167,6 +169,7 @@ void TFrmPrincipal::criarMenu()
     menucadastros = nomeado(barra->addMenu(QString()), "menucadastros");
     novo = nomeado(menucadastros->addAction(QString()), "novo");
     excluir = nomeado(menucadastros->addAction(QString()), "excluir");
+    excluidos = nomeado(menucadastros->addAction(QString()), "excluidos");
     abrir = nomeado(menucadastros->addAction(QString()), "abrir");
     editar = nomeado(menucadastros->addAction(QString()), "editar");
     duplicar = nomeado(menucadastros->addAction(QString()), "duplicar");
@@ -175,6 +178,11 @@ void TFrmPrincipal::criarMenu()
     connect(copias, &QAction::triggered, this, guardado(this, &TFrmPrincipal::mostrarCopias));
     connect(novo, &QAction::triggered, this, guardado(this, &TFrmPrincipal::novoClick));
     connect(excluir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::excluirClick));
+    connect(excluidos, &QAction::triggered, this, guardado([this] {
+                TFrmCadastrosExcluidos janela(
+                    dados_->Cadastros, mensagens_, [this] { ListarCadastros(ListBox1); }, this);
+                janela.exec();
+            }));
     connect(abrir, &QAction::triggered, this, guardado(this, &TFrmPrincipal::ListBox1DblClick));
     connect(editar, &QAction::triggered, this, guardado(this, &TFrmPrincipal::editarClick));
     connect(duplicar, &QAction::triggered, this, guardado(this, &TFrmPrincipal::duplicarClick));

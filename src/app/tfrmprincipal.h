@@ -65,6 +65,7 @@ public:
     QMenu* menucadastros;
     QAction* novo;
     QAction* excluir;
+    QAction* excluidos;  // the cadastros deleted and recoverable
     QAction* abrir;
     QAction* editar;
     QAction* duplicar;

@@ -9,6 +9,8 @@ QString RegrasDeNomes::recusaDoNome(const QString& digitado)
         return tr("Informe o nome do cadastro.");
     if (NormalizarNome(digitado).size() > kMaiorNome)
         return tr("O nome do cadastro pode ter no máximo %1 caracteres.").arg(kMaiorNome);
+    if (NormalizarNome(digitado).trimmed().startsWith(u'~'))  // the deleted cadastros' own
+        return tr("O nome do cadastro não pode começar com ~.");
     return NomesParecidos::recusaDosCaracteres(digitado);
 }
 

@@ -62,12 +62,13 @@ bool TFrmExcluirCadastro::confirmado()
     return mensagens_.dialogo(
                this,
                tr("ATENÇÃO!!!  ESTE PROCESSO EXCLUIRÁ TODA A ESTRUTURA DO CADASTRO SELECIONADO E "
-                  "TODOS OS REGISTROS ASSOCIADOS A ELE.  O PROCESSO É IRREVERSÍVEL.  A ESTRUTURA "
-                  "DO CADASTRO E OS REGISTROS SERÃO PERDIDOS."),
+                  "TODOS OS REGISTROS ASSOCIADOS A ELE.  O CADASTRO PODE SER RECUPERADO EM "
+                  "\"Cadastros excluídos…\", NO MENU GERENCIAR CADASTROS, ATÉ QUE SEJA EXCLUÍDO "
+                  "DE LÁ PARA SEMPRE."),
                Mensagens::Tipo::Erro, Mensagens::Ok | Mensagens::Cancelar) == Mensagens::Ok &&
-           mensagens_.dialogo(
-               this, tr("Confirma a exclusão a perda irrecuperável do cadastros e seus registros?"),
-               Mensagens::Tipo::Confirmacao, Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
+           mensagens_.dialogo(this, tr("Confirma a exclusão do cadastro e de seus registros?"),
+                              Mensagens::Tipo::Confirmacao,
+                              Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim;
 }
 
 void TFrmExcluirCadastro::excluir(const QString& cadastro)
@@ -77,7 +78,8 @@ void TFrmExcluirCadastro::excluir(const QString& cadastro)
     } catch (const DbError& erro) {
         registrarComando(erro);
         // A cadastro that another client dropped meanwhile is simply gone from the lists.
-        if (erro.serverCode() != codigo::kTabelaDesconhecida)
+        if (erro.serverCode() != codigo::kTabelaDesconhecida &&
+            erro.serverCode() != codigo::kTabelaInexistente)
             mensagens_.dialogo(this,
                                tr("Não foi possível excluir o cadastro %1.").arg(cadastro) +
                                    QLatin1Char('\n') + erro.serverMessage(),

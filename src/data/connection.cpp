@@ -2,6 +2,7 @@
 
 #include "codigosdoservidor.h"
 #include "dberror.h"
+#include "historico.h"
 #include "segurancadaligacao.h"
 
 #include <errmsg.h>
@@ -201,6 +202,21 @@ void Connection::open()
         mysql_errno(handle_) != codigo::kVariavelDesconhecida)
         fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
              QString::fromLatin1(sessao));
+    // Who writes through this link, for the history of the records; a change of a versioned
+    // table's structure keeps its history. A server without versioned tables does not know the
+    // setting.
+    const QByteArray autor = QByteArrayLiteral("SET @tabelora_autor = CONVERT(X'") +
+                             historico::autorDestaSessao().toUtf8().toHex() +
+                             QByteArrayLiteral("' USING utf8mb4)");
+    const QByteArray versoes = "SET SESSION system_versioning_alter_history = KEEP";
+    if (mysql_real_query(handle_, autor.constData(), static_cast<unsigned long>(autor.size())) != 0)
+        fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
+             QString::fromLatin1(autor));
+    if (mysql_real_query(handle_, versoes.constData(),
+                         static_cast<unsigned long>(versoes.size())) != 0 &&
+        mysql_errno(handle_) != codigo::kVariavelDesconhecida)
+        fail(Textos::tr("Não foi possível configurar a conexão com o banco de dados."),
+             QString::fromLatin1(versoes));
 }
 
 void Connection::openOnWorkingNode()

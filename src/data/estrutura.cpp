@@ -6,6 +6,7 @@
 #include "documentos.h"
 #include "esquema.h"
 #include "gravacaoemlote.h"
+#include "historico.h"
 #include "identificador.h"
 #include "ligacaopropria.h"
 #include "marcador.h"
@@ -148,6 +149,8 @@ Estrutura LerEstrutura(Connection& conexao, const QString& cadastro)
     for (const BoundRow& linha : linhas) {
         const QString nome = QString::fromUtf8(linha.valor(0));
         const QString tipo = QString::fromUtf8(linha.valor(1));
+        if (nome == historico::colunaDoAutor())
+            continue;  // the history's own: no field, and a change of the structure keeps it
         if (estrutura.chave.isEmpty() && linha[2] == "PRI") {
             estrutura.chave = nome;
             continue;

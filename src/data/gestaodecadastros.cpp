@@ -3,9 +3,11 @@
 #include "connection.h"
 #include "dberror.h"
 #include "espera.h"
+#include "historico.h"
 #include "nomes.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 void GestaoDeCadastros::noServidor(const std::function<void()>& passo)
 {
@@ -23,7 +25,29 @@ QStringList GestaoDeCadastros::nomes()
 {
     QStringList nomes;
     noServidor([&] { nomes = conexao_.tableNames(); });
+    nomes.removeIf(ehExcluido);
     return nomes;
+}
+
+QStringList GestaoDeCadastros::excluidos()
+{
+    QStringList nomes;
+    noServidor([&] { nomes = conexao_.tableNames(); });
+    nomes.removeIf([](const QString& nome) { return !ehExcluido(nome); });
+    return nomes;
+}
+
+void GestaoDeCadastros::restaurarExcluido(const QString& tabela, const QString& cadastro)
+{
+    noServidor([&] {
+        conexao_.execute(QStringLiteral("RENAME TABLE %1 TO %2")
+                             .arg(TabelaDoCadastro(tabela), TabelaDoCadastro(cadastro)));
+    });
+}
+
+void GestaoDeCadastros::apagarExcluido(const QString& tabela)
+{
+    noServidor([&] { ExcluirTabela(conexao_, tabela); });
 }
 
 QHash<QString, QString> GestaoDeCadastros::nomesDigitados()
@@ -48,12 +72,32 @@ QHash<QString, QString> GestaoDeCadastros::nomesDigitados()
 void GestaoDeCadastros::criar(const QString& cadastro, const QList<CampoNovo>& campos,
                               const QString& nomeDigitado)
 {
-    noServidor([&] { CriarTabela(conexao_, cadastro, campos, nomeDigitado); });
+    noServidor([&] {
+        CriarTabela(conexao_, cadastro, campos, nomeDigitado);
+        // A new cadastro keeps its history from its first record, where the server can. The
+        // cadastro stands without it when the server refuses (a user who may not make
+        // triggers): its Histórico then says so, and offers it again.
+        try {
+            if (historico::situacao(conexao_, cadastro).tipo ==
+                historico::Situacao::Tipo::NaoGuardado)
+                historico::guardar(conexao_, cadastro);
+        } catch (const DbError& erro) {
+            if (erro.connectionLost())
+                throw;
+        }
+    });
 }
 
 void GestaoDeCadastros::excluir(const QString& cadastro)
 {
-    noServidor([&] { ExcluirTabela(conexao_, cadastro); });
+    // One statement: the cadastro is in the list or among the deleted ones, never both or
+    // neither.
+    noServidor([&] {
+        conexao_.execute(QStringLiteral("RENAME TABLE %1 TO %2")
+                             .arg(TabelaDoCadastro(cadastro),
+                                  TabelaDoCadastro(nomeDeExcluido(
+                                      cadastro, QDateTime::currentSecsSinceEpoch()))));
+    });
 }
 
 Estrutura GestaoDeCadastros::estrutura(const QString& cadastro)

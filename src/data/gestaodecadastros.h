@@ -31,7 +31,13 @@ public:
     QHash<QString, QString> nomesDigitados();
     void criar(const QString& cadastro, const QList<CampoNovo>& campos,
                const QString& nomeDigitado = {});
+    // Takes the cadastro out of the list, recoverable with its records and their history
+    // under the name of a deleted cadastro, until it is brought back or deleted for good.
     void excluir(const QString& cadastro);
+    // The tables of the cadastros deleted and recoverable.
+    QStringList excluidos();
+    void restaurarExcluido(const QString& tabela, const QString& cadastro);
+    void apagarExcluido(const QString& tabela);
 
     // The structure to edit: the fields of a change that was interrupted get their names back
     // first.

@@ -2,6 +2,7 @@
 
 #include "codigosdoservidor.h"
 #include "espera.h"
+#include "historico.h"
 #include "identificador.h"
 #include "leituradatabela.h"
 #include "nomes.h"
@@ -412,6 +413,10 @@ void GravacaoDeRegistros::excluir(TabelaAberta& tabela, RegistroEmGravacao& regi
                                              chave, parametros);
         escrita.comando =
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(tabela.nome()), onde);
+        if (tabela.comHistorico())
+            escrita.marca = QStringLiteral("UPDATE %1 SET %2 = @tabelora_autor WHERE %3")
+                                .arg(quoteIdentifier(tabela.nome()),
+                                     quoteIdentifier(historico::colunaDoAutor()), onde);
         escrita.parametros = std::move(parametros);
         escrita.chave = valorDaChave;
         if (enviar(tabela, escrita, registro, {}).linhas > 0)

@@ -61,7 +61,8 @@ Gravador::Pendencia Gravador::novaPendencia(const Escrita& escrita) const
     Pendencia pendencia;
     pendencia.escrita = escrita;
     pendencia.chave = escrita.chave.value_or(QByteArray());
-    pendencia.emTransacao = escrita.tipo == Escrita::Tipo::Inclusao && escrita.transacional;
+    pendencia.emTransacao = (escrita.tipo == Escrita::Tipo::Inclusao || !escrita.marca.isEmpty()) &&
+                            escrita.transacional;
     return pendencia;
 }
 
@@ -99,6 +100,8 @@ void Gravador::prepararEnvio(Pendencia& pendencia)
 void Gravador::executar(Pendencia& pendencia, quint64& linhas)
 {
     const Escrita& escrita = pendencia.escrita;
+    if (!escrita.marca.isEmpty())
+        conexao_.execute(escrita.marca, escrita.parametros);
     linhas = conexao_.execute(escrita.comando, escrita.parametros);
     if (escrita.tipo == Escrita::Tipo::Inclusao && !escrita.chave)
         pendencia.chave = QByteArray::number(conexao_.lastInsertId());  // before COMMIT

@@ -31,6 +31,9 @@ struct Escrita {
     // The key the row has once written: of the row changed (the new one, if the user changed
     // it) or deleted; of a new row when the user typed it.
     BoundValue chave;
+    // Sent first, with the same `parametros`, in the same transaction when the table has them:
+    // a DELETE of a record whose history is kept writes who deletes it to its last version.
+    QString marca;
     // What the row holds once written, compared to learn whether it was (the key aside).
     std::vector<ValorEsperado> depois;
     // The table's engine had transactions when it was read: an INSERT then runs inside one, and

@@ -1,6 +1,7 @@
 #include "leituradatabela.h"
 
 #include "connection.h"
+#include "historico.h"
 #include "identificador.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,8 @@ std::vector<Campo> lerCampos(Connection& conexao, const QString& tabela, Colunas
         conexao.query(QStringLiteral("SHOW FULL COLUMNS FROM ") + quoteIdentifier(tabela));
     int chaves = 0;
     while (lidas.next()) {
+        if (lidas.text(0) == historico::colunaDoAutor())
+            continue;  // the history's own, no field
         Campo campo = campoDaColuna(lidas.text(0), lidas.text(1), lidas.text(8));
         campo.obrigatorio = lidas.text(3) == QLatin1String("NO");
         campo.chave = lidas.text(4) == QLatin1String("PRI");
@@ -56,10 +59,10 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
         anterior->exigirColunas(colunas);
 
     // The server's estimate of the row count spares the columns most of their regrowth.
-    const auto tabela =
-        conexao.select(QStringLiteral("SELECT TABLE_ROWS, ENGINE FROM information_schema.TABLES "
-                                      "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
-                       {nome.toUtf8()});
+    const auto tabela = conexao.select(
+        QStringLiteral("SELECT TABLE_ROWS, ENGINE, TABLE_TYPE FROM information_schema.TABLES "
+                       "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+        {nome.toUtf8()});
     const qulonglong linhasEstimadas =
         tabela.empty() || !tabela[0][0] ? 0 : tabela[0][0]->toULongLong();
     const QByteArray motor = tabela.empty() ? QByteArray() : tabela[0][1].value_or(QByteArray());
@@ -101,6 +104,7 @@ LeituraDaTabela lerTabela(Connection& conexao, const QString& nome, TabelaAberta
     if (!firme)
         throw DbError(Textos::tr("A estrutura do cadastro mudou durante a leitura."));
     TabelaAberta lida(nome, std::move(colunas), *firme, TabelaAberta::motorTransacional(motor));
+    lida.setComHistorico(!tabela.empty() && tabela[0][2] == QByteArrayLiteral("SYSTEM VERSIONED"));
     if (anterior)
         anterior->exigirIgual(lida);
     return {{std::move(campos), std::move(dados)}, std::move(lida)};

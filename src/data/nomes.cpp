@@ -1,5 +1,7 @@
 #include "nomes.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kAcentuadas = QStringLiteral("áàâäãéèêëíìîïóòôöõúùûüçÁÀÂÄÃÉÈÊËÍÌÎÏÓÒÔÖÕÚÙÛÜÇ ");
@@ -76,4 +78,32 @@ QString nomeAntesDaAlteracao(const QString& coluna)
     if (coluna.size() > 2 && coluna.startsWith(u'~') && coluna.endsWith(u'~'))
         return coluna.mid(1, coluna.size() - 2);
     return {};
+}
+
+QString nomeDeExcluido(const QString& cadastro, qint64 segundosDesde1970)
+{
+    const QString prefixo =
+        QLatin1Char('~') + QString::number(segundosDesde1970) + QLatin1Char('~');
+    return prefixo + cadastro.left(kMaiorNome - prefixo.size());
+}
+
+bool ehExcluido(const QString& tabela)
+{
+    // Digits alone between the two "~": the tables a restore builds ("~restauracao~…") are not
+    // deleted cadastros.
+    const qsizetype fim = tabela.indexOf(u'~', 1);
+    if (!tabela.startsWith(u'~') || fim < 2)
+        return false;
+    return std::all_of(tabela.begin() + 1, tabela.begin() + fim,
+                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString cadastroDoExcluido(const QString& tabela)
+{
+    return ehExcluido(tabela) ? tabela.mid(tabela.indexOf(u'~', 1) + 1) : QString();
+}
+
+qint64 momentoDoExcluido(const QString& tabela)
+{
+    return ehExcluido(tabela) ? tabela.mid(1, tabela.indexOf(u'~', 1) - 1).toLongLong() : 0;
 }

@@ -23,6 +23,15 @@ constexpr int kMaiorNome = 64;
 QString nomeEmAlteracao(const QString& coluna);
 QString nomeAntesDaAlteracao(const QString& coluna);
 
+// A cadastro deleted stays recoverable under a name of its own, which the list of cadastros does
+// not show and no cadastro may take: "~", the moment it was deleted (seconds since 1970), "~" and
+// the name it had, cut to fit ("~1797462000~Clientes").
+QString nomeDeExcluido(const QString& cadastro, qint64 segundosDesde1970);
+bool ehExcluido(const QString& tabela);
+// The name it had (cut when it was long) and when it was deleted, in seconds since 1970.
+QString cadastroDoExcluido(const QString& tabela);
+qint64 momentoDoExcluido(const QString& tabela);
+
 // Folds a typed name into a database name: in its composed form (Unicode NFC), the 47 accented
 // letters and the blank of the table in nomes.cpp become plain letters and an underscore; every
 // other character passes unchanged. The result has the length of the composed name.

@@ -1,6 +1,7 @@
 #include "tabelaaberta.h"
 
 #include "connection.h"
+#include "historico.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -127,9 +128,10 @@ ColunasDaTabela TabelaAberta::colunasNoServidor(Connection& conexao, const QStri
                             "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
                             "TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
              {tabela.toUtf8()}))
-        colunas.push_back({QString::fromUtf8(coluna[0].value_or(QByteArray())),
-                           QString::fromUtf8(coluna[1].value_or(QByteArray())),
-                           QString::fromUtf8(coluna[2].value_or(QByteArray()))});
+        if (coluna[0] != historico::colunaDoAutor().toUtf8())  // the history's own, no field
+            colunas.push_back({QString::fromUtf8(coluna[0].value_or(QByteArray())),
+                               QString::fromUtf8(coluna[1].value_or(QByteArray())),
+                               QString::fromUtf8(coluna[2].value_or(QByteArray()))});
     return colunas;
 }
 

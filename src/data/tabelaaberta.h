@@ -49,6 +49,10 @@ public:
     const ColunasDaTabela& colunas() const { return colunas_; }
     // The table's engine has transactions (as its records were read).
     bool transacional() const { return transacional_; }
+    // The server kept the history of its records when it was read: who deletes one is then
+    // written to its last version.
+    bool comHistorico() const { return comHistorico_; }
+    void setComHistorico(bool com) { comHistorico_ = com; }
 
     // The identity as read, which a write is sent under.
     const IdentidadeDaTabela& identidade() const { return identidade_; }
@@ -101,5 +105,6 @@ private:
     ColunasDaTabela colunas_;
     IdentidadeDaTabela identidade_;
     bool transacional_;
+    bool comHistorico_ = false;
     bool alterada_ = false;
 };

@@ -351,6 +351,8 @@ void TableDataset::devolver(RegistroEmGravacao& registro)
 void TableDataset::gravarAtual()
 {
     RegistroEmGravacao registro = registroAtual();
+    const BoundRow antes = registro.guardado;
+    const bool novo = registro.novo;
     FonteDeRegistros::Desfecho desfecho;
     try {
         desfecho = fonte_->gravar(registro);
@@ -363,10 +365,12 @@ void TableDataset::gravarAtual()
     devolver(registro);
     edicao_.limpar();
     setEstado(Estado::Navegando);
-    if (desfecho == FonteDeRegistros::Desfecho::Descartado)
+    if (desfecho == FonteDeRegistros::Desfecho::Descartado) {
         removerDaVista(registro.linha);
-    else
-        avisarRegistroMudou();
+        return;
+    }
+    avisarRegistroMudou();
+    Q_EMIT registroGravado(antes, registro.guardado, novo);
 }
 
 void TableDataset::deleteRecord()
@@ -396,6 +400,7 @@ void TableDataset::deleteRecord()
     edicao_.limpar();
     setEstado(Estado::Navegando);
     removerDaVista(*linha);
+    Q_EMIT registroExcluido(registro.guardado);
 }
 
 void TableDataset::refresh()

@@ -161,6 +161,10 @@ Q_SIGNALS:
     void registroInserido(int posicao);
     void registroARemover(int posicao);
     void registroRemovido(int posicao);
+    // The user's record was saved from `antes` to `depois` (`novo`: inserted, `antes` then holds
+    // no values), or deleted holding `antes`: what an undo brings it back to.
+    void registroGravado(const BoundRow& antes, const BoundRow& depois, bool novo);
+    void registroExcluido(const BoundRow& antes);
 
 private:
     void exigirAberto() const;

@@ -1,5 +1,6 @@
 #include "planilhasdoeditor.h"
 
+#include "comandosdohistorico.h"
 #include "dberror.h"
 #include "esperadobanco.h"
 #include "exportacaodeplanilha.h"
@@ -107,12 +108,15 @@ void PlanilhasDoEditor::importarDe(const QString& arquivo)
     int gravadas = 0;
     EsperaDoBanco espera(tr("Importando %1…").arg(QFileInfo(arquivo).fileName()));
     espera.mostrarProgresso(&lido, importacao.tamanho(), kAntesDoProgressoMs);
+    ComandosDoHistorico* desfazer = ComandosDoHistorico::de(*dono_);
+    const QString inicio = desfazer->comecarLote();
     try {
         gravadas = ::importar(importacao, conexao_, dados_.tableName(), &espera, lido);
     } catch (const DbError& erro) {
         mensagens_.dialogo(dono_, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
         return;
     }
+    desfazer->registrarLote(inicio, tr("importação de %1 registro(s)").arg(numero(gravadas)));
     dados_.refresh();
     mensagens_.mensagem(dono_, tr("%1 registro(s) importado(s).").arg(numero(gravadas)));
 }

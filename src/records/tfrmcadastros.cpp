@@ -2,6 +2,8 @@
 
 #include "arranjodoformulario.h"
 #include "cadastroatual.h"
+#include "caixadecampo.h"
+#include "comandosdohistorico.h"
 #include "configuracao.h"
 #include "controledocampo.h"
 #include "cursorocupado.h"
@@ -121,6 +123,7 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     PnFiltro->hide();
     layout->addWidget(PnFiltro);
     criarAtalhos();
+    new ComandosDoHistorico(*this, *StatusBar1, TblDados, conexao_, mensagens_);
 
     retraduzir();
     // A failed opening is reported, and the window still opens with its fixed parts.
@@ -649,9 +652,14 @@ void TFrmCadastros::Image2Click()
 
 void TFrmCadastros::Image3Click()
 {
-    if (mensagens_.dialogo(this, tr("Confirma a exclusão desse registro? [Processo sem volta]"),
-                           Mensagens::Tipo::Confirmacao,
-                           Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim)
+    // A cadastro that keeps its history keeps the record in its Lixeira.
+    const bool recuperavel = ComandosDoHistorico::de(*this)->guardaHistorico();
+    if (mensagens_.dialogo(
+            this,
+            recuperavel ? tr("Confirma a exclusão desse registro? Ele fica na "
+                             "Lixeira, de onde pode ser restaurado.")
+                        : tr("Confirma a exclusão desse registro? [Processo sem volta]"),
+            Mensagens::Tipo::Confirmacao, Mensagens::Sim | Mensagens::Nao) == Mensagens::Sim)
         TblDados.deleteRecord();
 }
 
