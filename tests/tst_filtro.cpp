@@ -2,6 +2,8 @@
 #include "condicoes.h"
 #include "datasetdobanco.h"
 #include "mensagensroteirizadas.h"
+#include "totais.h"
+#include "valores.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -139,6 +141,55 @@ private Q_SLOTS:
         QVERIFY(algumPassa > 500);  // the conditions do pick records, not all or none
         VERIFICA_BD(dados.setCondicoes({}));
         QCOMPARE(dados.recordCount(), 400);
+    }
+
+    // The totals of the records the filter passes are the server's COUNT, SUM, MIN, MAX and
+    // ROUND(AVG) of the same WHERE; a decimal wider than memory keeps as a number has none.
+    void totaisComoOServidor()
+    {
+        QRandomGenerator sorte(7);
+        const QStringList somados{"Qtd", "Grande", "Valor", "Moeda", "Pct"};
+        for (int rodada = 0; rodada < 60; ++rodada) {
+            FiltroDeCondicoes filtro;
+            if (rodada > 0)
+                filtro.grupos = {{condicaoAoAcaso(sorte)}};
+            FiltroDeCondicoes::Sql sql;
+            try {
+                sql = filtro.sql(campos, kHoje);
+            } catch (const DbError&) {
+                continue;
+            }
+            VERIFICA_BD(dados.setCondicoes(filtro, kHoje));
+            const Totais totais = dados.totais();
+            QCOMPARE(totais.registros, qint64(dados.recordCount()));
+            QVERIFY(!totais.doCampo(campo("Largo")));
+            QVERIFY(!totais.doCampo(campo("Ativo")));
+            QCOMPARE(totais.campos.size(), size_t(somados.size()));
+            for (const QString& nome : somados) {
+                const TotalDoCampo* total = totais.doCampo(campo(nome));
+                QVERIFY(total);
+                const int casas = campos[size_t(campo(nome))].casasDecimais;
+                BoundRows servidor;
+                std::vector<BoundValue> valores(sql.valores.begin(), sql.valores.end());
+                VERIFICA_BD(servidor = console.select(
+                                QStringLiteral("SELECT COUNT(%1), COALESCE(SUM(%1), 0), MIN(%1), "
+                                               "MAX(%1), ROUND(AVG(%1), %2) FROM Oraculo WHERE %3")
+                                    .arg(nome)
+                                    .arg(casas)
+                                    .arg(sql.condicao),
+                                valores));
+                const auto canonico = [](const BoundValue& v) {
+                    return v ? valores::decimalCanonico(*v) : QByteArray();
+                };
+                const BoundRow& r = servidor.front();
+                QCOMPARE(total->valores, r[0]->toLongLong());
+                QCOMPARE(total->soma, canonico(r[1]));
+                QCOMPARE(total->minimo, canonico(r[2]));
+                QCOMPARE(total->maximo, canonico(r[3]));
+                QCOMPARE(total->media(casas), canonico(r[4]));
+            }
+        }
+        VERIFICA_BD(dados.setCondicoes({}));
     }
 
     // "The filter in words" reads as the user wrote the conditions.

@@ -529,6 +529,12 @@ void TableDataset::setFiltered(bool ligado)
     mostrarFiltradas(passa);
 }
 
+Totais TableDataset::totais() const
+{
+    return somar(registros_.campos(), registros_.colunas(), registros_.visiveis(),
+                 [this](size_t posicao) { return registros_.visivel(posicao); });
+}
+
 void TableDataset::setCondicoes(FiltroDeCondicoes condicoes, QDate hoje)
 {
     Filtragem outra = registros_.filtragem();

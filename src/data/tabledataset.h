@@ -3,6 +3,7 @@
 #include "edicaodoregistro.h"
 #include "fontederegistros.h"
 #include "registros.h"
+#include "totais.h"
 
 #include <QObject>
 #include <functional>
@@ -118,6 +119,9 @@ public:
     void setPesquisa(std::vector<int> campos, const QString& texto);
     // The same for the records whose value of `campo` is `valor`, in the server's text form.
     void setPesquisaPorValor(int campo, const QByteArray& valor);
+
+    // The totals of the visible records (a new record not yet saved included).
+    Totais totais() const;
 
     // One field name, or several separated by commas, each optionally followed by ASC or DESC;
     // a name that holds anything but letters, digits and "_" goes between backquotes. Text by
