@@ -2,6 +2,8 @@
 #include "cadastroatual.h"
 #include "configuracao.h"
 #include "datasetdobanco.h"
+#include "figura.h"
+#include "linhadetotais.h"
 #include "mensagensroteirizadas.h"
 #include "paineldofiltro.h"
 #include "tamanhodajanela.h"
@@ -19,7 +21,8 @@ namespace {
 
 const QString kPedidos = QStringLiteral(
     "CREATE TABLE Pedidos (`index` BIGINT(20) NOT NULL AUTO_INCREMENT PRIMARY KEY, "
-    "Cliente VARCHAR(255), Valor DECIMAL(18,2), Entrega DATE, Nota TEXT) ENGINE=InnoDB");
+    "Cliente VARCHAR(255), Valor DECIMAL(15,2) COMMENT 'tabelora:{\"tipo\":\"moeda\"}', "
+    "Entrega DATE, Nota TEXT) ENGINE=InnoDB");
 
 }  // namespace
 
@@ -145,6 +148,41 @@ private Q_SLOTS:
         QCOMPARE(dados.recordCount(), 4);
         QCOMPARE(janela->Situacao->text(), QStringLiteral("Registro 1 de 4"));
         QCOMPARE(janela->PnFiltro->linhas().size(), size_t(1));
+    }
+
+    // The row under the table totals the records the filter passes, under their columns; the
+    // form tells the same on its status line.
+    void totaisSeguemOFiltro()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Pedidos (Cliente, Valor) VALUES ('Ana', 1500.10), ('Bia', 900), "
+            "('Caio', NULL), ('Duda', -0.10)")));
+        abrir();
+        const int valor = dados.fieldIndex(QStringLiteral("Valor"));
+        QCOMPARE(janela->LinhaDeTotais1->textoDoCampo(valor), QStringLiteral("R$ 2.400,00"));
+        QCOMPARE(janela->LinhaDeTotais1->textoDaContagem(), QStringLiteral("4 registro(s)"));
+        QCOMPARE(janela->TotaisDaSituacao->text(), QStringLiteral("Valor (soma): R$ 2.400,00"));
+        janela->LinhaDeTotais1->setMedida(LinhaDeTotais::Medida::Media);
+        QCOMPARE(janela->LinhaDeTotais1->textoDoCampo(valor), QStringLiteral("R$ 800,00"));
+        janela->LinhaDeTotais1->setMedida(LinhaDeTotais::Medida::Minimo);
+        QCOMPARE(janela->LinhaDeTotais1->textoDoCampo(valor), QStringLiteral("-R$ 0,10"));
+        janela->LinhaDeTotais1->setMedida(LinhaDeTotais::Medida::Soma);
+        VERIFICA_BD(dados.setCondicoes(
+            {{{{dados.fieldIndex(QStringLiteral("Cliente")), Operador::ComecaCom, {"b"}}}}}));
+        QCOMPARE(janela->LinhaDeTotais1->textoDoCampo(valor), QStringLiteral("R$ 900,00"));
+        QCOMPARE(janela->LinhaDeTotais1->textoDaContagem(), QStringLiteral("1 registro(s)"));
+        // A value saved is counted at once.
+        dados.setFieldText(valor, QStringLiteral("1.000,5"));
+        VERIFICA_BD(dados.post());
+        QCOMPARE(janela->LinhaDeTotais1->textoDoCampo(valor), QStringLiteral("R$ 1.000,50"));
+        QCOMPARE(janela->TotaisDaSituacao->text(), QStringLiteral("Valor (soma): R$ 1.000,50"));
+        // Under the table, the row stands below the grid, as wide as it.
+        janela->Image10->click();
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QVERIFY(janela->LinhaDeTotais1->isVisible());
+        QCOMPARE(janela->TotaisDaSituacao->text(), QString());
+        QVERIFY(janela->LinhaDeTotais1->y() > janela->DBGrid1->geometry().bottom());
     }
 
 private:

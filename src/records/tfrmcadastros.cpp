@@ -17,6 +17,7 @@
 #include "identificador.h"
 #include "importacao.h"
 #include "importar.h"
+#include "linhadetotais.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
 #include "nomeado.h"
@@ -327,6 +328,8 @@ void TFrmCadastros::criarSituacao()
     StatusBar1->setSizeGripEnabled(false);
     Situacao = nomeado(new QLabel(StatusBar1), "Situacao");
     StatusBar1->addWidget(Situacao, 1);
+    TotaisDaSituacao = nomeado(new QLabel(StatusBar1), "TotaisDaSituacao");
+    StatusBar1->addWidget(TotaisDaSituacao);
     BtnImportar = nomeado(new QPushButton(StatusBar1), "BtnImportar");
     BtnExportar = nomeado(new QPushButton(StatusBar1), "BtnExportar");
     for (QPushButton* b : {BtnImportar, BtnExportar}) {
@@ -370,6 +373,8 @@ void TFrmCadastros::criarTabela()
     layout->setSpacing(0);
     layout->addWidget(FaixaDaTabela);
     layout->addWidget(DBGrid1, 1);
+    LinhaDeTotais1 = new LinhaDeTotais(TblDados, *DBGrid1, PaginaDaTabela);
+    layout->addWidget(LinhaDeTotais1);
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             guardado(this, &TFrmCadastros::ordenarPelaColuna));
@@ -628,6 +633,8 @@ void TFrmCadastros::mostrarSituacao()
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()));
             break;
     }
+    // The table shows its totals in a row of their own; the form, on the status line.
+    TotaisDaSituacao->setText(Vistas && !emTabela() ? LinhaDeTotais1->resumo() : QString());
     if (const QString filtro = TblDados.condicoesEmPalavras(); !filtro.isEmpty())
         texto += tr(" — Filtro: %1").arg(filtro);
     Situacao->setText(texto);
@@ -732,6 +739,7 @@ void TFrmCadastros::mostrarVista(bool tabela)
         w->show();
     }
     Vistas->setCurrentWidget(tabela ? PaginaDaTabela : ScrollBox1);
+    mostrarSituacao();
     acaoDaVista_->setText(tabela ? tr("Formulário") : tr("Tabela"));
     Image10->trocar({},
                     kFiguras.arg(tabela ? QStringLiteral("formulario") : QStringLiteral("tabela")),

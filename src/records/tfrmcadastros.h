@@ -11,6 +11,7 @@ class Connection;
 class Figura;
 class Mensagens;
 class QAction;
+class LinhaDeTotais;
 class NavegadorDeRegistros;
 class PainelDoFiltro;
 class QComboBox;
@@ -49,16 +50,18 @@ public:
     static QString entradaDaPesquisa(const Campo& campo);
 
     // The form (ScrollBox1) or the table (PaginaDaTabela).
-    QStackedWidget* Vistas;
+    QStackedWidget* Vistas = nullptr;
     QScrollArea* ScrollBox1;
     QWidget* conteudo;  // what ScrollBox1 scrolls
     QWidget* PaginaDaTabela;
     QWidget* FaixaDaTabela;  // above the table, where the navigator and sort list go
     QTableView* DBGrid1;
+    LinhaDeTotais* LinhaDeTotais1;  // under the table
     QFrame* Menu;
     // Which record is shown, of how many, and whether it holds a change not yet saved.
     QStatusBar* StatusBar1;
     QLabel* Situacao;
+    QLabel* TotaisDaSituacao;  // of the records shown, in the form
     QGroupBox* PnPesquisa;
     PainelDoFiltro* PnFiltro;  // Ctrl+Shift+F
 
