@@ -1,0 +1,115 @@
+// Measures the editor's filter and totals on the records in memory against the server doing the
+// same work, in the same run. Prints:
+//   filter_conditions seconds baseline_seconds ratio  (a filter of three conditions on ROWS
+//                                                      records, against the server's SELECT of
+//                                                      the same WHERE)
+//   totals seconds baseline_seconds ratio             (the totals of ROWS records, against the
+//                                                      server's SUM and COUNT of the same columns)
+
+#include "condicoes.h"
+#include "configuracao.h"
+#include "connection.h"
+#include "tabelanobanco.h"
+#include "tabledataset.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double cronometrar(const std::function<void()>& trabalho)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    trabalho();
+    return relogio.nsecsElapsed() / 1e9;
+}
+
+// The median of five runs, after one that warms caches.
+double mediana(const std::function<void()>& trabalho)
+{
+    trabalho();
+    std::vector<double> tempos;
+    for (int i = 0; i < 5; ++i)
+        tempos.push_back(cronometrar(trabalho));
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[tempos.size() / 2];
+}
+
+void linha(const char* nome, double valor, double base)
+{
+    std::printf("%s %.6f %.6f %.2f\n", nome, valor, base, valor / base);
+    std::fflush(stdout);
+}
+
+void criar(Connection& conexao, int linhas)
+{
+    conexao.execute(QStringLiteral("DROP TABLE IF EXISTS Pedidos"));
+    conexao.execute(QStringLiteral(
+        "CREATE TABLE Pedidos (`index` BIGINT AUTO_INCREMENT PRIMARY KEY, Cidade VARCHAR(60), "
+        "Valor DECIMAL(15,2), Entrega DATE, Quantidade INT) ENGINE=InnoDB DEFAULT "
+        "CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci"));
+    conexao.execute(
+        QStringLiteral("INSERT INTO Pedidos (Cidade, Valor, Entrega, Quantidade) SELECT "
+                       "ELT(1 + seq % 5, 'São Paulo', 'Santos', 'Campinas', 'sao paulo', "
+                       "'Ribeirão Preto'), (seq % 300000) / 100, '2026-01-01' + INTERVAL "
+                       "(seq % 120) DAY, seq % 50 FROM seq_1_to_%1")
+            .arg(linhas));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int linhas = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    Connection conexao(Configuracao::carregar().banco);
+    conexao.open();
+    std::fprintf(stderr, "Criando %d pedidos...\n", linhas);
+    criar(conexao, linhas);
+    TabelaNoBanco fonte(conexao);
+    TableDataset dados(&fonte);
+    dados.setTableName(QStringLiteral("Pedidos"));
+    dados.open();
+    std::fprintf(stderr, "%d pedidos abertos.\n", dados.totalDeRegistros());
+
+    // "Which orders of São Paulo between 01/03 and 31/03 are above R$ 1.000?"
+    const FiltroDeCondicoes filtro{
+        {{{dados.fieldIndex(QStringLiteral("Cidade")), Operador::IgualA, {"São Paulo"}},
+          {dados.fieldIndex(QStringLiteral("Entrega")),
+           Operador::Entre,
+           {"01/03/2026", "31/03/2026"}},
+          {dados.fieldIndex(QStringLiteral("Valor")), Operador::Maior, {"1.000"}}}}};
+    std::vector<Campo> campos;
+    for (int i = 0; i < dados.fieldCount(); ++i)
+        campos.push_back(dados.field(i));
+    const FiltroDeCondicoes::Sql sql = filtro.sql(campos, QDate(2026, 3, 15));
+    const std::vector<BoundValue> valores(sql.valores.begin(), sql.valores.end());
+    const double naMemoria = mediana([&] {
+        dados.setCondicoes({});
+        dados.setCondicoes(filtro);
+    });
+    // The clearing is the memory's own cost too, but it is not the filter's: measured apart.
+    const double limpar = mediana([&] { dados.setCondicoes({}); });
+    const double noServidor = mediana([&] {
+        conexao.select(QStringLiteral("SELECT `index` FROM Pedidos WHERE ") + sql.condicao,
+                       valores);
+    });
+    std::fprintf(stderr, "%d passam o filtro.\n",
+                 (dados.setCondicoes(filtro), dados.recordCount()));
+    linha("filter_conditions", std::max(naMemoria - limpar, 1e-9), noServidor);
+
+    dados.setCondicoes({});  // every record counted
+    const double totais = mediana([&] { dados.totais(); });
+    const double somas = mediana([&] {
+        conexao.select(QStringLiteral("SELECT COUNT(*), SUM(Valor), SUM(Quantidade) FROM Pedidos"),
+                       {});
+    });
+    linha("totals", totais, somas);
+    dados.close();
+    conexao.execute(QStringLiteral("DROP TABLE Pedidos"));
+    return 0;
+}
