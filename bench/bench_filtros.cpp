@@ -5,12 +5,16 @@
 //                                                      the same WHERE)
 //   totals seconds baseline_seconds ratio             (the totals of ROWS records, against the
 //                                                      server's SUM and COUNT of the same columns)
+//   view_switch seconds baseline_seconds ratio        (switching between two saved views, read
+//                                                      from the settings, against applying their
+//                                                      filters and sorts directly)
 
 #include "condicoes.h"
 #include "configuracao.h"
 #include "connection.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
+#include "visoes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -109,6 +113,48 @@ int main(int argc, char** argv)
                        {});
     });
     linha("totals", totais, somas);
+    // Two views: the filter above by value, and every record by town and date.
+    Visao grandes;
+    grandes.guardarFiltro(filtro, campos);
+    grandes.ordem = {{QStringLiteral("Valor"), true}};
+    Visao porCidade;
+    porCidade.ordem = {{QStringLiteral("Cidade"), false}, {QStringLiteral("Entrega"), true}};
+    VisoesSalvas salvas(QStringLiteral("Pedidos"));
+    salvas.salvar(QStringLiteral("Grandes"), grandes);
+    salvas.salvar(QStringLiteral("Por cidade"), porCidade);
+    const auto aplicar = [&](const Visao& v) {
+        dados.setCondicoes(v.filtroPara(campos));
+        dados.setSortedFields(v.textoDaOrdem(campos));
+    };
+    const QString ordemGrandes = QStringLiteral("`Valor` DESC");
+    const QString ordemPorCidade = QStringLiteral("`Cidade`, `Entrega` DESC");
+    // Measured in turns, so that the machine's other work weighs on both alike.
+    std::vector<double> trocas, diretos;
+    for (int volta = 0; volta < 8; ++volta) {
+        trocas.push_back(cronometrar([&] {
+            for (const QString& nome : {QStringLiteral("Grandes"), QStringLiteral("Por cidade")}) {
+                const std::optional<Visao> v = salvas.visao(nome);
+                aplicar(*v);
+                salvas.setUltima(nome);
+            }
+        }));
+        diretos.push_back(cronometrar([&] {
+            dados.setCondicoes(filtro);
+            dados.setSortedFields(ordemGrandes);
+            dados.setCondicoes({});
+            dados.setSortedFields(ordemPorCidade);
+        }));
+    }
+    for (auto* tempos : {&trocas, &diretos}) {
+        tempos->erase(tempos->begin());  // the first warms the caches
+        std::sort(tempos->begin(), tempos->end());
+    }
+    const double trocar = trocas[trocas.size() / 2];
+    const double direto = diretos[diretos.size() / 2];
+    linha("view_switch", trocar, direto);
+    salvas.excluir(QStringLiteral("Grandes"));
+    salvas.excluir(QStringLiteral("Por cidade"));
+
     dados.close();
     conexao.execute(QStringLiteral("DROP TABLE Pedidos"));
     return 0;

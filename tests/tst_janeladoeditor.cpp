@@ -6,10 +6,13 @@
 #include "linhadetotais.h"
 #include "mensagensroteirizadas.h"
 #include "paineldofiltro.h"
+#include "seletordevisoes.h"
 #include "tamanhodajanela.h"
 #include "tfrmcadastros.h"
+#include "visoes.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +41,9 @@ private Q_SLOTS:
         VERIFICA_BD(console.execute(kPedidos));
         Configuracao::salvarPreferencia(QStringLiteral("registros/tamanho"), {});
         Configuracao::salvarPreferencia(QStringLiteral("registros/vista"), {});
+        VisoesSalvas salvas(QStringLiteral("Pedidos"));
+        for (const QString& nome : salvas.nomes())
+            salvas.excluir(nome);
     }
     void cleanup()
     {
@@ -185,7 +191,79 @@ private Q_SLOTS:
         QVERIFY(janela->LinhaDeTotais1->y() > janela->DBGrid1->geometry().bottom());
     }
 
+    // A heading sorts by its field, a second click reverses it, Shift adds a field after it;
+    // the filter, the sort and the columns saved by name come back when switched to and when
+    // the cadastro opens again.
+    void visoesSalvasETrocadas()
+    {
+        VERIFICA_BD(console.execute(
+            QStringLiteral("INSERT INTO Pedidos (Cliente, Valor) VALUES ('Ana', 10), ('Bia', 30), "
+                           "('Caio', 20), ('Ana', 40)")));
+        Configuracao::salvarPreferencia(QStringLiteral("registros/vista"),
+                                        QStringLiteral("tabela"));
+        abrir();
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+        QHeaderView* cabecalho = janela->DBGrid1->horizontalHeader();
+        const auto clicarNoCabecalho = [&](const char* campo, Qt::KeyboardModifiers teclas = {}) {
+            const int coluna = dados.fieldIndex(QLatin1String(campo));
+            QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, teclas,
+                              QPoint(cabecalho->sectionViewportPosition(coluna) + 5, 5));
+        };
+        clicarNoCabecalho("Valor");
+        QCOMPARE(dados.sortedFields(), QStringLiteral("`Valor`"));
+        clicarNoCabecalho("Valor");
+        QCOMPARE(dados.sortedFields(), QStringLiteral("`Valor` DESC"));
+        QCOMPARE(cabecalho->sortIndicatorOrder(), Qt::DescendingOrder);
+        clicarNoCabecalho("Cliente");
+        clicarNoCabecalho("Valor", Qt::ShiftModifier);
+        clicarNoCabecalho("Valor", Qt::ShiftModifier);
+        QCOMPARE(dados.sortedFields(), QStringLiteral("`Cliente`, `Valor` DESC"));
+        QCOMPARE(chaves(), (QList<int>{4, 1, 2, 3}));
+
+        VERIFICA_BD(dados.setCondicoes(
+            {{{{dados.fieldIndex(QStringLiteral("Valor")), Operador::Maior, {"15"}}}}}));
+        const int nota = dados.fieldIndex(QStringLiteral("Nota"));
+        janela->DBGrid1->setColumnHidden(nota, true);
+        janela->DBGrid1->setColumnWidth(dados.fieldIndex(QStringLiteral("Cliente")), 222);
+        janela->SeletorDeVisoes1->ComboVisoes->setEditText(QStringLiteral("Grandes"));
+        janela->SeletorDeVisoes1->BtnSalvarVisao->click();
+
+        VERIFICA_BD(dados.setCondicoes({}));
+        VERIFICA_BD(dados.setSortedFields({}));
+        janela->DBGrid1->setColumnHidden(nota, false);
+        janela->SeletorDeVisoes1->ComboVisoes->setEditText(QStringLiteral("Todos"));
+        janela->SeletorDeVisoes1->BtnSalvarVisao->click();
+        QCOMPARE(dados.recordCount(), 4);
+
+        janela->SeletorDeVisoes1->trocar(QStringLiteral("Grandes"));
+        QCOMPARE(chaves(), (QList<int>{4, 2, 3}));
+        QVERIFY(janela->DBGrid1->isColumnHidden(nota));
+        QCOMPARE(janela->DBGrid1->columnWidth(dados.fieldIndex(QStringLiteral("Cliente"))), 222);
+        QCOMPARE(janela->PnFiltro->linhas()[0].valor->text(), QStringLiteral("15"));
+        QVERIFY(janela->Situacao->text().contains(QStringLiteral("Valor > 15")));
+        janela->SeletorDeVisoes1->trocar(QStringLiteral("Todos"));
+        QCOMPARE(chaves(), (QList<int>{1, 2, 3, 4}));
+        QVERIFY(!janela->DBGrid1->isColumnHidden(nota));
+        janela->SeletorDeVisoes1->trocar(QStringLiteral("Grandes"));
+        janela->close();
+
+        abrir();
+        QCOMPARE(chaves(), (QList<int>{4, 2, 3}));
+        QCOMPARE(janela->SeletorDeVisoes1->ComboVisoes->currentText(), QStringLiteral("Grandes"));
+        QCOMPARE(janela->SeletorDeVisoes1->ComboVisoes->count(), 2);
+        QCOMPARE(janela->ComboBox2->currentText(), QStringLiteral("Cliente"));
+    }
+
 private:
+    QList<int> chaves()
+    {
+        QList<int> lista;
+        for (int i = 0; i < dados.recordCount(); ++i)
+            lista.append(dados.textAt(i, 0).toInt());
+        return lista;
+    }
+
     // Picks an entry of a list by the keyboard: its first letters.
     static void escolher(QComboBox* lista, const QString& texto)
     {

@@ -25,6 +25,7 @@
 #include "paineldofiltro.h"
 #include "planilha.h"
 #include "relatoriodeerros.h"
+#include "seletordevisoes.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
 #include "tamanhodajanela.h"
@@ -35,6 +36,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +139,10 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     PnFiltro = new PainelDoFiltro(TblDados, mensagens_, this);
     PnFiltro->hide();
     layout->addWidget(PnFiltro);
+    SeletorDeVisoes1 = new SeletorDeVisoes(TblDados, *DBGrid1, *PnFiltro, FaixaDaTabela);
+    SeletorDeVisoes1->setGeometry(4, 8, 268, 25);
+    connect(SeletorDeVisoes1, &SeletorDeVisoes::aplicada, this,
+            guardado(this, &TFrmCadastros::mostrarOrdem));
     criarAtalhos();
 
     retraduzir();
@@ -436,9 +442,10 @@ void TFrmCadastros::definirOrdemDoTab()
     QList<QWidget*> ordem{ComboBox2};
     for (QWidget* caixa : caixas_)
         ordem.append(caixa);
-    ordem << DBGrid1 << Image11 << Image1 << Image2 << Image3 << Image4 << Image5 << Image7
-          << Image10 << Image6 << BtnImportar << BtnExportar << ComboBox1 << MaskEdit1 << Image8
-          << Image9;
+    ordem << SeletorDeVisoes1->ComboVisoes << SeletorDeVisoes1->BtnSalvarVisao
+          << SeletorDeVisoes1->BtnExcluirVisao << DBGrid1 << Image11 << Image1 << Image2 << Image3
+          << Image4 << Image5 << Image7 << Image10 << Image6 << BtnImportar << BtnExportar
+          << ComboBox1 << MaskEdit1 << Image8 << Image9;
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -487,6 +494,7 @@ void TFrmCadastros::FormCreate()
     conteudo->setMinimumHeight(top);
     arranjo_->ajustar();
     ajustarColunasDaTabela();
+    SeletorDeVisoes1->abrirCadastro(CadastroAtual);
     TblDados.first();
     for (QWidget* caixa : caixas_)
         LigacaoAoCampo::de(caixa)->mostrar();
@@ -847,11 +855,24 @@ void TFrmCadastros::linhaDaTabelaMudou(int linha)
 
 void TFrmCadastros::ordenarPelaColuna(int coluna)
 {
-    const int item = ComboBox2->findData(TblDados.field(coluna).nome);
-    if (item < 0)
-        return;
-    ComboBox2->setCurrentIndex(item);
-    ComboBox2Change(item);
+    // A second click reverses the order; with Shift, the field sorts after the others.
+    const CursorOcupado ocupado;
+    const bool acrescentar = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    TblDados.setSortedFields(textoDaOrdem(
+        ordemAposClique(lerOrdem(TblDados.sortedFields()).value_or(std::vector<CampoDaOrdem>()),
+                        TblDados.field(coluna).nome, acrescentar)));
+    mostrarOrdem();
+}
+
+void TFrmCadastros::mostrarOrdem()
+{
+    const auto ordem = lerOrdem(TblDados.sortedFields()).value_or(std::vector<CampoDaOrdem>());
+    const int coluna = ordem.empty() ? -1 : TblDados.fieldIndex(ordem.front().nome);
+    ComboBox2->setCurrentIndex(coluna < 0 ? -1 : ComboBox2->findData(TblDados.field(coluna).nome));
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(coluna >= 0);
+    DBGrid1->horizontalHeader()->setSortIndicator(
+        coluna,
+        !ordem.empty() && ordem.front().decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 // ---- spreadsheets -------------------------------------------------------------------------

@@ -11,6 +11,7 @@ class Connection;
 class Figura;
 class Mensagens;
 class QAction;
+class SeletorDeVisoes;
 class LinhaDeTotais;
 class NavegadorDeRegistros;
 class PainelDoFiltro;
@@ -56,7 +57,8 @@ public:
     QWidget* PaginaDaTabela;
     QWidget* FaixaDaTabela;  // above the table, where the navigator and sort list go
     QTableView* DBGrid1;
-    LinhaDeTotais* LinhaDeTotais1;  // under the table
+    LinhaDeTotais* LinhaDeTotais1;      // under the table
+    SeletorDeVisoes* SeletorDeVisoes1;  // on the table's strip
     QFrame* Menu;
     // Which record is shown, of how many, and whether it holds a change not yet saved.
     QStatusBar* StatusBar1;
@@ -130,6 +132,8 @@ private:
     void seguirRegistro();
     void linhaDaTabelaMudou(int linha);
     void ordenarPelaColuna(int coluna);
+    // The sort list and the heading's arrow show the first field of the sort.
+    void mostrarOrdem();
     // Each column wide enough for its heading and its type's values; the key column hidden.
     void ajustarColunasDaTabela();
     // The fields the form and the table show, in the table's order.
