@@ -1,3 +1,4 @@
+#include "agrupamento.h"
 #include "bancodeteste.h"
 #include "condicoes.h"
 #include "datasetdobanco.h"
@@ -189,6 +190,65 @@ private Q_SLOTS:
                 QCOMPARE(total->media(casas), canonico(r[4]));
             }
         }
+        VERIFICA_BD(dados.setCondicoes({}));
+    }
+
+    // A summary by a field has the server's GROUP BY counts and sums, texts equal in the
+    // collation in one group and dates by month or year; filtering by a group passes its
+    // records.
+    void agruparComoOServidor_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("periodo");
+        QTest::addColumn<QString>("expressao");
+        // An empty text is in the group of those without a value.
+        QTest::newRow("texto") << "Nome" << int(Agrupamento::Periodo::Valor)
+                               << "COALESCE(Nome, '')";
+        QTest::newRow("inteiro") << "Qtd" << int(Agrupamento::Periodo::Valor) << "Qtd";
+        QTest::newRow("lista") << "Cor" << int(Agrupamento::Periodo::Valor) << "Cor";
+        QTest::newRow("sim/não") << "Ativo" << int(Agrupamento::Periodo::Valor) << "Ativo";
+        QTest::newRow("data por mês")
+            << "Dia" << int(Agrupamento::Periodo::Mes) << "DATE_FORMAT(Dia, '%Y-%m')";
+        QTest::newRow("data por ano") << "Dia" << int(Agrupamento::Periodo::Ano) << "YEAR(Dia)";
+        QTest::newRow("moeda") << "Moeda" << int(Agrupamento::Periodo::Valor) << "Moeda";
+    }
+    void agruparComoOServidor()
+    {
+        QFETCH(QString, campo);
+        QFETCH(int, periodo);
+        QFETCH(QString, expressao);
+        VERIFICA_BD(dados.setCondicoes({}));
+        const Agrupamento resumo = dados.agrupar(this->campo(campo), Agrupamento::Periodo(periodo));
+        QStringList naMemoria;
+        for (const Agrupamento::Grupo& g : resumo.grupos) {
+            QStringList partes{QString::number(g.registros)};
+            for (const QByteArray& soma : g.somas)
+                partes.append(QString::fromLatin1(soma));
+            naMemoria.append(partes.join(u' '));
+            // Filtering by the group passes exactly its records.
+            VERIFICA_BD(dados.setCondicoes({{{resumo.condicaoDo(g, campos[size_t(resumo.campo)])}}},
+                                           kHoje));
+            QCOMPARE(dados.recordCount(), int(g.registros));
+        }
+        QStringList somas;
+        for (const int s : resumo.somados)
+            somas.append(QStringLiteral("COALESCE(SUM(%1), 0)").arg(campos[size_t(s)].nome));
+        QStringList doServidor;
+        VERIFICA_BD({
+            for (const BoundRow& r :
+                 console.select(QStringLiteral("SELECT COUNT(*), %1 FROM Oraculo GROUP BY %2")
+                                    .arg(somas.join(QStringLiteral(", ")), expressao),
+                                {})) {
+                QStringList partes{QString::fromLatin1(*r[0])};
+                for (size_t i = 1; i < r.size(); ++i)
+                    partes.append(QString::fromLatin1(valores::decimalCanonico(*r[i])));
+                doServidor.append(partes.join(u' '));
+            }
+        });
+        naMemoria.sort();
+        doServidor.sort();
+        QCOMPARE(naMemoria, doServidor);
+        QVERIFY(resumo.grupos.size() > 1);
         VERIFICA_BD(dados.setCondicoes({}));
     }
 

@@ -535,6 +535,13 @@ Totais TableDataset::totais() const
                  [this](size_t posicao) { return registros_.visivel(posicao); });
 }
 
+Agrupamento TableDataset::agrupar(int campo, Agrupamento::Periodo periodo) const
+{
+    return Agrupamento::agrupar(
+        registros_.campos(), registros_.colunas(), registros_.visiveis(),
+        [this](size_t posicao) { return registros_.visivel(posicao); }, campo, periodo);
+}
+
 void TableDataset::setCondicoes(FiltroDeCondicoes condicoes, QDate hoje)
 {
     Filtragem outra = registros_.filtragem();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agrupamento.h"
 #include "edicaodoregistro.h"
 #include "fontederegistros.h"
 #include "registros.h"
@@ -122,6 +123,8 @@ public:
 
     // The totals of the visible records (a new record not yet saved included).
     Totais totais() const;
+    // The visible records summed up by the field `campo` (agrupamento.h).
+    Agrupamento agrupar(int campo, Agrupamento::Periodo periodo) const;
 
     // One field name, or several separated by commas, each optionally followed by ASC or DESC;
     // a name that holds anything but letters, digits and "_" goes between backquotes. Text by

@@ -10,10 +10,11 @@ namespace {
 // Rows below which one thread sums faster than several start.
 constexpr size_t kLinhasPorFio = 200000;
 
-using Soma = __int128;  // a million values of 18 digits fit many times over
+using Soma = __int128;
 
-// A whole number of units as a decimal of `casas` places, in the canonical form.
-QByteArray textoDasUnidades(Soma unidades, int casas)
+}  // namespace
+
+QByteArray textoDasUnidades(__int128 unidades, int casas)
 {
     const bool negativo = unidades < 0;
     unsigned __int128 resto = negativo ? -static_cast<unsigned __int128>(unidades)
@@ -29,6 +30,8 @@ QByteArray textoDasUnidades(Soma unidades, int casas)
         digitos.insert(digitos.size() - casas, '.');
     return valores::decimalCanonico((negativo ? "-" : "") + digitos);
 }
+
+namespace {
 
 struct Parcial {
     qint64 valores = 0;

@@ -28,6 +28,10 @@ struct Totais {
     const TotalDoCampo* doCampo(int campo) const;
 };
 
+// A sum in units of the last of `casas` places as a decimal in the canonical form; a million
+// values of 18 digits fit in it many times over.
+QByteArray textoDasUnidades(__int128 unidades, int casas);
+
 // Whether a field of the type has totals: whole numbers, decimals, money and percentages (a key
 // has none).
 bool temTotal(TipoDeCampo tipo);
