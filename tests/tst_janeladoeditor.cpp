@@ -9,15 +9,19 @@
 #include "seletordevisoes.h"
 #include "tamanhodajanela.h"
 #include "tfrmcadastros.h"
+#include "tfrmresumo.h"
 #include "visoes.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace {
@@ -253,6 +257,49 @@ private Q_SLOTS:
         QCOMPARE(janela->SeletorDeVisoes1->ComboVisoes->currentText(), QStringLiteral("Grandes"));
         QCOMPARE(janela->SeletorDeVisoes1->ComboVisoes->count(), 2);
         QCOMPARE(janela->ComboBox2->currentText(), QStringLiteral("Cliente"));
+    }
+
+    // The summary by a field lists each group with its count and sums, goes to a spreadsheet,
+    // and Enter on a group filters the records to it.
+    void resumoFiltraEExporta()
+    {
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Pedidos (Cliente, Valor, Entrega) VALUES ('Ana', 10, '2026-03-01'), "
+            "('Bia', 30, '2026-03-20'), ('ana', 20, '2026-04-02'), ('Caio', NULL, NULL)")));
+        abrir();
+        TFrmResumo resumo(dados, mensagens, janela.get());
+        resumo.ComboCampo->setCurrentIndex(resumo.ComboCampo->findText(QStringLiteral("Cliente")));
+        QCOMPARE(resumo.linhas(),
+                 (std::vector<QStringList>{{"Cliente", "Registros", "Soma de Valor"},
+                                           {"Ana", "2", "R$ 30,00"},
+                                           {"Bia", "1", "R$ 30,00"},
+                                           {"Caio", "1", "R$ 0,00"}}));
+        resumo.ComboCampo->setCurrentIndex(resumo.ComboCampo->findText(QStringLiteral("Entrega")));
+        QVERIFY(resumo.ComboPeriodo->isVisibleTo(&resumo));
+        QCOMPARE(resumo.GradeDoResumo->rowCount(), 3);
+        QCOMPARE(resumo.GradeDoResumo->item(0, 0)->text(), QStringLiteral("03/2026"));
+        QCOMPARE(resumo.GradeDoResumo->item(2, 0)->text(), QStringLiteral("(vazio)"));
+
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("resumo.csv"));
+        resumo.exportarPara(arquivo);
+        QFile lido(arquivo);
+        QVERIFY(lido.open(QIODevice::ReadOnly));
+        QCOMPARE(lido.readAll(), QByteArray("\xEF\xBB\xBF"
+                                            "Entrega;Registros;Soma de Valor\r\n"
+                                            "03/2026;2;R$ 40,00\r\n"
+                                            "04/2026;1;R$ 20,00\r\n"
+                                            "(vazio);1;R$ 0,00\r\n"));
+
+        resumo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&resumo));
+        resumo.GradeDoResumo->setFocus();
+        resumo.GradeDoResumo->setCurrentCell(0, 0);
+        QTest::keyClick(resumo.GradeDoResumo, Qt::Key_Return);
+        QCOMPARE(resumo.result(), int(QDialog::Accepted));
+        QCOMPARE(chaves(), (QList<int>{1, 2}));
+        QVERIFY(janela->Situacao->text().contains(
+            QStringLiteral("Entrega entre 01/03/2026 e 31/03/2026")));
     }
 
 private:

@@ -30,6 +30,7 @@
 #include "tablemodel.h"
 #include "tamanhodajanela.h"
 #include "tfrmimportar.h"
+#include "tfrmresumo.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -428,6 +429,10 @@ void TFrmCadastros::criarAtalhos()
     };
     atalho(QKeySequence(Qt::Key_PageUp), [this] { TblDados.prior(); });
     atalho(QKeySequence(Qt::Key_PageDown), [this] { TblDados.next(); });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+        TblDados.concluirEdicao();
+        TFrmResumo(TblDados, mensagens_, this).exec();
+    });
     atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] {
         PnFiltro->setVisible(!PnFiltro->isVisible());
         if (PnFiltro->isVisible())

@@ -65,7 +65,7 @@ public:
     QLabel* Situacao;
     QLabel* TotaisDaSituacao;  // of the records shown, in the form
     QGroupBox* PnPesquisa;
-    PainelDoFiltro* PnFiltro;  // Ctrl+Shift+F
+    PainelDoFiltro* PnFiltro;  // Ctrl+Shift+F; the summary by a field (TFrmResumo) is Ctrl+G
 
     NavegadorDeRegistros* DBNavigator1;
     QLabel* Label10;
