@@ -5,6 +5,8 @@
 //                                                      the same WHERE)
 //   totals seconds baseline_seconds ratio             (the totals of ROWS records, against the
 //                                                      server's SUM and COUNT of the same columns)
+//   group_by seconds baseline_seconds ratio          (the summary of ROWS records by a text
+//                                                      field, against the server's GROUP BY)
 //   view_switch seconds baseline_seconds ratio        (switching between two saved views, read
 //                                                      from the settings, against applying their
 //                                                      filters and sorts directly)
@@ -113,6 +115,15 @@ int main(int argc, char** argv)
                        {});
     });
     linha("totals", totais, somas);
+    const int cidade = dados.fieldIndex(QStringLiteral("Cidade"));
+    const double resumo = mediana([&] { dados.agrupar(cidade, Agrupamento::Periodo::Valor); });
+    const double agrupado = mediana([&] {
+        conexao.select(QStringLiteral("SELECT Cidade, COUNT(*), SUM(Valor), SUM(Quantidade) "
+                                      "FROM Pedidos GROUP BY Cidade"),
+                       {});
+    });
+    linha("group_by", resumo, agrupado);
+
     // Two views: the filter above by value, and every record by town and date.
     Visao grandes;
     grandes.guardarFiltro(filtro, campos);
@@ -130,7 +141,7 @@ int main(int argc, char** argv)
     const QString ordemPorCidade = QStringLiteral("`Cidade`, `Entrega` DESC");
     // Measured in turns, so that the machine's other work weighs on both alike.
     std::vector<double> trocas, diretos;
-    for (int volta = 0; volta < 8; ++volta) {
+    for (int volta = 0; volta < 12; ++volta) {
         trocas.push_back(cronometrar([&] {
             for (const QString& nome : {QStringLiteral("Grandes"), QStringLiteral("Por cidade")}) {
                 const std::optional<Visao> v = salvas.visao(nome);
