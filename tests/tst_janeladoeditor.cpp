@@ -9,16 +9,20 @@
 #include "seletordevisoes.h"
 #include "tamanhodajanela.h"
 #include "tfrmcadastros.h"
+#include "tfrmgrafico.h"
 #include "tfrmresumo.h"
 #include "visoes.h"
 
 #include <QComboBox>
+#include <QChartView>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -300,6 +304,47 @@ private Q_SLOTS:
         QCOMPARE(chaves(), (QList<int>{1, 2}));
         QVERIFY(janela->Situacao->text().contains(
             QStringLiteral("Entrega entre 01/03/2026 e 31/03/2026")));
+    }
+
+    // A chart of a summary shows the twenty largest groups and "outros" for the rest, as bars
+    // or a pie, of the count or of a sum; it is saved as a PNG that holds the picture.
+    void graficoDoResumo()
+    {
+        // 25 clients, the n-th with n orders of R$ n.
+        VERIFICA_BD(console.execute(QStringLiteral(
+            "INSERT INTO Pedidos (Cliente, Valor) SELECT CONCAT('C', LPAD(a.seq, 2, '0')), a.seq "
+            "FROM seq_1_to_25 a JOIN seq_1_to_25 b ON b.seq <= a.seq")));
+        abrir();
+        TFrmResumo resumo(dados, mensagens, janela.get());
+        resumo.ComboCampo->setCurrentIndex(resumo.ComboCampo->findText(QStringLiteral("Cliente")));
+        TFrmGrafico grafico(resumo.resumo(), dados, mensagens);
+        std::vector<FatiaDoGrafico> fatias = grafico.fatias();
+        QCOMPARE(fatias.size(), size_t(21));
+        QCOMPARE(fatias.front(), (FatiaDoGrafico{"C25", 25}));
+        QCOMPARE(fatias[19], (FatiaDoGrafico{"C06", 6}));
+        QCOMPARE(fatias.back(), (FatiaDoGrafico{"outros", 1 + 2 + 3 + 4 + 5}));
+        grafico.ComboMedida->setCurrentIndex(1);  // the sum of Valor
+        grafico.ComboForma->setCurrentIndex(1);   // a pie
+        fatias = grafico.fatias();
+        QCOMPARE(fatias.front(), (FatiaDoGrafico{"C25", 25 * 25}));
+        QCOMPARE(fatias.back(), (FatiaDoGrafico{"outros", 1 + 4 + 9 + 16 + 25}));
+
+        grafico.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grafico));
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("grafico.png"));
+        QVERIFY(grafico.salvarEm(arquivo));
+        const QImage figura(arquivo);
+        QCOMPARE(figura.size(), grafico.Grafico->size() * grafico.devicePixelRatio());
+        QSet<QRgb> cores;
+        for (int y = 0; y < figura.height(); y += 7)
+            for (int x = 0; x < figura.width(); x += 7)
+                cores.insert(figura.pixel(x, y));
+        QVERIFY(cores.size() > 10);  // a drawing, not an empty page
+        QVERIFY(grafico.salvarEm(pasta.filePath(QStringLiteral("grafico.pdf"))));
+        QFile pdf(pasta.filePath(QStringLiteral("grafico.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
     }
 
 private:

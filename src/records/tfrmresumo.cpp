@@ -8,6 +8,7 @@
 #include "nomeado.h"
 #include "nomes.h"
 #include "tabledataset.h"
+#include "tfrmgrafico.h"
 #include "valores.h"
 
 #include <QComboBox>
@@ -51,10 +52,12 @@ TFrmResumo::TFrmResumo(TableDataset& dados, Mensagens& mensagens, QWidget* paren
     layout->addWidget(GradeDoResumo, 1);
     auto* botoes = new QHBoxLayout;
     BtnExportarResumo = nomeado(new QPushButton(tr("&Exportar…"), this), "BtnExportarResumo");
+    BtnGrafico = nomeado(new QPushButton(tr("&Gráfico…"), this), "BtnGrafico");
     BtnFechar = nomeado(new QPushButton(tr("&Fechar"), this), "BtnFechar");
-    for (QPushButton* b : {BtnExportarResumo, BtnFechar})
+    for (QPushButton* b : {BtnExportarResumo, BtnGrafico, BtnFechar})
         b->setAutoDefault(false);
     botoes->addWidget(BtnExportarResumo);
+    botoes->addWidget(BtnGrafico);
     botoes->addStretch();
     botoes->addWidget(BtnFechar);
     layout->addLayout(botoes);
@@ -69,6 +72,12 @@ TFrmResumo::TFrmResumo(TableDataset& dados, Mensagens& mensagens, QWidget* paren
     connect(GradeDoResumo, &QTableWidget::cellActivated, this,
             guardado([this](int linha, int) { filtrarPeloGrupo(linha); }));
     connect(BtnExportarResumo, &QPushButton::clicked, this, guardado(this, &TFrmResumo::exportar));
+    connect(
+        BtnGrafico, &QPushButton::clicked, this, guardado([this] {
+            TFrmGrafico grafico(resumo_, dados_, mensagens_, this);
+            grafico.setWindowTitle(tr("%1 por %2").arg(CadastroAtual, ComboCampo->currentText()));
+            grafico.exec();
+        }));
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
     agrupar();
 }

@@ -23,6 +23,7 @@ public:
     QComboBox* ComboPeriodo;  // dates: by day, month or year
     QTableWidget* GradeDoResumo;
     QPushButton* BtnExportarResumo;
+    QPushButton* BtnGrafico;  // TFrmGrafico of the summary
     QPushButton* BtnFechar;
 
     const Agrupamento& resumo() const { return resumo_; }
