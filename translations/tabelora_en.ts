@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>Agrupamento</name>
+    <message>
+        <location filename="../src/data/agrupamento.cpp" line="67"/>
+        <source>(vazio)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <location filename="../src/data/seriedografico.cpp" line="17"/>
+        <source>outros</source>
+        <translation>others</translation>
+    </message>
+</context>
+<context>
     <name>ArquivoDeCopia</name>
     <message>
         <location filename="../src/copias/arquivodecopia.cpp" line="58"/>
@@ -645,6 +658,100 @@
     </message>
 </context>
 <context>
+    <name>FiltroDeCondicoes</name>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="72"/>
+        <source>O filtro do campo %1 não pode ser aplicado: %2</source>
+        <translation>The filter of the field %1 cannot be applied: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="97"/>
+        <location filename="../src/data/condicoes.cpp" line="114"/>
+        <source>informe o valor.</source>
+        <translation>enter the value.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="104"/>
+        <source>O filtro cita um campo que o cadastro não tem.</source>
+        <translation>The filter names a field the register does not have.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="109"/>
+        <source>o operador &quot;%1&quot; não vale para este campo.</source>
+        <translation>the operator &quot;%1&quot; does not apply to this field.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="485"/>
+        <source>contém</source>
+        <translation>contains</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="487"/>
+        <source>não contém</source>
+        <translation>does not contain</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="489"/>
+        <source>é igual a</source>
+        <translation>is equal to</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="491"/>
+        <source>começa com</source>
+        <translation>starts with</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="493"/>
+        <source>termina com</source>
+        <translation>ends with</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="507"/>
+        <source>entre</source>
+        <translation>between</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="509"/>
+        <source>é Sim</source>
+        <translation>is Yes</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="511"/>
+        <source>é Não</source>
+        <translation>is No</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="513"/>
+        <source>é um de</source>
+        <translation>is one of</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="515"/>
+        <source>está vazio</source>
+        <translation>is empty</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="517"/>
+        <source>não está vazio</source>
+        <translation>is not empty</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="553"/>
+        <source> %1 e %2</source>
+        <translation> %1 and %2</translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="559"/>
+        <source> e </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="561"/>
+        <source> ou </source>
+        <translation> or </translation>
+    </message>
+</context>
+<context>
     <name>GestaoDeCadastros</name>
     <message>
         <location filename="../src/data/gestaodecadastros.cpp" line="14"/>
@@ -779,7 +886,12 @@
         <translation>line %1 opens a quote that is never closed.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="120"/>
+        <location filename="../src/data/importacao.cpp" line="124"/>
+        <source>a linha tem 1 coluna e o cabeçalho tem %1.</source>
+        <translation>the line has 1 column and the header has %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="125"/>
         <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
@@ -942,6 +1054,54 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>LinhaDeTotais</name>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="88"/>
+        <source>%1 registro(s)</source>
+        <translation>%1 record(s)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="96"/>
+        <source>soma</source>
+        <translation>sum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="98"/>
+        <source>média</source>
+        <translation>average</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="100"/>
+        <source>mínimo</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="102"/>
+        <source>máximo</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="157"/>
+        <source>&amp;Soma</source>
+        <translation>&amp;Sum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="158"/>
+        <source>Mé&amp;dia</source>
+        <translation>&amp;Average</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="159"/>
+        <source>Mí&amp;nimo</source>
+        <translation>Mi&amp;nimum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="160"/>
+        <source>Má&amp;ximo</source>
+        <translation>Ma&amp;ximum</translation>
+    </message>
+</context>
+<context>
     <name>Mensagens</name>
     <message>
         <location filename="../src/ui/mensagens.cpp" line="69"/>
@@ -1045,6 +1205,52 @@ Restore a backup?</translation>
         <location filename="../src/cadastro/nomesparecidos.cpp" line="128"/>
         <source>A palavra %1 mistura letras de alfabetos diferentes: %2 (%3) é de outro alfabeto. Escreva cada palavra com as letras de um só alfabeto.</source>
         <translation>The word %1 mixes letters of different alphabets: %2 (%3) is from another alphabet. Write each word with the letters of one alphabet.</translation>
+    </message>
+</context>
+<context>
+    <name>PainelDoFiltro</name>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="255"/>
+        <source>E</source>
+        <translation>AND</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="256"/>
+        <source>OU</source>
+        <translation>OR</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="90"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="260"/>
+        <source>Remover a condição</source>
+        <translation>Remove the condition</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="167"/>
+        <source>opções separadas por ;</source>
+        <translation>options separated by ;</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="250"/>
+        <source>Filtro</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="251"/>
+        <source>+ &amp;Condição</source>
+        <translation>+ &amp;Condition</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="252"/>
+        <source>A&amp;plicar</source>
+        <translation>A&amp;pply</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="253"/>
+        <source>Li&amp;mpar o filtro</source>
+        <translation>Clea&amp;r the filter</translation>
     </message>
 </context>
 <context>
@@ -1288,6 +1494,39 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>SeletorDeVisoes</name>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="165"/>
+        <source>&amp;Visão</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="166"/>
+        <source>nome da visão</source>
+        <translation>view name</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="167"/>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="168"/>
+        <source>Guardar o filtro, a ordem e as colunas com este nome</source>
+        <translation>Keep the filter, the sort and the columns under this name</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="169"/>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="170"/>
+        <source>Esquecer a visão deste nome</source>
+        <translation>Forget the view of this name</translation>
+    </message>
+</context>
+<context>
     <name>TDmDados</name>
     <message>
         <location filename="../src/data/tdmdados.cpp" line="28"/>
@@ -1413,210 +1652,220 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="790"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="791"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="210"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="225"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="219"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="234"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="228"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="243"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="237"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="252"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="246"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="261"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="255"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="270"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="807"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="279"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="274"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="289"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="768"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="283"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="298"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="754"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="799"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="755"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="800"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="801"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="802"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="760"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="803"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="805"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="804"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="807"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="444"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="475"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="812"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="568"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="598"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="631"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="634"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="605"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="638"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="609"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="612"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="645"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="652"/>
+        <source> — Filtro: %1</source>
+        <translation> — Filter: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="681"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="653"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="691"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="717"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="729"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="768"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="833"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="790"/>
+        <source>Cadastro — %1</source>
+        <translation>Register — %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="891"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="835"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="893"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="850"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="908"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="856"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="914"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="859"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="917"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="862"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="920"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="928"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="870"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="928"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="901"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="959"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="910"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="968"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="957"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1015"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="990"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1048"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -1793,6 +2042,64 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>TFrmGrafico</name>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="35"/>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="40"/>
+        <source>Barras</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="40"/>
+        <source>Pizza</source>
+        <translation>Pie</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="42"/>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="44"/>
+        <source>Soma de %1</source>
+        <translation>Sum of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="53"/>
+        <source>&amp;Salvar…</source>
+        <translation>&amp;Save…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="54"/>
+        <source>&amp;Imprimir…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="55"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="146"/>
+        <source>Salvar o gráfico</source>
+        <translation>Save the chart</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="147"/>
+        <source>Figura PNG (*.png);;Documento PDF (*.pdf)</source>
+        <translation>PNG picture (*.png);;PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="152"/>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>The file %1 could not be written.</translation>
+    </message>
+</context>
+<context>
     <name>TFrmImportar</name>
     <message>
         <location filename="../src/records/tfrmimportar.cpp" line="72"/>
@@ -1947,147 +2254,147 @@ Restore a backup?</translation>
 <context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="49"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="50"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="182"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="179"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="189"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="190"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="192"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="193"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="177"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="182"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="191"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="242"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="247"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="243"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="248"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="347"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="352"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="367"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="372"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="405"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="410"/>
         <source>Informe as opções da lista do campo %1, separadas por &quot;;&quot;.</source>
         <translation>Give the options of the list of the field %1, separated by &quot;;&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="411"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="416"/>
         <source>As opções da lista do campo %1 não cabem: use menos opções, ou mais curtas.</source>
         <translation>The options of the list of the field %1 do not fit: use fewer or shorter options.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="467"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="472"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="473"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="478"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="485"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="481"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="491"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="502"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="507"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="524"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="529"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="532"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="537"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="533"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="538"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
@@ -2128,27 +2435,27 @@ Restore a backup?</translation>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="570"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="575"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="579"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="584"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="589"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="594"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="600"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="605"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="601"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="606"/>
         <source>A alteração já não podia ser interrompida quando foi cancelada: ela foi concluída, e o cadastro está alterado.</source>
         <translation>The change could no longer be stopped when it was cancelled: it was completed, and the register is changed.</translation>
     </message>
@@ -2192,11 +2499,6 @@ Restore a backup?</translation>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
-        <source>Editar</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
         <source>&amp;Duplicar</source>
         <translation>D&amp;uplicate</translation>
@@ -2207,9 +2509,14 @@ Restore a backup?</translation>
         <translation>&amp;Backups…</translation>
     </message>
     <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
+        <source>Edi&amp;tar</source>
+        <translation>Edi&amp;t</translation>
+    </message>
+    <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
-        <source>Idioma/Language</source>
-        <translation>Idioma/Language</translation>
+        <source>&amp;Idioma/Language</source>
+        <translation>&amp;Idioma/Language</translation>
     </message>
     <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
@@ -2242,7 +2549,7 @@ Restore a backup?</translation>
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="359"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="361"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
@@ -2344,6 +2651,82 @@ Restaurar?</source>
         <translation>The registers %1 will be replaced by those of the backup, with all their records. First, a backup of the current state will be made in the folder %2.
 
 Restore?</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmResumo</name>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="29"/>
+        <source>Resumo</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="33"/>
+        <source>&amp;Agrupar por</source>
+        <translation>&amp;Group by</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="37"/>
+        <source>dia</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="38"/>
+        <source>mês</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="39"/>
+        <source>ano</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="54"/>
+        <source>&amp;Exportar…</source>
+        <translation>&amp;Export…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="55"/>
+        <source>&amp;Gráfico…</source>
+        <translation>&amp;Chart…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="56"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="78"/>
+        <location filename="../src/records/tfrmresumo.cpp" line="155"/>
+        <source>%1 por %2</source>
+        <translation>%1 by %2</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="115"/>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="117"/>
+        <source>Soma de %1</source>
+        <translation>Sum of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="154"/>
+        <source>Exportar o resumo</source>
+        <translation>Export the summary</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="157"/>
+        <source>Planilhas CSV (*.csv)</source>
+        <translation>CSV spreadsheets (*.csv)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="169"/>
+        <source>Não foi possível gravar o arquivo %1.
+%2</source>
+        <translation>Could not save the file %1.
+%2</translation>
     </message>
 </context>
 <context>
@@ -2514,17 +2897,17 @@ Restore?</translation>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="323"/>
+        <location filename="../src/data/tabledataset.cpp" line="324"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="443"/>
+        <location filename="../src/data/tabledataset.cpp" line="444"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="380"/>
+        <location filename="../src/data/tabledataset.cpp" line="381"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>
@@ -2565,114 +2948,114 @@ Restore?</translation>
 <context>
     <name>TipoDeCampo</name>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="16"/>
         <location filename="../src/data/tipodecampo.cpp" line="17"/>
+        <location filename="../src/data/tipodecampo.cpp" line="18"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="20"/>
+        <location filename="../src/data/tipodecampo.cpp" line="21"/>
         <source>Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="21"/>
+        <location filename="../src/data/tipodecampo.cpp" line="22"/>
         <source>Número Inteiro</source>
         <translation>Integer</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="24"/>
+        <location filename="../src/data/tipodecampo.cpp" line="25"/>
         <source>Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="25"/>
+        <location filename="../src/data/tipodecampo.cpp" line="26"/>
         <source>Número Decimal</source>
         <translation>Decimal</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="27"/>
         <location filename="../src/data/tipodecampo.cpp" line="28"/>
+        <location filename="../src/data/tipodecampo.cpp" line="29"/>
         <source>Data</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="30"/>
         <location filename="../src/data/tipodecampo.cpp" line="31"/>
+        <location filename="../src/data/tipodecampo.cpp" line="32"/>
         <source>Hora</source>
         <translation>Time</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="34"/>
+        <location filename="../src/data/tipodecampo.cpp" line="35"/>
         <source>Moeda</source>
         <translation>Currency</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="38"/>
+        <location filename="../src/data/tipodecampo.cpp" line="39"/>
         <source>Percentual</source>
         <translation>Percent</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="42"/>
+        <location filename="../src/data/tipodecampo.cpp" line="43"/>
         <source>Sim/Não</source>
         <translation>Yes/No</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="44"/>
+        <location filename="../src/data/tipodecampo.cpp" line="45"/>
         <source>Lista</source>
         <translation>List</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="45"/>
+        <location filename="../src/data/tipodecampo.cpp" line="46"/>
         <source>Lista de opções</source>
         <translation>Choice list</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="48"/>
         <location filename="../src/data/tipodecampo.cpp" line="49"/>
+        <location filename="../src/data/tipodecampo.cpp" line="50"/>
         <source>Texto longo</source>
         <translation>Long text</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="51"/>
         <location filename="../src/data/tipodecampo.cpp" line="52"/>
+        <location filename="../src/data/tipodecampo.cpp" line="53"/>
         <source>CPF</source>
         <translation>CPF</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="54"/>
         <location filename="../src/data/tipodecampo.cpp" line="55"/>
+        <location filename="../src/data/tipodecampo.cpp" line="56"/>
         <source>CNPJ</source>
         <translation>CNPJ</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="57"/>
         <location filename="../src/data/tipodecampo.cpp" line="58"/>
+        <location filename="../src/data/tipodecampo.cpp" line="59"/>
         <source>CEP</source>
         <translation>CEP</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="61"/>
+        <location filename="../src/data/tipodecampo.cpp" line="62"/>
         <source>Telefone</source>
         <translation>Phone</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="64"/>
         <location filename="../src/data/tipodecampo.cpp" line="65"/>
+        <location filename="../src/data/tipodecampo.cpp" line="66"/>
         <source>E-mail</source>
         <translation>E-mail</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Desconhecido</source>
         <translation>Unknown</translation>
     </message>
     <message>
-        <location filename="../src/data/tipodecampo.cpp" line="68"/>
-        <location filename="../src/data/tipodecampo.cpp" line="71"/>
-        <location filename="../src/data/tipodecampo.cpp" line="74"/>
+        <location filename="../src/data/tipodecampo.cpp" line="69"/>
+        <location filename="../src/data/tipodecampo.cpp" line="72"/>
+        <location filename="../src/data/tipodecampo.cpp" line="75"/>
         <source>Outro</source>
         <translation>Other</translation>
     </message>
