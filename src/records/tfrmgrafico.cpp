@@ -87,6 +87,7 @@ void TFrmGrafico::desenhar()
         grafico->addSeries(barras);
         auto* grupos = new QBarCategoryAxis;
         grupos->append(rotulos);
+        grupos->setLabelsAngle(-60);  // long names stand upright instead of being cut
         grafico->addAxis(grupos, Qt::AlignBottom);
         barras->attachAxis(grupos);
         auto* valores = new QValueAxis;
