@@ -87,7 +87,9 @@ void TFrmGrafico::desenhar()
         grafico->addSeries(barras);
         auto* grupos = new QBarCategoryAxis;
         grupos->append(rotulos);
-        grupos->setLabelsAngle(-60);  // long names stand upright instead of being cut
+        // Long names stand slanted, whole, instead of being cut to their bar's width.
+        grupos->setLabelsAngle(-60);
+        grupos->setTruncateLabels(false);
         grafico->addAxis(grupos, Qt::AlignBottom);
         barras->attachAxis(grupos);
         auto* valores = new QValueAxis;
