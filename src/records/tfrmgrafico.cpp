@@ -87,8 +87,9 @@ void TFrmGrafico::desenhar()
         grafico->addSeries(barras);
         auto* grupos = new QBarCategoryAxis;
         grupos->append(rotulos);
-        // Long names stand slanted, whole, instead of being cut to their bar's width.
-        grupos->setLabelsAngle(-60);
+        // Long names stand upright, whole, instead of being cut to their bar's width; slanted,
+        // a label that would touch the one before is left out.
+        grupos->setLabelsAngle(-90);
         grupos->setTruncateLabels(false);
         grafico->addAxis(grupos, Qt::AlignBottom);
         barras->attachAxis(grupos);
