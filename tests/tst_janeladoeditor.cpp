@@ -13,8 +13,8 @@
 #include "tfrmresumo.h"
 #include "visoes.h"
 
-#include <QComboBox>
 #include <QChartView>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -129,6 +129,10 @@ private Q_SLOTS:
         abrir();
         janela->show();
         QVERIFY(QTest::qWaitForWindowActive(janela.get()));
+        janela->BtnFiltro->click();
+        QVERIFY(janela->PnFiltro->isVisible());
+        janela->BtnFiltro->click();
+        QVERIFY(!janela->PnFiltro->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F,
                         Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(janela->PnFiltro->isVisible());

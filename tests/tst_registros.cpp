@@ -707,10 +707,11 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             paradas.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(paradas, (QStringList{"dbedit_Valor", "dbedit_Nascimento", "dbedit_Entrada",
-                                       "dbedit_Idade", "Image11", "Image1", "Image2", "Image3",
-                                       "Image4", "Image5", "Image7", "Image10", "Image6",
-                                       "BtnImportar", "BtnExportar", "ComboBox2", "dbedit_Nome"}));
+        QCOMPARE(paradas,
+                 (QStringList{"dbedit_Valor", "dbedit_Nascimento", "dbedit_Entrada", "dbedit_Idade",
+                              "Image11", "Image1", "Image2", "Image3", "Image4", "Image5", "Image7",
+                              "Image10", "Image6", "BtnFiltro", "BtnResumo", "BtnImportar",
+                              "BtnExportar", "ComboBox2", "dbedit_Nome"}));
     }
 
     // The table shows the records of the dataset, one row each, and is driven by the keyboard:

@@ -337,9 +337,11 @@ void TFrmCadastros::criarSituacao()
     StatusBar1->addWidget(Situacao, 1);
     TotaisDaSituacao = nomeado(new QLabel(StatusBar1), "TotaisDaSituacao");
     StatusBar1->addWidget(TotaisDaSituacao);
+    BtnFiltro = nomeado(new QPushButton(StatusBar1), "BtnFiltro");
+    BtnResumo = nomeado(new QPushButton(StatusBar1), "BtnResumo");
     BtnImportar = nomeado(new QPushButton(StatusBar1), "BtnImportar");
     BtnExportar = nomeado(new QPushButton(StatusBar1), "BtnExportar");
-    for (QPushButton* b : {BtnImportar, BtnExportar}) {
+    for (QPushButton* b : {BtnFiltro, BtnResumo, BtnImportar, BtnExportar}) {
         b->setAutoDefault(false);
         StatusBar1->addPermanentWidget(b);
     }
@@ -429,15 +431,20 @@ void TFrmCadastros::criarAtalhos()
     };
     atalho(QKeySequence(Qt::Key_PageUp), [this] { TblDados.prior(); });
     atalho(QKeySequence(Qt::Key_PageDown), [this] { TblDados.next(); });
-    atalho(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+    // The filter and the summary have their buttons on the status line, and these keys.
+    const auto resumir = [this] {
         TblDados.concluirEdicao();
         TFrmResumo(TblDados, mensagens_, this).exec();
-    });
-    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] {
+    };
+    const auto filtrar = [this] {
         PnFiltro->setVisible(!PnFiltro->isVisible());
         if (PnFiltro->isVisible())
             PnFiltro->focar();
-    });
+    };
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_G), resumir);
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), filtrar);
+    connect(BtnResumo, &QPushButton::clicked, this, guardado(resumir));
+    connect(BtnFiltro, &QPushButton::clicked, this, guardado(filtrar));
 }
 
 void TFrmCadastros::definirOrdemDoTab()
@@ -449,8 +456,8 @@ void TFrmCadastros::definirOrdemDoTab()
         ordem.append(caixa);
     ordem << SeletorDeVisoes1->ComboVisoes << SeletorDeVisoes1->BtnSalvarVisao
           << SeletorDeVisoes1->BtnExcluirVisao << DBGrid1 << Image11 << Image1 << Image2 << Image3
-          << Image4 << Image5 << Image7 << Image10 << Image6 << BtnImportar << BtnExportar
-          << ComboBox1 << MaskEdit1 << Image8 << Image9;
+          << Image4 << Image5 << Image7 << Image10 << Image6 << BtnFiltro << BtnResumo
+          << BtnImportar << BtnExportar << ComboBox1 << MaskEdit1 << Image8 << Image9;
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -796,6 +803,10 @@ void TFrmCadastros::retraduzir()
         legendar(comando.figura, comando.legenda, *comando.acao);
     }
     nomearVista();
+    BtnFiltro->setText(tr("Filtro…"));
+    BtnFiltro->setToolTip(tr("Mostrar só os registros que atendem a condições (Ctrl+Shift+F)"));
+    BtnResumo->setText(tr("Resumo…"));
+    BtnResumo->setToolTip(tr("Agrupar os registros mostrados por um campo (Ctrl+G)"));
     BtnImportar->setText(tr("Importar…"));
     BtnImportar->setToolTip(tr("Trazer registros de uma planilha (CSV)"));
     BtnExportar->setText(tr("Exportar…"));

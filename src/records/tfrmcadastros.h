@@ -89,6 +89,8 @@ public:
     QLabel* Label35;
     QLabel* Label36;
     QLabel* Label6;
+    QPushButton* BtnFiltro;
+    QPushButton* BtnResumo;
     QPushButton* BtnImportar;
     QPushButton* BtnExportar;
 
