@@ -1652,12 +1652,12 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="790"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="797"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="791"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="798"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
@@ -1688,7 +1688,7 @@ Restore a backup?</translation>
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="270"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="807"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="818"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
@@ -1699,8 +1699,8 @@ Restore a backup?</translation>
     </message>
     <message>
         <location filename="../src/records/tfrmcadastros.cpp" line="289"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="768"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="763"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
@@ -1710,162 +1710,182 @@ Restore a backup?</translation>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="799"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="810"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="800"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="811"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="801"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="812"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="802"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="813"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="803"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="805"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="814"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="816"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="804"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="815"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="807"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="818"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="475"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="812"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="482"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="823"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="601"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="631"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="638"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="634"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="641"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="638"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="645"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="642"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="649"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="645"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="652"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="652"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="659"/>
         <source> — Filtro: %1</source>
         <translation> — Filter: %1</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="681"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="688"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="691"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="698"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="756"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="768"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="763"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="790"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="797"/>
         <source>Cadastro — %1</source>
         <translation>Register — %1</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="891"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="806"/>
+        <source>Filtro…</source>
+        <translation>Filter…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="807"/>
+        <source>Mostrar só os registros que atendem a condições (Ctrl+Shift+F)</source>
+        <translation>Show only the records that meet conditions (Ctrl+Shift+F)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="808"/>
+        <source>Resumo…</source>
+        <translation>Summary…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="809"/>
+        <source>Agrupar os registros mostrados por um campo (Ctrl+G)</source>
+        <translation>Group the records shown by a field (Ctrl+G)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="902"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="893"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="904"/>
         <source>Planilhas CSV (*.csv)</source>
         <translation>CSV spreadsheets (*.csv)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="908"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="919"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="914"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="925"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="917"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="928"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="920"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="931"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="928"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="939"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="928"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="939"/>
         <source>Planilhas CSV (*.csv *.txt);;Todos os arquivos (*)</source>
         <translation>CSV spreadsheets (*.csv *.txt);;All files (*)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="959"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="970"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="968"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="979"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1015"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1026"/>
         <source>Informe todos os campos da pesquisa</source>
         <translation>Fill in all the search fields</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="1048"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="1059"/>
         <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
         <translation>Incorrect parameters.  Check the data entered in the search</translation>
     </message>
@@ -2084,17 +2104,17 @@ Restore a backup?</translation>
         <translation>C&amp;lose</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmgrafico.cpp" line="146"/>
+        <location filename="../src/records/tfrmgrafico.cpp" line="150"/>
         <source>Salvar o gráfico</source>
         <translation>Save the chart</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmgrafico.cpp" line="147"/>
+        <location filename="../src/records/tfrmgrafico.cpp" line="151"/>
         <source>Figura PNG (*.png);;Documento PDF (*.pdf)</source>
         <translation>PNG picture (*.png);;PDF document (*.pdf)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmgrafico.cpp" line="152"/>
+        <location filename="../src/records/tfrmgrafico.cpp" line="156"/>
         <source>Não foi possível gravar o arquivo %1.</source>
         <translation>The file %1 could not be written.</translation>
     </message>
