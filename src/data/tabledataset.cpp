@@ -269,6 +269,7 @@ void TableDataset::insert()
     // The new record is a blank row at the end, where the table puts a row it receives, so that
     // the rows above stay where the user saw them.
     const int posicao = recordCount();
+    antesDoNovo_ = linhaAtual();
     avisarEmVolta(&TableDataset::registroAInserir, &TableDataset::registroInserido, posicao, [&] {
         registros_.inserirNova(size_t(posicao), std::nullopt);
         atual_ = posicao;
@@ -291,10 +292,16 @@ void TableDataset::cancel()
     edicao_.limpar();
     const bool novo = estado_ == Estado::Inserindo;
     setEstado(Estado::Navegando);
-    if (novo)
-        removerDaVista(linha);
-    else
+    if (!novo) {
         avisarRegistroMudou();
+        return;
+    }
+    removerDaVista(linha);
+    // A new record given up takes the user back to the record they were on.
+    if (const auto posicao = antesDoNovo_ ? registros_.posicaoDe(*antesDoNovo_) : std::nullopt) {
+        atual_ = int(*posicao);
+        avisarRegistroMudou();
+    }
 }
 
 void TableDataset::removerDaVista(uint32_t linha)

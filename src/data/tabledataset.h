@@ -209,4 +209,5 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     EdicaoDoRegistro edicao_;
+    std::optional<uint32_t> antesDoNovo_;  // the record current when a new one was started
 };
