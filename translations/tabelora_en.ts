@@ -2917,17 +2917,17 @@ Restore?</translation>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="324"/>
+        <location filename="../src/data/tabledataset.cpp" line="331"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="444"/>
+        <location filename="../src/data/tabledataset.cpp" line="451"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="381"/>
+        <location filename="../src/data/tabledataset.cpp" line="388"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>
