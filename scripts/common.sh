@@ -13,7 +13,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-translations-l10n qt6-qpa-plugins
     libgl-dev libmariadb-dev libsodium-dev zlib1g-dev libqt6svg6
     mariadb-server mariadb-client fonts-dejavu-core fonts-liberation2 qtkeychain-qt6-dev
-    qt6-tools-dev qt6-l10n-tools libicu-dev libquazip1-qt6-dev
+    qt6-tools-dev qt6-l10n-tools libicu-dev libquazip1-qt6-dev qt6-charts-dev
 )
 
 as_root() {

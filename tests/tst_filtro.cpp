@@ -1,7 +1,10 @@
+#include "agrupamento.h"
 #include "bancodeteste.h"
 #include "condicoes.h"
 #include "datasetdobanco.h"
 #include "mensagensroteirizadas.h"
+#include "totais.h"
+#include "valores.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -139,6 +142,114 @@ private Q_SLOTS:
         QVERIFY(algumPassa > 500);  // the conditions do pick records, not all or none
         VERIFICA_BD(dados.setCondicoes({}));
         QCOMPARE(dados.recordCount(), 400);
+    }
+
+    // The totals of the records the filter passes are the server's COUNT, SUM, MIN, MAX and
+    // ROUND(AVG) of the same WHERE; a decimal wider than memory keeps as a number has none.
+    void totaisComoOServidor()
+    {
+        QRandomGenerator sorte(7);
+        const QStringList somados{"Qtd", "Grande", "Valor", "Moeda", "Pct"};
+        for (int rodada = 0; rodada < 60; ++rodada) {
+            FiltroDeCondicoes filtro;
+            if (rodada > 0)
+                filtro.grupos = {{condicaoAoAcaso(sorte)}};
+            FiltroDeCondicoes::Sql sql;
+            try {
+                sql = filtro.sql(campos, kHoje);
+            } catch (const DbError&) {
+                continue;
+            }
+            VERIFICA_BD(dados.setCondicoes(filtro, kHoje));
+            const Totais totais = dados.totais();
+            QCOMPARE(totais.registros, qint64(dados.recordCount()));
+            QVERIFY(!totais.doCampo(campo("Largo")));
+            QVERIFY(!totais.doCampo(campo("Ativo")));
+            QCOMPARE(totais.campos.size(), size_t(somados.size()));
+            for (const QString& nome : somados) {
+                const TotalDoCampo* total = totais.doCampo(campo(nome));
+                QVERIFY(total);
+                const int casas = campos[size_t(campo(nome))].casasDecimais;
+                BoundRows servidor;
+                std::vector<BoundValue> valores(sql.valores.begin(), sql.valores.end());
+                VERIFICA_BD(servidor = console.select(
+                                QStringLiteral("SELECT COUNT(%1), COALESCE(SUM(%1), 0), MIN(%1), "
+                                               "MAX(%1), ROUND(AVG(%1), %2) FROM Oraculo WHERE %3")
+                                    .arg(nome)
+                                    .arg(casas)
+                                    .arg(sql.condicao),
+                                valores));
+                const auto canonico = [](const BoundValue& v) {
+                    return v ? valores::decimalCanonico(*v) : QByteArray();
+                };
+                const BoundRow& r = servidor.front();
+                QCOMPARE(total->valores, r[0]->toLongLong());
+                QCOMPARE(total->soma, canonico(r[1]));
+                QCOMPARE(total->minimo, canonico(r[2]));
+                QCOMPARE(total->maximo, canonico(r[3]));
+                QCOMPARE(total->media(casas), canonico(r[4]));
+            }
+        }
+        VERIFICA_BD(dados.setCondicoes({}));
+    }
+
+    // A summary by a field has the server's GROUP BY counts and sums, texts equal in the
+    // collation in one group and dates by month or year; filtering by a group passes its
+    // records.
+    void agruparComoOServidor_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("periodo");
+        QTest::addColumn<QString>("expressao");
+        // An empty text is in the group of those without a value.
+        QTest::newRow("texto") << "Nome" << int(Agrupamento::Periodo::Valor)
+                               << "COALESCE(Nome, '')";
+        QTest::newRow("inteiro") << "Qtd" << int(Agrupamento::Periodo::Valor) << "Qtd";
+        QTest::newRow("lista") << "Cor" << int(Agrupamento::Periodo::Valor) << "Cor";
+        QTest::newRow("sim/não") << "Ativo" << int(Agrupamento::Periodo::Valor) << "Ativo";
+        QTest::newRow("data por mês")
+            << "Dia" << int(Agrupamento::Periodo::Mes) << "DATE_FORMAT(Dia, '%Y-%m')";
+        QTest::newRow("data por ano") << "Dia" << int(Agrupamento::Periodo::Ano) << "YEAR(Dia)";
+        QTest::newRow("moeda") << "Moeda" << int(Agrupamento::Periodo::Valor) << "Moeda";
+    }
+    void agruparComoOServidor()
+    {
+        QFETCH(QString, campo);
+        QFETCH(int, periodo);
+        QFETCH(QString, expressao);
+        VERIFICA_BD(dados.setCondicoes({}));
+        const Agrupamento resumo = dados.agrupar(this->campo(campo), Agrupamento::Periodo(periodo));
+        QStringList naMemoria;
+        for (const Agrupamento::Grupo& g : resumo.grupos) {
+            QStringList partes{QString::number(g.registros)};
+            for (const QByteArray& soma : g.somas)
+                partes.append(QString::fromLatin1(soma));
+            naMemoria.append(partes.join(u' '));
+            // Filtering by the group passes exactly its records.
+            VERIFICA_BD(dados.setCondicoes({{{resumo.condicaoDo(g, campos[size_t(resumo.campo)])}}},
+                                           kHoje));
+            QCOMPARE(dados.recordCount(), int(g.registros));
+        }
+        QStringList somas;
+        for (const int s : resumo.somados)
+            somas.append(QStringLiteral("COALESCE(SUM(%1), 0)").arg(campos[size_t(s)].nome));
+        QStringList doServidor;
+        VERIFICA_BD({
+            for (const BoundRow& r :
+                 console.select(QStringLiteral("SELECT COUNT(*), %1 FROM Oraculo GROUP BY %2")
+                                    .arg(somas.join(QStringLiteral(", ")), expressao),
+                                {})) {
+                QStringList partes{QString::fromLatin1(*r[0])};
+                for (size_t i = 1; i < r.size(); ++i)
+                    partes.append(QString::fromLatin1(valores::decimalCanonico(*r[i])));
+                doServidor.append(partes.join(u' '));
+            }
+        });
+        naMemoria.sort();
+        doServidor.sort();
+        QCOMPARE(naMemoria, doServidor);
+        QVERIFY(resumo.grupos.size() > 1);
+        VERIFICA_BD(dados.setCondicoes({}));
     }
 
     // "The filter in words" reads as the user wrote the conditions.

@@ -280,11 +280,11 @@ private Q_SLOTS:
         recarregados.clear();
         dados->moveTo(1);  // key 3
         dados->insert();
-        QCOMPARE(dados->recNo(), 1);
+        QCOMPARE(dados->recNo(), 2);  // at the end of the records shown
         QCOMPARE(dados->recordCount(), 3);
         QCOMPARE(dados->totalDeRegistros(), 7);
         QCOMPARE(inseridos.size(), 1);
-        QCOMPARE(inseridos[0][0].toInt(), 1);
+        QCOMPARE(inseridos[0][0].toInt(), 2);
         QCOMPARE(recarregados.size(), 0);
         dados->setFiltered(false);  // the untouched new record is given up first
         QCOMPARE(chavesVisiveis(*dados), (QList<int>{4, 2, 5, 1, 3, 6}));
@@ -308,11 +308,12 @@ private Q_SLOTS:
     void moverDepoisDeNovoIntocado()
     {
         dados->moveTo(1);
-        const QString depois = dados->textAt(1, 0);  // the record the new row will push down
+        const QString ultimo = dados->textAt(5, 0);
         dados->insert();
-        QCOMPARE(dados->recNo(), 1);
-        dados->moveTo(2);
-        QCOMPARE(dados->fieldText(0), depois);
+        QCOMPARE(dados->recNo(), 6);
+        dados->moveTo(5);
+        QCOMPARE(dados->fieldText(0), ultimo);
+        QCOMPARE(dados->recordCount(), 6);
     }
 
     void cancelar()

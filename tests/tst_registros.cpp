@@ -779,8 +779,8 @@ private Q_SLOTS:
         QCOMPARE(paradas,
                  (QStringList{"dbedit_Valor", "dbedit_Nascimento", "dbedit_Entrada", "dbedit_Idade",
                               "Image11", "Image1", "Image2", "Image3", "Image4", "Image5", "Image7",
-                              "Image10", "Image6", "BtnImportar", "BtnExportar", "BtnHistorico",
-                              "ComboBox2", "dbedit_Nome"}));
+                              "Image10", "Image6", "BtnFiltro", "BtnResumo", "BtnImportar",
+                              "BtnExportar", "BtnHistorico", "ComboBox2", "dbedit_Nome"}));
     }
 
     // The table shows the records of the dataset, one row each, and is driven by the keyboard:

@@ -71,6 +71,19 @@
     </message>
 </context>
 <context>
+    <name>Agrupamento</name>
+    <message>
+        <location filename="../src/data/agrupamento.cpp" line="67"/>
+        <source>(vazio)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <location filename="../src/data/seriedografico.cpp" line="17"/>
+        <source>outros</source>
+        <translation>others</translation>
+    </message>
+</context>
+<context>
     <name>ArquivoDeCopia</name>
     <message>
         <location filename="../src/copias/arquivodecopia.cpp" line="58"/>
@@ -838,93 +851,93 @@
     <message>
         <location filename="../src/data/condicoes.cpp" line="72"/>
         <source>O filtro do campo %1 não pode ser aplicado: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The filter of the field %1 cannot be applied: %2</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="97"/>
         <location filename="../src/data/condicoes.cpp" line="114"/>
         <source>informe o valor.</source>
-        <translation type="unfinished"></translation>
+        <translation>enter the value.</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="104"/>
         <source>O filtro cita um campo que o cadastro não tem.</source>
-        <translation type="unfinished"></translation>
+        <translation>The filter names a field the register does not have.</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="109"/>
         <source>o operador &quot;%1&quot; não vale para este campo.</source>
-        <translation type="unfinished"></translation>
+        <translation>the operator &quot;%1&quot; does not apply to this field.</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="485"/>
         <source>contém</source>
-        <translation type="unfinished"></translation>
+        <translation>contains</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="487"/>
         <source>não contém</source>
-        <translation type="unfinished"></translation>
+        <translation>does not contain</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="489"/>
         <source>é igual a</source>
-        <translation type="unfinished"></translation>
+        <translation>is equal to</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="491"/>
         <source>começa com</source>
-        <translation type="unfinished"></translation>
+        <translation>starts with</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="493"/>
         <source>termina com</source>
-        <translation type="unfinished"></translation>
+        <translation>ends with</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="507"/>
         <source>entre</source>
-        <translation type="unfinished"></translation>
+        <translation>between</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="509"/>
         <source>é Sim</source>
-        <translation type="unfinished"></translation>
+        <translation>is Yes</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="511"/>
         <source>é Não</source>
-        <translation type="unfinished"></translation>
+        <translation>is No</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="513"/>
         <source>é um de</source>
-        <translation type="unfinished"></translation>
+        <translation>is one of</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="515"/>
         <source>está vazio</source>
-        <translation type="unfinished"></translation>
+        <translation>is empty</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="517"/>
         <source>não está vazio</source>
-        <translation type="unfinished"></translation>
+        <translation>is not empty</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="553"/>
         <source> %1 e %2</source>
-        <translation type="unfinished"></translation>
+        <translation> %1 and %2</translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="559"/>
         <source> e </source>
-        <translation type="unfinished"></translation>
+        <translation> and </translation>
     </message>
     <message>
         <location filename="../src/data/condicoes.cpp" line="561"/>
         <source> ou </source>
-        <translation type="unfinished"></translation>
+        <translation> or </translation>
     </message>
 </context>
 <context>
@@ -1103,7 +1116,7 @@
     <message>
         <location filename="../src/data/importacao.cpp" line="124"/>
         <source>a linha tem 1 coluna e o cabeçalho tem %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>the line has 1 column and the header has %1.</translation>
     </message>
     <message>
         <location filename="../src/data/importacao.cpp" line="125"/>
@@ -1295,6 +1308,54 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>LinhaDeTotais</name>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="88"/>
+        <source>%1 registro(s)</source>
+        <translation>%1 record(s)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="96"/>
+        <source>soma</source>
+        <translation>sum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="98"/>
+        <source>média</source>
+        <translation>average</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="100"/>
+        <source>mínimo</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="102"/>
+        <source>máximo</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="157"/>
+        <source>&amp;Soma</source>
+        <translation>&amp;Sum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="158"/>
+        <source>Mé&amp;dia</source>
+        <translation>&amp;Average</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="159"/>
+        <source>Mí&amp;nimo</source>
+        <translation>Mi&amp;nimum</translation>
+    </message>
+    <message>
+        <location filename="../src/records/linhadetotais.cpp" line="160"/>
+        <source>Má&amp;ximo</source>
+        <translation>Ma&amp;ximum</translation>
+    </message>
+</context>
+<context>
     <name>Mensagens</name>
     <message>
         <location filename="../src/ui/mensagens.cpp" line="71"/>
@@ -1430,46 +1491,46 @@ Restore a backup?</translation>
     <name>PainelDoFiltro</name>
     <message>
         <location filename="../src/records/paineldofiltro.cpp" line="77"/>
-        <location filename="../src/records/paineldofiltro.cpp" line="234"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="255"/>
         <source>E</source>
-        <translation type="unfinished"></translation>
+        <translation>AND</translation>
     </message>
     <message>
         <location filename="../src/records/paineldofiltro.cpp" line="77"/>
-        <location filename="../src/records/paineldofiltro.cpp" line="235"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="256"/>
         <source>OU</source>
-        <translation type="unfinished"></translation>
+        <translation>OR</translation>
     </message>
     <message>
         <location filename="../src/records/paineldofiltro.cpp" line="90"/>
-        <location filename="../src/records/paineldofiltro.cpp" line="239"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="260"/>
         <source>Remover a condição</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove the condition</translation>
     </message>
     <message>
         <location filename="../src/records/paineldofiltro.cpp" line="167"/>
         <source>opções separadas por ;</source>
-        <translation type="unfinished"></translation>
+        <translation>options separated by ;</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="229"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="250"/>
         <source>Filtro</source>
-        <translation type="unfinished"></translation>
+        <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="230"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="251"/>
         <source>+ &amp;Condição</source>
-        <translation type="unfinished"></translation>
+        <translation>+ &amp;Condition</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="231"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="252"/>
         <source>A&amp;plicar</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;pply</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="232"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="253"/>
         <source>Li&amp;mpar o filtro</source>
-        <translation type="unfinished"></translation>
+        <translation>Clea&amp;r the filter</translation>
     </message>
 </context>
 <context>
@@ -1853,6 +1914,39 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>SeletorDeVisoes</name>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="165"/>
+        <source>&amp;Visão</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="166"/>
+        <source>nome da visão</source>
+        <translation>view name</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="167"/>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="168"/>
+        <source>Guardar o filtro, a ordem e as colunas com este nome</source>
+        <translation>Keep the filter, the sort and the columns under this name</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="169"/>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/records/seletordevisoes.cpp" line="170"/>
+        <source>Esquecer a visão deste nome</source>
+        <translation>Forget the view of this name</translation>
+    </message>
+</context>
+<context>
     <name>TDmDados</name>
     <message>
         <location filename="../src/data/tdmdados.cpp" line="28"/>
@@ -1978,163 +2072,183 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="786"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="759"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="787"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="204"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="212"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="213"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="221"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="222"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="230"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="231"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="239"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="240"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="248"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="249"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="257"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="807"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="258"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="266"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="268"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="724"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="276"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="277"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="285"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="616"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
         <source> — Filtro: %1</source>
-        <translation type="unfinished"></translation>
+        <translation> — Filter: %1</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="659"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="686"/>
         <source>Confirma a exclusão desse registro? Ele fica na Lixeira, de onde pode ser restaurado.</source>
         <translation>Delete this record? It stays in the recycle bin, from where it can be restored.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="758"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="786"/>
         <source>Cadastro — %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Register — %1</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="795"/>
+        <source>Filtro…</source>
+        <translation>Filter…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="796"/>
+        <source>Mostrar só os registros que atendem a condições (Ctrl+Shift+F)</source>
+        <translation>Show only the records that meet conditions (Ctrl+Shift+F)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="797"/>
+        <source>Resumo…</source>
+        <translation>Summary…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="798"/>
+        <source>Agrupar os registros mostrados por um campo (Ctrl+G)</source>
+        <translation>Group the records shown by a field (Ctrl+G)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="799"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="768"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="800"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="801"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="770"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="802"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="771"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="773"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="803"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="805"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="772"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="804"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="775"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="807"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="442"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="780"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="466"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="812"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="567"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="592"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="597"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="622"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="600"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="625"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="604"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="629"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="608"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="633"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="611"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="636"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="645"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="672"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="661"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="688"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="724"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
@@ -2491,6 +2605,64 @@ Restore a backup?</translation>
         <location filename="../src/cadastro/tfrmexcluircadastro.cpp" line="94"/>
         <source>Para excluir um cadastro primeiramente selecione-o abaixo e depois clique em excluir nesse menu</source>
         <translation>To delete a register, first select it below and then click Delete in this menu</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmGrafico</name>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="35"/>
+        <source>Gráfico</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="40"/>
+        <source>Barras</source>
+        <translation>Bars</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="40"/>
+        <source>Pizza</source>
+        <translation>Pie</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="42"/>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="44"/>
+        <source>Soma de %1</source>
+        <translation>Sum of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="53"/>
+        <source>&amp;Salvar…</source>
+        <translation>&amp;Save…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="54"/>
+        <source>&amp;Imprimir…</source>
+        <translation>&amp;Print…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="55"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="150"/>
+        <source>Salvar o gráfico</source>
+        <translation>Save the chart</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="151"/>
+        <source>Figura PNG (*.png);;Documento PDF (*.pdf)</source>
+        <translation>PNG picture (*.png);;PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmgrafico.cpp" line="156"/>
+        <source>Não foi possível gravar o arquivo %1.</source>
+        <translation>The file %1 could not be written.</translation>
     </message>
 </context>
 <context>
@@ -3230,7 +3402,7 @@ Restore a backup?</translation>
     <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="112"/>
         <source>Edi&amp;tar</source>
-        <translation type="unfinished"></translation>
+        <translation>Edi&amp;t</translation>
     </message>
     <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
@@ -3240,7 +3412,7 @@ Restore a backup?</translation>
     <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="115"/>
         <source>&amp;Idioma/Language</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Idioma/Language</translation>
     </message>
     <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="118"/>
@@ -3375,6 +3547,82 @@ Restaurar?</source>
         <translation>The registers %1 will be replaced by those of the backup, with all their records. First, a backup of the current state will be made in the folder %2.
 
 Restore?</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmResumo</name>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="29"/>
+        <source>Resumo</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="33"/>
+        <source>&amp;Agrupar por</source>
+        <translation>&amp;Group by</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="37"/>
+        <source>dia</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="38"/>
+        <source>mês</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="39"/>
+        <source>ano</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="54"/>
+        <source>&amp;Exportar…</source>
+        <translation>&amp;Export…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="55"/>
+        <source>&amp;Gráfico…</source>
+        <translation>&amp;Chart…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="56"/>
+        <source>&amp;Fechar</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="78"/>
+        <location filename="../src/records/tfrmresumo.cpp" line="155"/>
+        <source>%1 por %2</source>
+        <translation>%1 by %2</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="115"/>
+        <source>Registros</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="117"/>
+        <source>Soma de %1</source>
+        <translation>Sum of %1</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="154"/>
+        <source>Exportar o resumo</source>
+        <translation>Export the summary</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="157"/>
+        <source>Planilhas CSV (*.csv)</source>
+        <translation>CSV spreadsheets (*.csv)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmresumo.cpp" line="169"/>
+        <source>Não foi possível gravar o arquivo %1.
+%2</source>
+        <translation>Could not save the file %1.
+%2</translation>
     </message>
 </context>
 <context>
@@ -3644,17 +3892,17 @@ Restore?</translation>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="324"/>
+        <location filename="../src/data/tabledataset.cpp" line="331"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="449"/>
+        <location filename="../src/data/tabledataset.cpp" line="456"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="385"/>
+        <location filename="../src/data/tabledataset.cpp" line="392"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>

@@ -4,6 +4,8 @@
 #include "planilha.h"
 #include "tabledataset.h"
 
+#include <numeric>
+
 namespace {
 
 constexpr qsizetype kBloco = 1 << 16;  // bytes gathered before each write
@@ -54,5 +56,22 @@ Exportacao::Desfecho Exportacao::exportar(const TableDataset& dados, const std::
     if (!saida.concluir())
         return falhou(saida);
     feitos = dados.recordCount();
+    return {};
+}
+
+Exportacao::Desfecho Exportacao::exportarLinhas(const std::vector<QStringList>& linhas,
+                                                const QString& arquivo)
+{
+    ArquivoInteiro saida(arquivo);
+    if (!saida.abrir())
+        return {Desfecho::Falhou, saida.erro()};
+    QByteArray bytes = planilha::kBom;
+    for (const QStringList& linha : linhas) {
+        std::vector<int> colunas(size_t(linha.size()));
+        std::iota(colunas.begin(), colunas.end(), 0);
+        acrescentarLinha(bytes, colunas, [&](int i) { return planilha::semFormula(linha[i]); });
+    }
+    if (!saida.escrever(bytes) || !saida.concluir())
+        return {Desfecho::Falhou, saida.erro()};
     return {};
 }

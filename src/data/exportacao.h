@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <vector>
 
@@ -20,4 +21,7 @@ public:
     static Desfecho exportar(const TableDataset& dados, const std::vector<int>& campos,
                              const QString& arquivo, std::atomic<qint64>& feitos,
                              const std::atomic<bool>& cancelado);
+    // Writes lines of texts already as they should read (a summary), the same way: the first
+    // line is the header.
+    static Desfecho exportarLinhas(const std::vector<QStringList>& linhas, const QString& arquivo);
 };

@@ -66,6 +66,7 @@ private:
 struct CampoDaOrdem {
     QString nome;
     bool decrescente = false;
+    bool operator==(const CampoDaOrdem&) const = default;
 };
 // The keys of a sort text, in order; nothing when the text cannot be read. An empty text has no
 // keys.

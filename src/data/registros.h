@@ -28,6 +28,7 @@ public:
     const std::vector<Campo>& campos() const { return campos_; }
     Campo& campo(int i) { return campos_[size_t(i)]; }
     const Coluna& coluna(int i) const { return colunas_[size_t(i)]; }
+    const std::vector<Coluna>& colunas() const { return colunas_; }
     Coluna& coluna(int i) { return colunas_[size_t(i)]; }
     // Matched without regard to case; -1 when there is none.
     int campoPeloNome(const QString& nome) const;

@@ -269,6 +269,7 @@ void TableDataset::insert()
     // The new record is a blank row at the end, where the table puts a row it receives, so that
     // the rows above stay where the user saw them.
     const int posicao = recordCount();
+    antesDoNovo_ = linhaAtual();
     avisarEmVolta(&TableDataset::registroAInserir, &TableDataset::registroInserido, posicao, [&] {
         registros_.inserirNova(size_t(posicao), std::nullopt);
         atual_ = posicao;
@@ -291,10 +292,16 @@ void TableDataset::cancel()
     edicao_.limpar();
     const bool novo = estado_ == Estado::Inserindo;
     setEstado(Estado::Navegando);
-    if (novo)
-        removerDaVista(linha);
-    else
+    if (!novo) {
         avisarRegistroMudou();
+        return;
+    }
+    removerDaVista(linha);
+    // A new record given up takes the user back to the record they were on.
+    if (const auto posicao = antesDoNovo_ ? registros_.posicaoDe(*antesDoNovo_) : std::nullopt) {
+        atual_ = int(*posicao);
+        avisarRegistroMudou();
+    }
 }
 
 void TableDataset::removerDaVista(uint32_t linha)
@@ -532,6 +539,19 @@ void TableDataset::setFiltered(bool ligado)
     salvarAntes();
     registros_.filtragem().ligar(ligado);
     mostrarFiltradas(passa);
+}
+
+Totais TableDataset::totais() const
+{
+    return somar(registros_.campos(), registros_.colunas(), registros_.visiveis(),
+                 [this](size_t posicao) { return registros_.visivel(posicao); });
+}
+
+Agrupamento TableDataset::agrupar(int campo, Agrupamento::Periodo periodo) const
+{
+    return Agrupamento::agrupar(
+        registros_.campos(), registros_.colunas(), registros_.visiveis(),
+        [this](size_t posicao) { return registros_.visivel(posicao); }, campo, periodo);
 }
 
 void TableDataset::setCondicoes(FiltroDeCondicoes condicoes, QDate hoje)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "agrupamento.h"
 #include "edicaodoregistro.h"
 #include "fontederegistros.h"
 #include "registros.h"
+#include "totais.h"
 
 #include <QObject>
 #include <functional>
@@ -124,6 +126,10 @@ public:
     {
         return registros_.filtragem().emPalavras(registros_.campos());
     }
+    // The totals of the visible records (a new record not yet saved included).
+    Totais totais() const;
+    // The visible records summed up by the field `campo` (agrupamento.h).
+    Agrupamento agrupar(int campo, Agrupamento::Periodo periodo) const;
 
     // One field name, or several separated by commas, each optionally followed by ASC or DESC;
     // a name that holds anything but letters, digits and "_" goes between backquotes. Text by
@@ -212,4 +218,5 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     EdicaoDoRegistro edicao_;
+    std::optional<uint32_t> antesDoNovo_;  // the record current when a new one was started
 };

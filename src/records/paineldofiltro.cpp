@@ -193,6 +193,27 @@ FiltroDeCondicoes PainelDoFiltro::filtro() const
     return filtro;
 }
 
+void PainelDoFiltro::mostrar(const FiltroDeCondicoes& filtro)
+{
+    prepararCampos();
+    bool primeira = true;
+    for (const std::vector<Condicao>& grupo : filtro.grupos)
+        for (size_t i = 0; i < grupo.size(); ++i) {
+            Linha& linha = primeira ? linhas_.front() : acrescentarLinha();
+            primeira = false;
+            linha.juncao->setCurrentIndex(i == 0 ? kOu : 0);
+            linha.campo->setCurrentIndex(linha.campo->findData(grupo[i].campo));
+            linha.operador->setCurrentIndex(linha.operador->findData(int(grupo[i].operador)));
+            const QStringList& valores = grupo[i].valores;
+            if (FiltroDeCondicoes::valoresDo(grupo[i].operador) < 0) {
+                linha.valor->setText(valores.join(QStringLiteral("; ")));
+            } else {
+                linha.valor->setText(valores.value(0));
+                linha.ate->setText(valores.value(1));
+            }
+        }
+}
+
 void PainelDoFiltro::aplicar()
 {
     try {

@@ -37,6 +37,8 @@ public:
 
     // The fields of the open table, after it was opened; the lines start anew.
     void prepararCampos();
+    // Lines that say the conditions of `filtro`, as a saved view brings it.
+    void mostrar(const FiltroDeCondicoes& filtro);
     // The conditions the lines say; raises DbError for a line without a field.
     FiltroDeCondicoes filtro() const;
     // Adds a line and gives it the keyboard.

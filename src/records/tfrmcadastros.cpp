@@ -12,6 +12,7 @@
 #include "figura.h"
 #include "guarda.h"
 #include "identificador.h"
+#include "linhadetotais.h"
 #include "mensagens.h"
 #include "navegadorderegistros.h"
 #include "nomeado.h"
@@ -19,14 +20,17 @@
 #include "paineldepesquisa.h"
 #include "paineldofiltro.h"
 #include "planilhasdoeditor.h"
+#include "seletordevisoes.h"
 #include "tabledataset.h"
 #include "tablemodel.h"
 #include "tamanhodajanela.h"
+#include "tfrmresumo.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +126,10 @@ TFrmCadastros::TFrmCadastros(TableDataset& dados, Connection& conexao, Mensagens
     PnFiltro = new PainelDoFiltro(TblDados, mensagens_, this);
     PnFiltro->hide();
     layout->addWidget(PnFiltro);
+    SeletorDeVisoes1 = new SeletorDeVisoes(TblDados, *DBGrid1, *PnFiltro, FaixaDaTabela);
+    SeletorDeVisoes1->setGeometry(4, 8, 268, 25);
+    connect(SeletorDeVisoes1, &SeletorDeVisoes::aplicada, this,
+            guardado(this, &TFrmCadastros::mostrarOrdem));
     criarAtalhos();
     new ComandosDoHistorico(*this, *StatusBar1, TblDados, conexao_, mensagens_);
 
@@ -314,9 +322,13 @@ void TFrmCadastros::criarSituacao()
     StatusBar1->setSizeGripEnabled(false);
     Situacao = nomeado(new QLabel(StatusBar1), "Situacao");
     StatusBar1->addWidget(Situacao, 1);
+    TotaisDaSituacao = nomeado(new QLabel(StatusBar1), "TotaisDaSituacao");
+    StatusBar1->addWidget(TotaisDaSituacao);
+    BtnFiltro = nomeado(new QPushButton(StatusBar1), "BtnFiltro");
+    BtnResumo = nomeado(new QPushButton(StatusBar1), "BtnResumo");
     BtnImportar = nomeado(new QPushButton(StatusBar1), "BtnImportar");
     BtnExportar = nomeado(new QPushButton(StatusBar1), "BtnExportar");
-    for (QPushButton* b : {BtnImportar, BtnExportar}) {
+    for (QPushButton* b : {BtnFiltro, BtnResumo, BtnImportar, BtnExportar}) {
         b->setAutoDefault(false);
         StatusBar1->addPermanentWidget(b);
     }
@@ -357,6 +369,8 @@ void TFrmCadastros::criarTabela()
     layout->setSpacing(0);
     layout->addWidget(FaixaDaTabela);
     layout->addWidget(DBGrid1, 1);
+    LinhaDeTotais1 = new LinhaDeTotais(TblDados, *DBGrid1, PaginaDaTabela);
+    layout->addWidget(LinhaDeTotais1);
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             guardado(this, &TFrmCadastros::ordenarPelaColuna));
@@ -401,11 +415,20 @@ void TFrmCadastros::criarAtalhos()
     };
     atalho(QKeySequence(Qt::Key_PageUp), [this] { TblDados.prior(); });
     atalho(QKeySequence(Qt::Key_PageDown), [this] { TblDados.next(); });
-    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] {
+    // The filter and the summary have their buttons on the status line, and these keys.
+    const auto resumir = [this] {
+        TblDados.concluirEdicao();
+        TFrmResumo(TblDados, mensagens_, this).exec();
+    };
+    const auto filtrar = [this] {
         PnFiltro->setVisible(!PnFiltro->isVisible());
         if (PnFiltro->isVisible())
             PnFiltro->focar();
-    });
+    };
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_G), resumir);
+    atalho(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), filtrar);
+    connect(BtnResumo, &QPushButton::clicked, this, guardado(resumir));
+    connect(BtnFiltro, &QPushButton::clicked, this, guardado(filtrar));
 }
 
 void TFrmCadastros::definirOrdemDoTab()
@@ -415,9 +438,10 @@ void TFrmCadastros::definirOrdemDoTab()
     QList<QWidget*> ordem{ComboBox2};
     for (QWidget* caixa : caixas_)
         ordem.append(caixa);
-    ordem << DBGrid1 << Image11 << Image1 << Image2 << Image3 << Image4 << Image5 << Image7
-          << Image10 << Image6 << BtnImportar << BtnExportar << ComboBox1 << MaskEdit1 << Image8
-          << Image9;
+    ordem << SeletorDeVisoes1->ComboVisoes << SeletorDeVisoes1->BtnSalvarVisao
+          << SeletorDeVisoes1->BtnExcluirVisao << DBGrid1 << Image11 << Image1 << Image2 << Image3
+          << Image4 << Image5 << Image7 << Image10 << Image6 << BtnFiltro << BtnResumo
+          << BtnImportar << BtnExportar << ComboBox1 << MaskEdit1 << Image8 << Image9;
     for (qsizetype i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -466,6 +490,7 @@ void TFrmCadastros::FormCreate()
     conteudo->setMinimumHeight(top);
     arranjo_->ajustar();
     ajustarColunasDaTabela();
+    SeletorDeVisoes1->abrirCadastro(CadastroAtual);
     TblDados.first();
     for (QWidget* caixa : caixas_)
         LigacaoAoCampo::de(caixa)->mostrar();
@@ -612,6 +637,8 @@ void TFrmCadastros::mostrarSituacao()
                               .arg(numero(TblDados.recNo() + 1), numero(TblDados.recordCount()));
             break;
     }
+    // The table shows its totals in a row of their own; the form, on the status line.
+    TotaisDaSituacao->setText(Vistas && !emTabela() ? LinhaDeTotais1->resumo() : QString());
     if (const QString filtro = TblDados.condicoesEmPalavras(); !filtro.isEmpty())
         texto += tr(" — Filtro: %1").arg(filtro);
     Situacao->setText(texto);
@@ -721,6 +748,7 @@ void TFrmCadastros::mostrarVista(bool tabela)
         w->show();
     }
     Vistas->setCurrentWidget(tabela ? PaginaDaTabela : ScrollBox1);
+    mostrarSituacao();
     acaoDaVista_->setText(tabela ? tr("Formulário") : tr("Tabela"));
     Image10->trocar({},
                     kFiguras.arg(tabela ? QStringLiteral("formulario") : QStringLiteral("tabela")),
@@ -764,6 +792,10 @@ void TFrmCadastros::retraduzir()
         legendar(comando.figura, comando.legenda, *comando.acao);
     }
     nomearVista();
+    BtnFiltro->setText(tr("Filtro…"));
+    BtnFiltro->setToolTip(tr("Mostrar só os registros que atendem a condições (Ctrl+Shift+F)"));
+    BtnResumo->setText(tr("Resumo…"));
+    BtnResumo->setToolTip(tr("Agrupar os registros mostrados por um campo (Ctrl+G)"));
     BtnImportar->setText(tr("Importar…"));
     BtnImportar->setToolTip(tr("Trazer registros de uma planilha (CSV)"));
     BtnExportar->setText(tr("Exportar…"));
@@ -828,11 +860,24 @@ void TFrmCadastros::linhaDaTabelaMudou(int linha)
 
 void TFrmCadastros::ordenarPelaColuna(int coluna)
 {
-    const int item = ComboBox2->findData(TblDados.field(coluna).nome);
-    if (item < 0)
-        return;
-    ComboBox2->setCurrentIndex(item);
-    ComboBox2Change(item);
+    // A second click reverses the order; with Shift, the field sorts after the others.
+    const CursorOcupado ocupado;
+    const bool acrescentar = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    TblDados.setSortedFields(textoDaOrdem(
+        ordemAposClique(lerOrdem(TblDados.sortedFields()).value_or(std::vector<CampoDaOrdem>()),
+                        TblDados.field(coluna).nome, acrescentar)));
+    mostrarOrdem();
+}
+
+void TFrmCadastros::mostrarOrdem()
+{
+    const auto ordem = lerOrdem(TblDados.sortedFields()).value_or(std::vector<CampoDaOrdem>());
+    const int coluna = ordem.empty() ? -1 : TblDados.fieldIndex(ordem.front().nome);
+    ComboBox2->setCurrentIndex(coluna < 0 ? -1 : ComboBox2->findData(TblDados.field(coluna).nome));
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(coluna >= 0);
+    DBGrid1->horizontalHeader()->setSortIndicator(
+        coluna,
+        !ordem.empty() && ordem.front().decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 // ---- spreadsheets -------------------------------------------------------------------------

@@ -12,6 +12,8 @@ class Connection;
 class Figura;
 class Mensagens;
 class QAction;
+class SeletorDeVisoes;
+class LinhaDeTotais;
 class NavegadorDeRegistros;
 class PainelDoFiltro;
 class QComboBox;
@@ -50,18 +52,21 @@ public:
     static QString entradaDaPesquisa(const Campo& campo);
 
     // The form (ScrollBox1) or the table (PaginaDaTabela).
-    QStackedWidget* Vistas;
+    QStackedWidget* Vistas = nullptr;
     QScrollArea* ScrollBox1;
     QWidget* conteudo;  // what ScrollBox1 scrolls
     QWidget* PaginaDaTabela;
     QWidget* FaixaDaTabela;  // above the table, where the navigator and sort list go
     QTableView* DBGrid1;
+    LinhaDeTotais* LinhaDeTotais1;      // under the table
+    SeletorDeVisoes* SeletorDeVisoes1;  // on the table's strip
     QFrame* Menu;
     // Which record is shown, of how many, and whether it holds a change not yet saved.
     QStatusBar* StatusBar1;
     QLabel* Situacao;
+    QLabel* TotaisDaSituacao;  // of the records shown, in the form
     QGroupBox* PnPesquisa;
-    PainelDoFiltro* PnFiltro;  // Ctrl+Shift+F
+    PainelDoFiltro* PnFiltro;  // Ctrl+Shift+F; the summary by a field (TFrmResumo) is Ctrl+G
 
     NavegadorDeRegistros* DBNavigator1;
     QLabel* Label10;
@@ -85,6 +90,8 @@ public:
     QLabel* Label35;
     QLabel* Label36;
     QLabel* Label6;
+    QPushButton* BtnFiltro;
+    QPushButton* BtnResumo;
     QPushButton* BtnImportar;
     QPushButton* BtnExportar;
 
@@ -128,6 +135,8 @@ private:
     void seguirRegistro();
     void linhaDaTabelaMudou(int linha);
     void ordenarPelaColuna(int coluna);
+    // The sort list and the heading's arrow show the first field of the sort.
+    void mostrarOrdem();
     // Each column wide enough for its heading and its type's values; the key column hidden.
     void ajustarColunasDaTabela();
     // The fields the form and the table show, in the table's order.
