@@ -133,6 +133,30 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                             const std::function<void(int)>& progresso,
                             const std::function<void(Connection&)>& exigirEstrutura)
 {
+    std::optional<quint64> primeiraChave;
+    int gravadas = 0;
+    const auto passos = [&](Connection& conexao) {
+        inserirNa(conexao, tabela, colunas, linhas, progresso, exigirEstrutura, primeiraChave,
+                  gravadas);
+    };
+    const auto gravada = [&](Connection& conexao) {
+        return primeiraChave &&
+               !conexao
+                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                .arg(quoteIdentifier(tabela), quoteIdentifier(colunaChave)),
+                            {QByteArray::number(*primeiraChave)})
+                    .empty();
+    };
+    emTransacao(passos, gravada);
+    return gravadas;
+}
+
+void GravacaoEmLote::inserirNa(Connection& conexao, const QString& tabela,
+                               const QStringList& colunas, const Linhas& linhas,
+                               const std::function<void(int)>& progresso,
+                               const std::function<void(Connection&)>& exigirEstrutura,
+                               std::optional<quint64>& primeiraChave, int& gravadas)
+{
     QStringList nomes;
     for (const QString& coluna : colunas)
         nomes.append(quoteIdentifier(coluna));
@@ -147,70 +171,57 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                QStringList(quantas, umaLinha).join(u',');
     };
     const int total = linhas.quantas();
-    std::optional<quint64> primeiraChave;
-    int gravadas = 0;
-    const auto passos = [&](Connection& conexao) {
-        // The text of a full statement is read by the server once.
-        const std::unique_ptr<Connection::Preparado> cheio =
-            total >= porComando ? conexao.prepare(comandoDe(porComando)) : nullptr;
-        std::vector<BoundValue> valores;
-        LinhasGuardadas::Leitura leitura(linhas);
-        if (exigirEstrutura)
-            exigirEstrutura(conexao);
-        while (gravadas < total) {
-            if (cancelado_)
-                throw DbError(textos_.cancelado);
-            valores.clear();
-            int nesta = 0;
-            qsizetype bytes = 0;
-            while (gravadas + nesta < total && nesta < porComando && bytes < kBytesPorComando) {
-                for (int v = 0; v < porLinha; ++v) {
-                    const std::optional<QByteArrayView> valor = leitura.proximo();
-                    if (!valor) {
-                        valores.emplace_back();
-                        continue;
-                    }
-                    valores.emplace_back(QByteArray::fromRawData(valor->data(), valor->size()));
-                    bytes += valor->size();
+    gravadas = 0;
+    // The text of a full statement is read by the server once.
+    const std::unique_ptr<Connection::Preparado> cheio =
+        total >= porComando ? conexao.prepare(comandoDe(porComando)) : nullptr;
+    std::vector<BoundValue> valores;
+    LinhasGuardadas::Leitura leitura(linhas);
+    if (exigirEstrutura)
+        exigirEstrutura(conexao);
+    while (gravadas < total) {
+        if (cancelado_)
+            throw DbError(textos_.cancelado);
+        valores.clear();
+        int nesta = 0;
+        qsizetype bytes = 0;
+        while (gravadas + nesta < total && nesta < porComando && bytes < kBytesPorComando) {
+            for (int v = 0; v < porLinha; ++v) {
+                const std::optional<QByteArrayView> valor = leitura.proximo();
+                if (!valor) {
+                    valores.emplace_back();
+                    continue;
                 }
-                ++nesta;
+                valores.emplace_back(QByteArray::fromRawData(valor->data(), valor->size()));
+                bytes += valor->size();
             }
-            try {
-                if (nesta == porComando)
-                    cheio->execute(valores);
-                else
-                    conexao.execute(comandoDe(nesta), valores);
-            } catch (const DbError& erro) {
-                // A refusal may come of another user's change of the columns: said as that.
-                if (exigirEstrutura && !erro.connectionLost() && !cancelado_)
-                    exigirEstrutura(conexao);
-                std::optional<int> linha = linhaDaRecusa(erro);
-                // A repeated value is not told by its row: the row is the first that holds it.
-                if (const auto repetido = valorDaRepeticao(erro); !linha && repetido)
-                    linha = linhaComValor(valores, porLinha, *repetido);
-                if (linha && *linha < nesta)
-                    origemRecusada_ = linhas.origem(gravadas + *linha);
-                throw;
-            }
-            if (!primeiraChave)
-                primeiraChave = conexao.lastInsertId();
-            gravadas += nesta;
-            if (progresso)
-                progresso(gravadas);
+            ++nesta;
         }
-        if (exigirEstrutura)
-            exigirEstrutura(conexao);
-    };
-    const auto gravada = [&](Connection& conexao) {
-        return primeiraChave &&
-               !conexao
-                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                .arg(quoteIdentifier(tabela), quoteIdentifier(colunaChave)),
-                            {QByteArray::number(*primeiraChave)})
-                    .empty();
-    };
-    emTransacao(passos, gravada);
-    return gravadas;
+        try {
+            if (nesta == porComando)
+                cheio->execute(valores);
+            else
+                conexao.execute(comandoDe(nesta), valores);
+        } catch (const DbError& erro) {
+            // A refusal may come of another user's change of the columns: said as that.
+            if (exigirEstrutura && !erro.connectionLost() && !cancelado_)
+                exigirEstrutura(conexao);
+            std::optional<int> linha = linhaDaRecusa(erro);
+            // A repeated value is not told by its row: the row is the first that holds it.
+            if (const auto repetido = valorDaRepeticao(erro); !linha && repetido)
+                linha = linhaComValor(valores, porLinha, *repetido);
+            if (linha && *linha < nesta)
+                origemRecusada_ = linhas.origem(gravadas + *linha);
+            throw;
+        }
+        if (!primeiraChave)
+            primeiraChave = conexao.lastInsertId();
+        gravadas += nesta;
+        if (progresso)
+            progresso(gravadas);
+    }
+    if (exigirEstrutura)
+        exigirEstrutura(conexao);
 }
 
 void GravacaoEmLote::copiar(const QString& origem, const QString& copia, const QStringList& colunas)
