@@ -1,0 +1,168 @@
+#include "gravacaodaatualizacao.h"
+
+#include "atualizacaopelaplanilha.h"
+#include "connection.h"
+#include "dberror.h"
+#include "gravacaoemlote.h"
+#include "identificador.h"
+#include "importar.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+namespace {
+
+struct Textos {
+    Q_DECLARE_TR_FUNCTIONS(AtualizacaoPelaPlanilha)
+};
+
+// Records are locked and compared this many at a time.
+constexpr int kChavesPorLeitura = 500;
+// Lines named in a message.
+constexpr int kLinhasNomeadas = 10;
+
+QString listaDeLinhas(const std::vector<int>& linhas)
+{
+    QStringList nomes;
+    for (size_t i = 0; i < linhas.size() && i < kLinhasNomeadas; ++i)
+        nomes.append(QString::number(linhas[i]));
+    if (linhas.size() > kLinhasNomeadas)
+        nomes.append(QStringLiteral("…"));
+    return nomes.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+AtualizacaoGravada gravarAtualizacao(const AtualizacaoPelaPlanilha& comparada,
+                                     GravarDaPlanilha oQue, Connection& conexao,
+                                     const QString& tabela, Espera* espera,
+                                     std::atomic<qint64>& feitos)
+{
+    const std::vector<Campo>& campos = comparada.campos();
+    QStringList nomes;
+    QStringList colunas;
+    for (const Campo& campo : campos) {
+        nomes.append(campo.nome);
+        colunas.append(quoteIdentifier(campo.nome));
+    }
+    exigirImportavel(conexao, tabela);
+    const bool alterar = oQue != GravarDaPlanilha::SoNovos && !comparada.alterados().empty();
+    const bool acrescentar = oQue != GravarDaPlanilha::SoAlteracoes && !comparada.novos().empty();
+    const QString chave = quoteIdentifier(comparada.colunaChave());
+
+    LinhasGuardadas novas(int(campos.size()));
+    if (acrescentar)
+        for (const int l : comparada.novos())
+            novas.acrescentar(comparada.linhas()[size_t(l)], comparada.origens()[size_t(l)]);
+
+    const GravacaoEmLote::Textos textos{
+        Textos::tr("A atualização falhou. Nada foi gravado."),
+        Textos::tr("O banco de dados recusou a linha %1 do arquivo. Nada foi gravado."),
+        Textos::tr("A atualização foi cancelada. Nada foi gravado."),
+        Textos::tr("A ligação com o banco de dados caiu. Nada foi gravado."),
+        Textos::tr("A ligação com o banco de dados caiu enquanto a atualização era confirmada, e "
+                   "não foi possível saber se ela foi gravada. Confira o cadastro antes de "
+                   "atualizar pelo arquivo de novo.")};
+    GravacaoEmLote lote(conexao, espera, textos);
+    AtualizacaoGravada gravada;
+    std::optional<quint64> primeiraChave;
+    const auto exigirEstrutura = [&](Connection& propria) {
+        exigirComoConferidas(propria, tabela, campos);
+    };
+    const auto passos = [&](Connection& propria) {
+        gravada = {};
+        feitos = 0;
+        exigirEstrutura(propria);
+        if (alterar) {
+            // Another user's change since the comparison is told by the record's values as
+            // they are now, read holding the record until the COMMIT.
+            const auto& alterados = comparada.alterados();
+            std::vector<int> mudados;
+            for (size_t inicio = 0; inicio < alterados.size(); inicio += kChavesPorLeitura) {
+                if (lote.cancelado())
+                    throw DbError(textos.cancelado);
+                const size_t fim = std::min(alterados.size(), inicio + kChavesPorLeitura);
+                std::vector<BoundValue> chaves;
+                for (size_t a = inicio; a < fim; ++a)
+                    chaves.push_back(alterados[a].chave);
+                const BoundRows agora = propria.select(
+                    QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4) FOR UPDATE")
+                        .arg(chave, colunas.join(QStringLiteral(", ")), quoteIdentifier(tabela),
+                             QStringList(qsizetype(chaves.size()), QStringLiteral("?")).join(u',')),
+                    chaves);
+                QHash<QByteArray, size_t> porChave;
+                for (size_t r = 0; r < agora.size(); ++r)
+                    porChave.insert(agora[r].valor(0), r);
+                for (size_t a = inicio; a < fim; ++a) {
+                    const auto achado = porChave.constFind(*alterados[a].chave);
+                    bool igual = achado != porChave.cend();
+                    for (size_t c = 0; igual && c < campos.size(); ++c)
+                        igual = AtualizacaoPelaPlanilha::mesmoValor(
+                            campos[c], agora[*achado][c + 1], alterados[a].lido[c]);
+                    if (!igual)
+                        mudados.push_back(alterados[a].linha);
+                }
+            }
+            if (!mudados.empty())
+                throw DbError(
+                    Textos::tr("%1 registro(s) foram alterados ou excluídos por outro usuário "
+                               "depois da prévia (linhas %2 do arquivo). Nada foi gravado. "
+                               "Confira esses registros e atualize pelo arquivo de novo.")
+                        .arg(mudados.size())
+                        .arg(listaDeLinhas(mudados)));
+            QStringList atribuicoes;
+            for (const QString& coluna : std::as_const(colunas))
+                atribuicoes.append(coluna + QStringLiteral(" = ?"));
+            const std::unique_ptr<Connection::Preparado> atualizar = propria.prepare(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(quoteIdentifier(tabela), atribuicoes.join(QStringLiteral(", ")), chave));
+            std::vector<BoundValue> valores;
+            for (const AtualizacaoPelaPlanilha::Alterado& alterado : alterados) {
+                if (lote.cancelado())
+                    throw DbError(textos.cancelado);
+                valores = comparada.linhas()[size_t(alterado.indice)];
+                valores.push_back(alterado.chave);
+                atualizar->execute(valores);
+                AtualizacaoGravada::Alterado feito{alterado.chave, {}};
+                for (const AtualizacaoPelaPlanilha::Mudanca& mudanca : alterado.mudancas)
+                    feito.antes.emplace_back(campos[size_t(mudanca.campo)].nome, mudanca.antes);
+                gravada.alterados.push_back(std::move(feito));
+                ++feitos;
+            }
+        }
+        if (acrescentar) {
+            const qint64 antes = feitos;
+            lote.inserirNa(
+                propria, tabela, nomes, novas, [&](int n) { feitos = antes + n; }, exigirEstrutura,
+                primeiraChave, gravada.novos);
+        }
+        exigirEstrutura(propria);
+    };
+    // A lost COMMIT's answer: the first record changed holds the new values, or the first record
+    // added is there.
+    const auto estaGravada = [&](Connection& perguntando) {
+        if (alterar) {
+            const AtualizacaoPelaPlanilha::Alterado& primeiro = comparada.alterados().front();
+            const BoundRows agora = perguntando.select(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(colunas.join(QStringLiteral(", ")), quoteIdentifier(tabela), chave),
+                {primeiro.chave});
+            if (agora.empty())
+                return false;
+            for (const AtualizacaoPelaPlanilha::Mudanca& mudanca : primeiro.mudancas)
+                if (!AtualizacaoPelaPlanilha::mesmoValor(campos[size_t(mudanca.campo)],
+                                                         agora[0][size_t(mudanca.campo)],
+                                                         mudanca.depois))
+                    return false;
+            return true;
+        }
+        return primeiraChave && !perguntando
+                                     .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                                 .arg(quoteIdentifier(tabela), chave),
+                                             {QByteArray::number(*primeiraChave)})
+                                     .empty();
+    };
+    if (alterar || acrescentar)
+        lote.emTransacao(passos, estaGravada);
+    return gravada;
+}
