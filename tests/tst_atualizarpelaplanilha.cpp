@@ -18,17 +18,17 @@ namespace {
 const QString kClientes = QStringLiteral(
     "CREATE TABLE Clientes (`index` BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
     "Nome VARCHAR(60), CPF CHAR(11) COMMENT 'tabelora:{\"tipo\":\"cpf\"}', Saldo DECIMAL(18,2), "
-    "UNIQUE KEY (CPF)) ENGINE=InnoDB");
+    "Cidade VARCHAR(30), UNIQUE KEY (CPF)) ENGINE=InnoDB");
 
 // Ana changes (her CPF written without points), Bia is equal (her amount written without
 // places), Duda is new, the second Ana repeats a CPF of the file, and Eva's amount is refused.
 const QByteArray kArquivo =
-    "Nome;CPF;Saldo\n"
-    "Ana Souza;52998224725;15,00\n"
-    "Bia;012.345.678-90;20\n"
-    "Duda;111.444.777-35;40\n"
-    "Ana de novo;529.982.247-25;99\n"
-    "Eva;123.456.789-09;abc\n";
+    "Nome;CPF;Saldo;Cidade\n"
+    "Ana Souza;52998224725;15,00;Recife\n"
+    "Bia;012.345.678-90;20;Natal\n"
+    "Duda;111.444.777-35;40;\n"
+    "Ana de novo;529.982.247-25;99;\n"
+    "Eva;123.456.789-09;abc;\n";
 
 QStringList linhasDe(Connection& conexao, const QString& sql)
 {
@@ -52,9 +52,10 @@ private Q_SLOTS:
         VERIFICA_BD(esvaziarBanco(console));
         VERIFICA_BD(console.execute(kClientes));
         VERIFICA_BD(
-            console.execute(QStringLiteral("INSERT INTO Clientes (Nome, CPF, Saldo) VALUES ('Ana', "
-                                           "'52998224725', 10), ('Bia', '01234567890', 20), "
-                                           "('Caio', '12345678909', 30)")));
+            console.execute(QStringLiteral("INSERT INTO Clientes (Nome, CPF, Saldo, Cidade) VALUES "
+                                           "('Ana', '52998224725', 10, 'Recife'), "
+                                           "('Bia', '01234567890', 20, 'Natal'), "
+                                           "('Caio', '12345678909', 30, NULL)")));
     }
 
     // The file's lines sorted by CPF into the four groups, and each choice writing its part:
@@ -160,35 +161,50 @@ private Q_SLOTS:
         QCOMPARE(previa.escolha(), oQue);
     }
 
-    // A record that another user changed or deleted after the preview is never written over:
-    // nothing of the file is written, and the user is told its line.
+    // A record whose fields the file changes, or whose CPF, another user changed or deleted
+    // after the preview is never written over: nothing of the file is written, and the user is
+    // told its line. Another user's change of a field the file leaves as it is stays, as a
+    // single save keeps it.
     void outroUsuarioDepoisDaPrevia_data()
     {
         QTest::addColumn<QString>("mudanca");
-        QTest::newRow("alterado") << "UPDATE Clientes SET Saldo = 11 WHERE Nome = 'Ana'";
-        QTest::newRow("excluído") << "DELETE FROM Clientes WHERE Nome = 'Ana'";
+        QTest::addColumn<QStringList>("depois");  // empty: the file is refused, nothing written
+        QTest::newRow("campo alterado")
+            << "UPDATE Clientes SET Saldo = 11 WHERE Nome = 'Ana'" << QStringList();
+        QTest::newRow("CPF alterado")
+            << "UPDATE Clientes SET CPF = '93541134780' WHERE Nome = 'Ana'" << QStringList();
+        QTest::newRow("excluído") << "DELETE FROM Clientes WHERE Nome = 'Ana'" << QStringList();
+        QTest::newRow("outro campo") << "UPDATE Clientes SET Cidade = 'Olinda' WHERE Nome = 'Ana'"
+                                     << QStringList{"Ana Souza|15.00|Olinda", "Bia|20.00|Natal",
+                                                    "Caio|30.00|NULL", "Duda|40.00|NULL"};
     }
     void outroUsuarioDepoisDaPrevia()
     {
         QFETCH(QString, mudanca);
+        QFETCH(QStringList, depois);
         Importacao importacao = conferida();
         AtualizacaoPelaPlanilha comparada(importacao, 1);
         VERIFICA_BD(comparada.comparar(console, QStringLiteral("Clientes")));
-        const QString antes = QStringLiteral("SELECT Nome, Saldo FROM Clientes ORDER BY `index`");
+        const QString registros =
+            QStringLiteral("SELECT Nome, Saldo, Cidade FROM Clientes ORDER BY `index`");
         Connection outro(configuracaoDeTeste());
         VERIFICA_BD(outro.execute(mudanca));
-        QStringList esperado;
-        VERIFICA_BD(esperado = linhasDe(console, antes));
+        QStringList esperado = depois;
+        if (depois.isEmpty())
+            VERIFICA_BD(esperado = linhasDe(console, registros));
         std::atomic<qint64> feitos = 0;
         const QString erro = textoDoErro([&] {
             gravarAtualizacao(comparada, GravarDaPlanilha::Tudo, console,
                               QStringLiteral("Clientes"), nullptr, feitos);
         });
-        QVERIFY2(erro.contains(QStringLiteral("alterados ou excluídos por outro usuário")) &&
-                     erro.contains(QStringLiteral("linhas 2 do arquivo")) &&
-                     erro.contains(QStringLiteral("Nada foi gravado")),
-                 qPrintable(erro));
-        VERIFICA_BD(QCOMPARE(linhasDe(console, antes), esperado));
+        if (depois.isEmpty())
+            QVERIFY2(erro.contains(QStringLiteral("alterados ou excluídos por outro usuário")) &&
+                         erro.contains(QStringLiteral("linhas 2 do arquivo")) &&
+                         erro.contains(QStringLiteral("Nada foi gravado")),
+                     qPrintable(erro));
+        else
+            QCOMPARE(erro, QString());
+        VERIFICA_BD(QCOMPARE(linhasDe(console, registros), esperado));
     }
 
     // The server killed (-9) in the middle of an update of many records: once it is back,

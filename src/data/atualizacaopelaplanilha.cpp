@@ -101,9 +101,8 @@ void AtualizacaoPelaPlanilha::comparar(Connection& conexao, const QString& tabel
             continue;
         }
         const BoundRow& registro = registros[*achado];
-        Alterado alterado{registro[0], origens_[size_t(l)], l, {}, {}};
+        Alterado alterado{registro[0], origens_[size_t(l)], l, {}, registro[size_t(campo_) + 1]};
         for (size_t c = 0; c < campos_.size(); ++c) {
-            alterado.lido.push_back(registro[c + 1]);
             if (!mesmoValor(campos_[c], registro[c + 1], linha[c]))
                 alterado.mudancas.push_back({int(c), registro[c + 1], linha[c]});
         }

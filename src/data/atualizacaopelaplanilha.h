@@ -29,9 +29,9 @@ public:
         int linha = 0;   // of the file
         int indice = 0;  // among the valid lines read
         std::vector<Mudanca> mudancas;
-        // Every included field as the record held it when compared: what another user's change
-        // since then is told by.
-        std::vector<BoundValue> lido;
+        // The matched field as the record held it: a record another user gave another value
+        // since is no longer the one the line names.
+        BoundValue casado;
     };
     struct Recusado {
         int linha = 0;

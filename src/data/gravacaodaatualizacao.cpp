@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <memory>
 
 namespace {
 
@@ -18,6 +19,8 @@ struct Textos {
 
 // Records are locked and compared this many at a time.
 constexpr int kChavesPorLeitura = 500;
+// Statements of different sets of fields kept prepared at once.
+constexpr int kComandosPreparados = 32;
 // Lines named in a message.
 constexpr int kLinhasNomeadas = 10;
 
@@ -93,12 +96,20 @@ AtualizacaoGravada gravarAtualizacao(const AtualizacaoPelaPlanilha& comparada,
                 QHash<QByteArray, size_t> porChave;
                 for (size_t r = 0; r < agora.size(); ++r)
                     porChave.insert(agora[r].valor(0), r);
+                // As a single save: the fields the file changes must still hold what was
+                // compared, and the matched field still the line's value; another user's change
+                // of other fields stays.
+                const int casado = comparada.campo();
                 for (size_t a = inicio; a < fim; ++a) {
                     const auto achado = porChave.constFind(*alterados[a].chave);
-                    bool igual = achado != porChave.cend();
-                    for (size_t c = 0; igual && c < campos.size(); ++c)
-                        igual = AtualizacaoPelaPlanilha::mesmoValor(
-                            campos[c], agora[*achado][c + 1], alterados[a].lido[c]);
+                    bool igual = achado != porChave.cend() &&
+                                 AtualizacaoPelaPlanilha::mesmoValor(
+                                     campos[size_t(casado)], agora[*achado][size_t(casado) + 1],
+                                     alterados[a].casado);
+                    for (const AtualizacaoPelaPlanilha::Mudanca& m : alterados[a].mudancas)
+                        igual = igual && AtualizacaoPelaPlanilha::mesmoValor(
+                                             campos[size_t(m.campo)],
+                                             agora[*achado][size_t(m.campo) + 1], m.antes);
                     if (!igual)
                         mudados.push_back(alterados[a].linha);
                 }
@@ -110,19 +121,33 @@ AtualizacaoGravada gravarAtualizacao(const AtualizacaoPelaPlanilha& comparada,
                                "Confira esses registros e atualize pelo arquivo de novo.")
                         .arg(mudados.size())
                         .arg(listaDeLinhas(mudados)));
-            QStringList atribuicoes;
-            for (const QString& coluna : std::as_const(colunas))
-                atribuicoes.append(coluna + QStringLiteral(" = ?"));
-            const std::unique_ptr<Connection::Preparado> atualizar = propria.prepare(
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                    .arg(quoteIdentifier(tabela), atribuicoes.join(QStringLiteral(", ")), chave));
+            // One statement for each set of fields changed, prepared once.
+            QHash<QList<int>, std::shared_ptr<Connection::Preparado>> comandos;
             std::vector<BoundValue> valores;
             for (const AtualizacaoPelaPlanilha::Alterado& alterado : alterados) {
                 if (lote.cancelado())
                     throw DbError(textos.cancelado);
-                valores = comparada.linhas()[size_t(alterado.indice)];
+                QList<int> quais;
+                valores.clear();
+                for (const AtualizacaoPelaPlanilha::Mudanca& m : alterado.mudancas) {
+                    quais.append(m.campo);
+                    valores.push_back(m.depois);
+                }
                 valores.push_back(alterado.chave);
-                atualizar->execute(valores);
+                // The server keeps a bounded number of prepared statements per link.
+                if (comandos.size() >= kComandosPreparados && !comandos.contains(quais))
+                    comandos.clear();
+                std::shared_ptr<Connection::Preparado>& comando = comandos[quais];
+                if (!comando) {
+                    QStringList atribuicoes;
+                    for (const int c : std::as_const(quais))
+                        atribuicoes.append(colunas[c] + QStringLiteral(" = ?"));
+                    comando =
+                        propria.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                            .arg(quoteIdentifier(tabela),
+                                                 atribuicoes.join(QStringLiteral(", ")), chave));
+                }
+                comando->execute(valores);
                 AtualizacaoGravada::Alterado feito{alterado.chave, {}};
                 for (const AtualizacaoPelaPlanilha::Mudanca& mudanca : alterado.mudancas)
                     feito.antes.emplace_back(campos[size_t(mudanca.campo)].nome, mudanca.antes);
