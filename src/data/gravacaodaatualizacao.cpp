@@ -21,6 +21,10 @@ struct Textos {
 constexpr int kChavesPorLeitura = 500;
 // Statements of different sets of fields kept prepared at once.
 constexpr int kComandosPreparados = 32;
+// Records changed by one statement, whose every field changed is chosen among as many cases, and
+// the most values a statement takes.
+constexpr size_t kRegistrosPorAtualizacao = 200;
+constexpr size_t kValoresPorComando = 60000;
 // Lines named in a message.
 constexpr int kLinhasNomeadas = 10;
 
@@ -32,6 +36,14 @@ QString listaDeLinhas(const std::vector<int>& linhas)
     if (linhas.size() > kLinhasNomeadas)
         nomes.append(QStringLiteral("…"));
     return nomes.join(QStringLiteral(", "));
+}
+
+QList<int> camposMudados(const AtualizacaoPelaPlanilha::Alterado& alterado)
+{
+    QList<int> campos;
+    for (const AtualizacaoPelaPlanilha::Mudanca& m : alterado.mudancas)
+        campos.append(m.campo);
+    return campos;
 }
 
 }  // namespace
@@ -121,38 +133,61 @@ AtualizacaoGravada gravarAtualizacao(const AtualizacaoPelaPlanilha& comparada,
                                "Confira esses registros e atualize pelo arquivo de novo.")
                         .arg(mudados.size())
                         .arg(listaDeLinhas(mudados)));
-            // One statement for each set of fields changed, prepared once.
-            QHash<QList<int>, std::shared_ptr<Connection::Preparado>> comandos;
+            // Records whose file changes the same fields go together, many in one statement:
+            // each field set by the record's key. A full statement of each set of fields is
+            // prepared once.
+            QHash<QList<int>, std::shared_ptr<Connection::Preparado>> cheios;
             std::vector<BoundValue> valores;
-            for (const AtualizacaoPelaPlanilha::Alterado& alterado : alterados) {
+            size_t inicio = 0;
+            while (inicio < alterados.size()) {
                 if (lote.cancelado())
                     throw DbError(textos.cancelado);
-                QList<int> quais;
+                const QList<int> quais = camposMudados(alterados[inicio]);
+                const size_t porComando = std::max<size_t>(
+                    1, std::min<size_t>(kRegistrosPorAtualizacao,
+                                        kValoresPorComando / (2 * size_t(quais.size()) + 1)));
+                size_t fim = inicio + 1;
+                while (fim < alterados.size() && fim - inicio < porComando &&
+                       camposMudados(alterados[fim]) == quais)
+                    ++fim;
                 valores.clear();
-                for (const AtualizacaoPelaPlanilha::Mudanca& m : alterado.mudancas) {
-                    quais.append(m.campo);
-                    valores.push_back(m.depois);
-                }
-                valores.push_back(alterado.chave);
-                // The server keeps a bounded number of prepared statements per link.
-                if (comandos.size() >= kComandosPreparados && !comandos.contains(quais))
-                    comandos.clear();
-                std::shared_ptr<Connection::Preparado>& comando = comandos[quais];
-                if (!comando) {
+                for (qsizetype q = 0; q < quais.size(); ++q)
+                    for (size_t a = inicio; a < fim; ++a) {
+                        valores.push_back(alterados[a].chave);
+                        valores.push_back(alterados[a].mudancas[size_t(q)].depois);
+                    }
+                for (size_t a = inicio; a < fim; ++a)
+                    valores.push_back(alterados[a].chave);
+                const auto comandoDe = [&](size_t quantos) {
+                    const QString quando =
+                        QStringList(qsizetype(quantos), QStringLiteral("WHEN ? THEN ?")).join(u' ');
                     QStringList atribuicoes;
-                    for (const int c : std::as_const(quais))
-                        atribuicoes.append(colunas[c] + QStringLiteral(" = ?"));
-                    comando =
-                        propria.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                            .arg(quoteIdentifier(tabela),
-                                                 atribuicoes.join(QStringLiteral(", ")), chave));
+                    for (const int c : quais)
+                        atribuicoes.append(QStringLiteral("%1 = CASE %2 %3 ELSE %1 END")
+                                               .arg(colunas[c], chave, quando));
+                    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 IN (%4)")
+                        .arg(quoteIdentifier(tabela), atribuicoes.join(QStringLiteral(", ")), chave,
+                             QStringList(qsizetype(quantos), QStringLiteral("?")).join(u','));
+                };
+                if (fim - inicio == porComando) {
+                    // The server keeps a bounded number of prepared statements per link.
+                    if (cheios.size() >= kComandosPreparados && !cheios.contains(quais))
+                        cheios.clear();
+                    std::shared_ptr<Connection::Preparado>& cheio = cheios[quais];
+                    if (!cheio)
+                        cheio = propria.prepare(comandoDe(porComando));
+                    cheio->execute(valores);
+                } else {
+                    propria.execute(comandoDe(fim - inicio), valores);
                 }
-                comando->execute(valores);
-                AtualizacaoGravada::Alterado feito{alterado.chave, {}};
-                for (const AtualizacaoPelaPlanilha::Mudanca& mudanca : alterado.mudancas)
-                    feito.antes.emplace_back(campos[size_t(mudanca.campo)].nome, mudanca.antes);
-                gravada.alterados.push_back(std::move(feito));
-                ++feitos;
+                for (size_t a = inicio; a < fim; ++a) {
+                    AtualizacaoGravada::Alterado feito{alterados[a].chave, {}};
+                    for (const AtualizacaoPelaPlanilha::Mudanca& m : alterados[a].mudancas)
+                        feito.antes.emplace_back(campos[size_t(m.campo)].nome, m.antes);
+                    gravada.alterados.push_back(std::move(feito));
+                }
+                feitos += qint64(fim - inicio);
+                inicio = fim;
             }
         }
         if (acrescentar) {
