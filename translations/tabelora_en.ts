@@ -30,6 +30,49 @@
     </message>
 </context>
 <context>
+    <name>AtualizacaoPelaPlanilha</name>
+    <message>
+        <location filename="../src/data/atualizacaopelaplanilha.cpp" line="85"/>
+        <source>o campo %1 está vazio: a linha não diz qual registro altera.</source>
+        <translation>the field %1 is empty: the line does not say which record it changes.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/atualizacaopelaplanilha.cpp" line="92"/>
+        <source>a linha %1 do arquivo já traz %2 %3.</source>
+        <translation>line %1 of the file already gives %2 %3.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="74"/>
+        <source>A atualização falhou. Nada foi gravado.</source>
+        <translation>The update failed. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="75"/>
+        <source>O banco de dados recusou a linha %1 do arquivo. Nada foi gravado.</source>
+        <translation>The database refused line %1 of the file. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="76"/>
+        <source>A atualização foi cancelada. Nada foi gravado.</source>
+        <translation>The update was cancelled. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="77"/>
+        <source>A ligação com o banco de dados caiu. Nada foi gravado.</source>
+        <translation>The connection to the database was lost. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="78"/>
+        <source>A ligação com o banco de dados caiu enquanto a atualização era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de atualizar pelo arquivo de novo.</source>
+        <translation>The connection to the database was lost while the update was being committed, and it could not be known whether it was saved. Check the register before updating from the file again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="131"/>
+        <source>%1 registro(s) foram alterados ou excluídos por outro usuário depois da prévia (linhas %2 do arquivo). Nada foi gravado. Confira esses registros e atualize pelo arquivo de novo.</source>
+        <translation>%1 record(s) were changed or deleted by another user after the preview (lines %2 of the file). Nothing was saved. Check those records and update from the file again.</translation>
+    </message>
+</context>
+<context>
     <name>BancoParticular</name>
     <message>
         <location filename="../src/app/bancoparticular.cpp" line="197"/>
@@ -684,6 +727,100 @@
     </message>
 </context>
 <context>
+    <name>FiltroDeCondicoes</name>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="72"/>
+        <source>O filtro do campo %1 não pode ser aplicado: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="97"/>
+        <location filename="../src/data/condicoes.cpp" line="114"/>
+        <source>informe o valor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="104"/>
+        <source>O filtro cita um campo que o cadastro não tem.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="109"/>
+        <source>o operador &quot;%1&quot; não vale para este campo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="485"/>
+        <source>contém</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="487"/>
+        <source>não contém</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="489"/>
+        <source>é igual a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="491"/>
+        <source>começa com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="493"/>
+        <source>termina com</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="507"/>
+        <source>entre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="509"/>
+        <source>é Sim</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="511"/>
+        <source>é Não</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="513"/>
+        <source>é um de</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="515"/>
+        <source>está vazio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="517"/>
+        <source>não está vazio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="553"/>
+        <source> %1 e %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="559"/>
+        <source> e </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/condicoes.cpp" line="561"/>
+        <source> ou </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FolhaEmTexto</name>
     <message>
         <location filename="../src/planilhas/folhaemtexto.cpp" line="84"/>
@@ -831,52 +968,57 @@
         <translation>line %1 opens a quote that is never closed.</translation>
     </message>
     <message>
-        <location filename="../src/data/importacao.cpp" line="120"/>
+        <location filename="../src/data/importacao.cpp" line="124"/>
+        <source>a linha tem 1 coluna e o cabeçalho tem %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/data/importacao.cpp" line="125"/>
         <source>a linha tem %1 colunas e o cabeçalho tem %2.</source>
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="66"/>
+        <location filename="../src/data/importar.cpp" line="63"/>
         <source>Nenhuma coluna do arquivo corresponde a um campo do cadastro.</source>
         <translation>No column in the file matches a field of the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="73"/>
+        <location filename="../src/data/importar.cpp" line="70"/>
         <source>A importação foi cancelada. Nada foi importado.</source>
         <translation>The import was canceled. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="71"/>
+        <location filename="../src/data/importar.cpp" line="68"/>
         <source>A importação falhou. Nada foi importado.</source>
         <translation>The import failed. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="35"/>
+        <location filename="../src/data/importar.cpp" line="34"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário depois que o arquivo foi conferido. Nada foi importado. Feche e abra o cadastro, e importe o arquivo de novo.</source>
         <translation>The structure of the register %1 was changed by another user after the file was checked. Nothing was imported. Close and open the register, and import the file again.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="46"/>
+        <location filename="../src/data/importar.cpp" line="43"/>
         <source>Nenhuma coluna do arquivo vai para o campo obrigatório %1. Escolha a coluna desse campo, ou acrescente-a ao arquivo. Nada foi importado.</source>
         <translation>No column of the file goes to the required field %1. Choose that field&apos;s column, or add it to the file. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="55"/>
+        <location filename="../src/data/importar.cpp" line="52"/>
         <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
         <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="72"/>
+        <location filename="../src/data/importar.cpp" line="69"/>
         <source>O banco de dados recusou a linha %1 do arquivo. Nada foi importado.</source>
         <translation>The database refused line %1 of the file. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="74"/>
+        <location filename="../src/data/importar.cpp" line="71"/>
         <source>A ligação com o banco de dados caiu. Nada foi importado.</source>
         <translation>The connection to the database was lost. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="75"/>
+        <location filename="../src/data/importar.cpp" line="72"/>
         <source>A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de novo.</source>
         <translation>The connection to the database was lost while the import was being committed, and it could not be determined whether it was saved. Check the register before importing the file again.</translation>
     </message>
@@ -1126,6 +1268,65 @@ Restore a backup?</translation>
     </message>
 </context>
 <context>
+    <name>PainelDePesquisa</name>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="93"/>
+        <source>Informe todos os campos da pesquisa</source>
+        <translation>Fill in all the search fields</translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldepesquisa.cpp" line="140"/>
+        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
+        <translation>Incorrect parameters.  Check the data entered in the search</translation>
+    </message>
+</context>
+<context>
+    <name>PainelDoFiltro</name>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="234"/>
+        <source>E</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="235"/>
+        <source>OU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="90"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="239"/>
+        <source>Remover a condição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="167"/>
+        <source>opções separadas por ;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="229"/>
+        <source>Filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="230"/>
+        <source>+ &amp;Condição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="231"/>
+        <source>A&amp;plicar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/paineldofiltro.cpp" line="232"/>
+        <source>Li&amp;mpar o filtro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PastaDeCopias</name>
     <message>
         <location filename="../src/copias/pastadecopias.cpp" line="69"/>
@@ -1258,6 +1459,84 @@ Restore a backup?</translation>
         <location filename="../src/planilhas/planilhadoescritorio.cpp" line="82"/>
         <source>um arquivo compactado (.zip) sem planilha dentro</source>
         <translation>a compressed file (.zip) with no spreadsheet inside</translation>
+    </message>
+</context>
+<context>
+    <name>PreviaDaAtualizacao</name>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="34"/>
+        <source>Atualizar registros existentes</source>
+        <translation>Update existing records</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="42"/>
+        <source>Atualizar registros existentes pelo campo…</source>
+        <translation>Update existing records by the field…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="53"/>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="53"/>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="53"/>
+        <source>Antes → depois</source>
+        <translation>Before → after</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="72"/>
+        <source>(não atualizar: só acrescentar)</source>
+        <translation>(do not update: only add)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="89"/>
+        <source>Comparando o arquivo com os registros…</source>
+        <translation>Comparing the file with the records…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="93"/>
+        <source>A comparação foi cancelada.</source>
+        <translation>The comparison was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="111"/>
+        <source>Cada linha do arquivo será gravada como um registro novo.</source>
+        <translation>Each line of the file will be saved as a new record.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="117"/>
+        <source>%1 novos, %2 alterados, %3 iguais e %4 recusados.</source>
+        <translation>%1 new, %2 changed, %3 equal and %4 refused.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="128"/>
+        <source>novos</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="134"/>
+        <source>alterados</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="149"/>
+        <source>iguais</source>
+        <translation>equal</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="150"/>
+        <source>recusados</source>
+        <translation>refused</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="156"/>
+        <source>e as linhas de valores recusados abaixo</source>
+        <translation>and the lines of refused values below</translation>
     </message>
 </context>
 <context>
@@ -1593,202 +1872,212 @@ Restore a backup?</translation>
 <context>
     <name>TFrmCadastros</name>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="735"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
         <source>Cadastro</source>
         <translation>Register</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="736"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="753"/>
         <source>Ordenar por</source>
         <translation>Sort by</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="200"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="203"/>
         <source>Novo</source>
         <translation>New</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="209"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="212"/>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="218"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="221"/>
         <source>Cancelar</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="227"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="230"/>
         <source>Excluir</source>
         <translation>Delete</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="236"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="239"/>
         <source>Atualizar</source>
         <translation>Refresh</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="245"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="248"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
         <source>Pesquisar</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="254"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="257"/>
         <source>Imprimir</source>
         <translation>Print</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="264"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="707"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="719"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="267"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
         <source>Tabela</source>
         <translation>Table</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="273"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="276"/>
         <source>Sair</source>
         <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="744"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="615"/>
+        <source> — Filtro: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <source>Cadastro — %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmcadastros.cpp" line="761"/>
         <source>Importar…</source>
         <translation>Import…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="745"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="762"/>
         <source>Trazer registros de uma planilha (CSV)</source>
         <translation>Load records from a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="746"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="763"/>
         <source>Exportar…</source>
         <translation>Export…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="747"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="764"/>
         <source>Gravar os registros mostrados numa planilha (CSV)</source>
         <translation>Save the records shown to a spreadsheet (CSV)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="748"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="750"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="765"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="767"/>
         <source>Pesquisa</source>
         <translation>Search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="749"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="766"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="752"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="769"/>
         <source>Limpar a pesquisa</source>
         <translation>Clear the search</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="434"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="757"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="441"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="774"/>
         <source>(Todos os campos)</source>
         <translation>(All fields)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="558"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="566"/>
         <source>Deseja salvar as alterações deste registro?</source>
         <translation>Do you want to save the changes to this record?</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="588"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="596"/>
         <source>Novo registro</source>
         <translation>New record</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="591"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
         <source>Alterado — não salvo</source>
         <translation>Changed — not saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="595"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="603"/>
         <source>Nenhum registro encontrado</source>
         <translation>No records found</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="599"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="607"/>
         <source>Registro %1 de %2 (filtrados de %3)</source>
         <translation>Record %1 of %2 (filtered from %3)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="602"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="610"/>
         <source>Registro %1 de %2</source>
         <translation>Record %1 of %2</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="633"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="644"/>
         <source>Registro salvo</source>
         <translation>Record saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="643"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="654"/>
         <source>Confirma a exclusão desse registro? [Processo sem volta]</source>
         <translation>Confirm deleting this record? [Cannot be undone]</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="707"/>
-        <location filename="../src/records/tfrmcadastros.cpp" line="719"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="718"/>
+        <location filename="../src/records/tfrmcadastros.cpp" line="730"/>
         <source>Formulário</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="38"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="41"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="54"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="57"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="63"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="66"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="66"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="69"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="69"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="72"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="77"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="80"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="108"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="116"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="117"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="125"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="886"/>
-        <source>Informe todos os campos da pesquisa</source>
-        <translation>Fill in all the search fields</translation>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="135"/>
+        <source>Atualizando pelo arquivo %1…</source>
+        <translation>Updating from the file %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmcadastros.cpp" line="919"/>
-        <source>Parâmetros incorretos.  Reveja os dados informados na pesquisa</source>
-        <translation>Incorrect parameters.  Check the data entered in the search</translation>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="146"/>
+        <source>%1 registro(s) novo(s) e %2 alterado(s) gravados.</source>
+        <translation>%1 new and %2 changed record(s) saved.</translation>
     </message>
 </context>
 <context>
@@ -1965,107 +2254,128 @@ Restore a backup?</translation>
 <context>
     <name>TFrmImportar</name>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="75"/>
         <source>Linha</source>
         <translation>Line</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="75"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="74"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="74"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
         <source>Motivo</source>
         <translation>Reason</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="89"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="91"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="97"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="99"/>
         <source>Colunas do arquivo e os campos para onde vão</source>
         <translation>The file&apos;s columns and the fields they go to</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="102"/>
         <source>Coluna do arquivo</source>
         <translation>File column</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="102"/>
         <source>Vai para o campo</source>
         <translation>Goes to field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="114"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="116"/>
         <source>(não importar)</source>
         <translation>(do not import)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="126"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="128"/>
         <source>Prévia: as primeiras linhas como serão gravadas</source>
         <translation>Preview: the first lines as they will be saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="133"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="135"/>
         <source>Valores recusados</source>
         <translation>Rejected values</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="145"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="147"/>
         <source>Importar</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="146"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="149"/>
+        <source>Só os novos</source>
+        <translation>Only the new</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="151"/>
+        <source>Só as alterações</source>
+        <translation>Only the changes</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="154"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="204"/>
         <source>Não importar nada</source>
         <translation>Import nothing</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="157"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="173"/>
         <source>Conferindo %1…</source>
         <translation>Checking %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="172"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="204"/>
+        <source>Não gravar nada</source>
+        <translation>Save nothing</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="210"/>
+        <source>Gravar tudo</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="219"/>
         <source>tabulação</source>
         <translation>tab</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="178"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="225"/>
         <source>Planilha %1: %2 linha(s) de registros.</source>
         <translation>Spreadsheet %1: %2 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="180"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="227"/>
         <source>Arquivo %1, separado por %2: %3 linha(s) de registros.</source>
         <translation>File %1, separated by %2: %3 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="183"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="230"/>
         <source>%1 linha(s) têm valores recusados (listados abaixo) e não serão importadas.</source>
         <translation>%1 line(s) have rejected values (listed below) and will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="205"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="252"/>
         <source>Valor recusado: a linha não será importada.</source>
         <translation>Rejected value: the line will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="217"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="264"/>
         <source>Importar só as %1 linha(s) válidas</source>
         <translation>Import only the %1 valid line(s)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="218"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="265"/>
         <source>Importar %1 linha(s)</source>
         <translation>Import %1 line(s)</translation>
     </message>
@@ -2122,142 +2432,142 @@ Restore a backup?</translation>
 <context>
     <name>TFrmNovo</name>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="50"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="51"/>
         <source>Um registro do banco de dados tem tamanho limitado, e cada campo de texto reserva espaço para 255 caracteres: um cadastro comporta no máximo 64 campos de texto. Use Número, Data ou Hora onde couber, ou divida os campos em dois cadastros.</source>
         <translation>A database record has a limited size, and each text field reserves space for 255 characters: a register can hold at most 64 text fields. Use Number, Date or Time where possible, or split the fields into two registers.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
         <source>Novo Cadastro</source>
         <translation>New Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="179"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
         <source>Nome do Cadastro</source>
         <translation>Register Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="180"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
         <source>Campos</source>
         <translation>Fields</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Tipo</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="181"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
         <source>Nome</source>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="182"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
         <source>Tipo do Campo</source>
         <translation>Field Type</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="184"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="189"/>
         <source>Novo Campo ao Final</source>
         <translation>New Field at the End</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="185"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="190"/>
         <source>Novo Campo Antes</source>
         <translation>New Field Before</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="186"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="191"/>
         <source>Excluir Campo</source>
         <translation>Delete Field</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="188"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="193"/>
         <source>Pronto! Criar Cadastro</source>
         <translation>Done! Create Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="189"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="194"/>
         <source>Criar a partir de uma &amp;planilha…</source>
         <translation>Create from a &amp;spreadsheet…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="178"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="183"/>
         <source>Editar Cadastro</source>
         <translation>Edit Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="187"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="192"/>
         <source>Pronto! Alterar Cadastro</source>
         <translation>Done! Change Register</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="243"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="248"/>
         <source>Descartar as alterações do cadastro?</source>
         <translation>Discard the changes to the register?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="244"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="249"/>
         <source>Descartar o cadastro que está sendo definido?</source>
         <translation>Discard the register being defined?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="348"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="353"/>
         <source>Insira o nome do campo</source>
         <translation>Enter the field name</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="368"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="373"/>
         <source>Índice da lista fora dos limites (0)</source>
         <translation>List index out of bounds (0)</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="406"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="411"/>
         <source>Informe as opções da lista do campo %1, separadas por &quot;;&quot;.</source>
         <translation>Give the options of the list of the field %1, separated by &quot;;&quot;.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="412"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="417"/>
         <source>As opções da lista do campo %1 não cabem: use menos opções, ou mais curtas.</source>
         <translation>The options of the list of the field %1 do not fit: use fewer or shorter options.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="468"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="473"/>
         <source>Não foi possível criar o cadastro %1. Nada foi criado.</source>
         <translation>Could not create register %1. Nothing was created.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="474"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="479"/>
         <source>Cadastro criado com sucesso!</source>
         <translation>Register created successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="480"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="485"/>
         <source>Criar a partir de uma planilha</source>
         <translation>Create from a spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="486"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="491"/>
         <source>Os campos já digitados serão substituídos pelos da planilha. Confirma?</source>
         <translation>The fields already entered will be replaced by those from the spreadsheet. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="502"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="507"/>
         <source>O arquivo %1 está vazio.</source>
         <translation>The file %1 is empty.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="524"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="529"/>
         <source>Deseja importar agora os registros da planilha?</source>
         <translation>Import the records from the spreadsheet now?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="532"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="537"/>
         <source>Deseja acessar o cadastro que acabou de alterar?</source>
         <translation>Open the register you just changed?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="533"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="538"/>
         <source>Deseja acessar o cadastro que acabou de criar?</source>
         <translation>Open the register you just created?</translation>
     </message>
@@ -2298,27 +2608,27 @@ Restore a backup?</translation>
         <translation>Field %1 has %2 filled-in values, which will be lost. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="570"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="575"/>
         <source>O cadastro %1 passará a se chamar %2. Confirma?</source>
         <translation>Register %1 will be renamed to %2. Continue?</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="579"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="584"/>
         <source>Nada foi alterado: o cadastro já está assim.</source>
         <translation>Nothing was changed: the register is already like this.</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="589"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="594"/>
         <source>Alterando o cadastro…</source>
         <translation>Changing the register…</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="600"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="605"/>
         <source>Cadastro alterado com sucesso!</source>
         <translation>Register changed successfully!</translation>
     </message>
     <message>
-        <location filename="../src/cadastro/tfrmnovo.cpp" line="601"/>
+        <location filename="../src/cadastro/tfrmnovo.cpp" line="606"/>
         <source>A alteração já não podia ser interrompida quando foi cancelada: ela foi concluída, e o cadastro está alterado.</source>
         <translation>The change could no longer be stopped when it was cancelled: it was completed, and the register is changed.</translation>
     </message>
@@ -2362,11 +2672,6 @@ Restore a backup?</translation>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
-        <source>Editar</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="111"/>
         <source>&amp;Duplicar</source>
         <translation>D&amp;uplicate</translation>
@@ -2377,9 +2682,14 @@ Restore a backup?</translation>
         <translation>&amp;Backups…</translation>
     </message>
     <message>
+        <location filename="../src/app/tfrmprincipal.cpp" line="110"/>
+        <source>Edi&amp;tar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="113"/>
-        <source>Idioma/Language</source>
-        <translation>Idioma/Language</translation>
+        <source>&amp;Idioma/Language</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../src/app/tfrmprincipal.cpp" line="116"/>
@@ -2412,7 +2722,7 @@ Restore a backup?</translation>
         <translation> - Build of </translation>
     </message>
     <message>
-        <location filename="../src/app/tfrmprincipal.cpp" line="359"/>
+        <location filename="../src/app/tfrmprincipal.cpp" line="361"/>
         <source>Não foi possível abrir o navegador. Para falar com o suporte, copie este endereço no seu navegador:
 %1</source>
         <translation>Could not open the browser. To contact support, copy this address into your browser:
@@ -2684,17 +2994,17 @@ Restore?</translation>
         <translation>The register is not open.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="323"/>
+        <location filename="../src/data/tabledataset.cpp" line="324"/>
         <source>Não há registro em edição para salvar.</source>
         <translation>There is no record being edited to save.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="443"/>
+        <location filename="../src/data/tabledataset.cpp" line="444"/>
         <source>O registro foi excluído; a alteração não foi gravada.</source>
         <translation>The record was deleted; the change was not saved.</translation>
     </message>
     <message>
-        <location filename="../src/data/tabledataset.cpp" line="380"/>
+        <location filename="../src/data/tabledataset.cpp" line="381"/>
         <source>Não há registro para excluir.</source>
         <translation>There is no record to delete.</translation>
     </message>
