@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -189,6 +190,10 @@ void TFrmImportar::permitirAtualizar(Connection& conexao, const QString& tabela)
 {
     Atualizacao = new PreviaDaAtualizacao(importacao_, conexao, tabela, this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(2, Atualizacao, 1);
+    // Tab goes through it where it stands, between the columns and the preview.
+    setTabOrder(ListaDeColunas, Atualizacao->CmbCampoDeAtualizacao);
+    setTabOrder(Atualizacao->CmbCampoDeAtualizacao, Atualizacao->ListaDaAtualizacao);
+    setTabOrder(Atualizacao->ListaDaAtualizacao, Previa);
     resize(width(), 780);
     connect(Atualizacao, &PreviaDaAtualizacao::mudou, this, guardado([this] {
                 mostrar();
