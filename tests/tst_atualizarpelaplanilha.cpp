@@ -207,8 +207,9 @@ private Q_SLOTS:
         VERIFICA_BD(QCOMPARE(linhasDe(console, registros), esperado));
     }
 
-    // The server killed (-9) in the middle of an update of many records: once it is back,
-    // not one record holds a value of the file.
+    // The server killed (-9) in the middle of an update of many records, every change sent and
+    // a new record waiting on another user's lock: once it is back, not one record holds a
+    // value of the file.
     void servidorMortoNoMeio()
     {
         ServidorDescartavel servidor;
@@ -223,6 +224,7 @@ private Q_SLOTS:
             valores.append(QStringLiteral("('c%1', 'antigo')").arg(i));
             arquivo += "c" + QByteArray::number(i) + ";novo\n";
         }
+        arquivo += "novo;novo\n";
         VERIFICA_BD(proprio.execute(QStringLiteral(
             "CREATE TABLE Codigos (`index` BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
             "Codigo VARCHAR(20) UNIQUE, Nome VARCHAR(20)) ENGINE=InnoDB")));
@@ -240,11 +242,17 @@ private Q_SLOTS:
         AtualizacaoPelaPlanilha comparada(importacao, 0);
         VERIFICA_BD(comparada.comparar(proprio, QStringLiteral("Codigos")));
         QCOMPARE(int(comparada.alterados().size()), kRegistros);
+        QCOMPARE(comparada.novos().size(), size_t(1));
+        // Another user adds the same code without committing: the update's new record waits.
+        Connection outro(servidor.configuracao());
+        VERIFICA_BD(outro.execute(QStringLiteral("START TRANSACTION")));
+        VERIFICA_BD(outro.execute(
+            QStringLiteral("INSERT INTO Codigos (Codigo, Nome) VALUES ('novo', 'outro')")));
 
         std::atomic<qint64> feitos = 0;
-        // Killed once a tenth is written: the COMMIT comes only after the last.
+        // Killed once every change is sent: the COMMIT cannot come before the new record.
         std::thread matador([&] {
-            while (feitos < kRegistros / 10)
+            while (feitos < kRegistros)
                 std::this_thread::yield();
             servidor.derrubar();
         });
