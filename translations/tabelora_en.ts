@@ -2254,128 +2254,128 @@ Restore a backup?</translation>
 <context>
     <name>TFrmImportar</name>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="75"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
         <source>Linha</source>
         <translation>Line</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="75"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="77"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="77"/>
         <source>Motivo</source>
         <translation>Reason</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="91"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="92"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="99"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
         <source>Colunas do arquivo e os campos para onde vão</source>
         <translation>The file&apos;s columns and the fields they go to</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="102"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="103"/>
         <source>Coluna do arquivo</source>
         <translation>File column</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="102"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="103"/>
         <source>Vai para o campo</source>
         <translation>Goes to field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="116"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="117"/>
         <source>(não importar)</source>
         <translation>(do not import)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="128"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="129"/>
         <source>Prévia: as primeiras linhas como serão gravadas</source>
         <translation>Preview: the first lines as they will be saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="135"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="136"/>
         <source>Valores recusados</source>
         <translation>Rejected values</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="147"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="148"/>
         <source>Importar</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="149"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="150"/>
         <source>Só os novos</source>
         <translation>Only the new</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="151"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="152"/>
         <source>Só as alterações</source>
         <translation>Only the changes</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="154"/>
-        <location filename="../src/records/tfrmimportar.cpp" line="204"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="155"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="209"/>
         <source>Não importar nada</source>
         <translation>Import nothing</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="173"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="174"/>
         <source>Conferindo %1…</source>
         <translation>Checking %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="204"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="209"/>
         <source>Não gravar nada</source>
         <translation>Save nothing</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="210"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="215"/>
         <source>Gravar tudo</source>
         <translation>Save all</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="219"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="224"/>
         <source>tabulação</source>
         <translation>tab</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="225"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="230"/>
         <source>Planilha %1: %2 linha(s) de registros.</source>
         <translation>Spreadsheet %1: %2 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="227"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="232"/>
         <source>Arquivo %1, separado por %2: %3 linha(s) de registros.</source>
         <translation>File %1, separated by %2: %3 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="230"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="235"/>
         <source>%1 linha(s) têm valores recusados (listados abaixo) e não serão importadas.</source>
         <translation>%1 line(s) have rejected values (listed below) and will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="252"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="257"/>
         <source>Valor recusado: a linha não será importada.</source>
         <translation>Rejected value: the line will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="264"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="269"/>
         <source>Importar só as %1 linha(s) válidas</source>
         <translation>Import only the %1 valid line(s)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="265"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="270"/>
         <source>Importar %1 linha(s)</source>
         <translation>Import %1 line(s)</translation>
     </message>
