@@ -3,10 +3,14 @@
 //   xlsx_export seconds baseline_seconds ratio   (ROWS records written to .xlsx, against CSV)
 //   xlsx_import seconds baseline_seconds ratio   (100,000 lines read from .xlsx, checked and
 //                                                 written, against the same lines as CSV)
+//   sheet_update seconds baseline_seconds ratio  (100,000 records changed from a CSV file by a
+//                                                 unique field, against inserting them)
 
+#include "atualizacaopelaplanilha.h"
 #include "configuracao.h"
 #include "connection.h"
 #include "exportacaodeplanilha.h"
+#include "gravacaodaatualizacao.h"
 #include "importacao.h"
 #include "importar.h"
 #include "planilhadoescritorio.h"
@@ -159,6 +163,42 @@ int main(int argc, char** argv)
     if (gravadas != kLinhasImportadas)
         std::fprintf(stderr, "importadas %d linhas\n", gravadas);
     linha("xlsx_import", deXlsx, base);
+
+    // The same records changed, matched by their unique names.
+    conexao.execute(QStringLiteral("ALTER TABLE Carga ADD UNIQUE (Nome)"));
+    conexao.execute(QStringLiteral("UPDATE Clientes SET Valor = Valor + 1"));
+    const QString alterado = pasta.filePath(QStringLiteral("alterado.csv"));
+    {
+        Aberta aberta(conexao, QStringLiteral("Clientes"));
+        exportar(aberta.dados, alterado);
+    }
+    const QByteArray bytesAlterado = lerArquivo(alterado);
+    Aberta alvo(conexao, QStringLiteral("Carga"));
+    std::vector<Campo> camposDoAlvo;
+    for (int i = 0; i < alvo.dados.fieldCount(); ++i)
+        camposDoAlvo.push_back(alvo.dados.field(i));
+    const double inserir = mediana([&] {
+        conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
+        return cronometrar([&] { importarTexto(bytesCsv); });
+    });
+    int alterados = 0;
+    const double atualizar = mediana([&] {
+        conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
+        importarTexto(bytesCsv);
+        return cronometrar([&] {
+            std::atomic<qint64> lido = 0;
+            Importacao importacao(bytesAlterado, camposDoAlvo, QStringLiteral("index"));
+            importacao.conferir(lido, false);
+            AtualizacaoPelaPlanilha comparada(importacao, 0);
+            comparada.comparar(conexao, QStringLiteral("Carga"));
+            alterados = int(gravarAtualizacao(comparada, GravarDaPlanilha::Tudo, conexao,
+                                              QStringLiteral("Carga"), nullptr, lido)
+                                .alterados.size());
+        });
+    });
+    if (alterados != kLinhasImportadas)
+        std::fprintf(stderr, "alterados %d registros\n", alterados);
+    linha("sheet_update", atualizar, inserir);
     conexao.execute(QStringLiteral("DROP TABLE Clientes, Carga"));
     return 0;
 }

@@ -112,6 +112,49 @@
     </message>
 </context>
 <context>
+    <name>AtualizacaoPelaPlanilha</name>
+    <message>
+        <location filename="../src/data/atualizacaopelaplanilha.cpp" line="85"/>
+        <source>o campo %1 está vazio: a linha não diz qual registro altera.</source>
+        <translation>the field %1 is empty: the line does not say which record it changes.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/atualizacaopelaplanilha.cpp" line="92"/>
+        <source>a linha %1 do arquivo já traz %2 %3.</source>
+        <translation>line %1 of the file already gives %2 %3.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="74"/>
+        <source>A atualização falhou. Nada foi gravado.</source>
+        <translation>The update failed. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="75"/>
+        <source>O banco de dados recusou a linha %1 do arquivo. Nada foi gravado.</source>
+        <translation>The database refused line %1 of the file. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="76"/>
+        <source>A atualização foi cancelada. Nada foi gravado.</source>
+        <translation>The update was cancelled. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="77"/>
+        <source>A ligação com o banco de dados caiu. Nada foi gravado.</source>
+        <translation>The connection to the database was lost. Nothing was saved.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="78"/>
+        <source>A ligação com o banco de dados caiu enquanto a atualização era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de atualizar pelo arquivo de novo.</source>
+        <translation>The connection to the database was lost while the update was being committed, and it could not be known whether it was saved. Check the register before updating from the file again.</translation>
+    </message>
+    <message>
+        <location filename="../src/data/gravacaodaatualizacao.cpp" line="131"/>
+        <source>%1 registro(s) foram alterados ou excluídos por outro usuário depois da prévia (linhas %2 do arquivo). Nada foi gravado. Confira esses registros e atualize pelo arquivo de novo.</source>
+        <translation>%1 record(s) were changed or deleted by another user after the preview (lines %2 of the file). Nothing was saved. Check those records and update from the file again.</translation>
+    </message>
+</context>
+<context>
     <name>BancoParticular</name>
     <message>
         <location filename="../src/app/bancoparticular.cpp" line="197"/>
@@ -154,37 +197,37 @@
         <translation>the mariadb-install-db program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="342"/>
+        <location filename="../src/app/bancoparticular.cpp" line="344"/>
         <source>a preparação dos dados falhou</source>
         <translation>data preparation failed</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="345"/>
+        <location filename="../src/app/bancoparticular.cpp" line="347"/>
         <source>a pasta %1 não pode ser criada</source>
         <translation>the folder %1 cannot be created</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="353"/>
+        <location filename="../src/app/bancoparticular.cpp" line="355"/>
         <source>o programa mariadbd não foi encontrado (instale o pacote mariadb-server)</source>
         <translation>the mariadbd program was not found (install the mariadb-server package)</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="355"/>
+        <location filename="../src/app/bancoparticular.cpp" line="357"/>
         <source>a pasta de dados %1 não existe</source>
         <translation>the data folder %1 does not exist</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="361"/>
+        <location filename="../src/app/bancoparticular.cpp" line="364"/>
         <source>a pasta %1 não pode ser reservada ao usuário</source>
         <translation>the folder %1 cannot be reserved for the user</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="385"/>
+        <location filename="../src/app/bancoparticular.cpp" line="389"/>
         <source>o programa %1 não pôde ser executado</source>
         <translation>the program %1 could not be run</translation>
     </message>
     <message>
-        <location filename="../src/app/bancoparticular.cpp" line="392"/>
+        <location filename="../src/app/bancoparticular.cpp" line="396"/>
         <source>o servidor parou ao iniciar</source>
         <translation>the server stopped while starting</translation>
     </message>
@@ -777,22 +820,22 @@
 <context>
     <name>Filtragem</name>
     <message>
-        <location filename="../src/data/filtragem.cpp" line="46"/>
+        <location filename="../src/data/filtragem.cpp" line="53"/>
         <source>Filtro: %1</source>
         <translation>Filter: %1</translation>
     </message>
     <message>
-        <location filename="../src/data/filtragem.cpp" line="52"/>
+        <location filename="../src/data/filtragem.cpp" line="59"/>
         <source>%1 é %2</source>
         <translation>%1 is %2</translation>
     </message>
     <message>
-        <location filename="../src/data/filtragem.cpp" line="56"/>
+        <location filename="../src/data/filtragem.cpp" line="63"/>
         <source>%1 contém &apos;%2&apos;</source>
         <translation>%1 contains &apos;%2&apos;</translation>
     </message>
     <message>
-        <location filename="../src/data/filtragem.cpp" line="58"/>
+        <location filename="../src/data/filtragem.cpp" line="65"/>
         <source>Algum campo contém &apos;%1&apos;</source>
         <translation>Some field contains &apos;%1&apos;</translation>
     </message>
@@ -1124,47 +1167,47 @@
         <translation>the line has %1 columns and the header has %2.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="66"/>
+        <location filename="../src/data/importar.cpp" line="63"/>
         <source>Nenhuma coluna do arquivo corresponde a um campo do cadastro.</source>
         <translation>No column in the file matches a field of the register.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="73"/>
+        <location filename="../src/data/importar.cpp" line="70"/>
         <source>A importação foi cancelada. Nada foi importado.</source>
         <translation>The import was canceled. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="71"/>
+        <location filename="../src/data/importar.cpp" line="68"/>
         <source>A importação falhou. Nada foi importado.</source>
         <translation>The import failed. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="35"/>
+        <location filename="../src/data/importar.cpp" line="34"/>
         <source>A estrutura do cadastro %1 foi alterada por outro usuário depois que o arquivo foi conferido. Nada foi importado. Feche e abra o cadastro, e importe o arquivo de novo.</source>
         <translation>The structure of the register %1 was changed by another user after the file was checked. Nothing was imported. Close and open the register, and import the file again.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="46"/>
+        <location filename="../src/data/importar.cpp" line="43"/>
         <source>Nenhuma coluna do arquivo vai para o campo obrigatório %1. Escolha a coluna desse campo, ou acrescente-a ao arquivo. Nada foi importado.</source>
         <translation>No column of the file goes to the required field %1. Choose that field&apos;s column, or add it to the file. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="55"/>
+        <location filename="../src/data/importar.cpp" line="52"/>
         <source>O cadastro %1 está guardado numa tabela sem transações, onde uma importação interrompida deixaria parte do arquivo gravada. Nada foi importado.</source>
         <translation>The register %1 is stored in a table without transactions, where an interrupted import would leave part of the file saved. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="72"/>
+        <location filename="../src/data/importar.cpp" line="69"/>
         <source>O banco de dados recusou a linha %1 do arquivo. Nada foi importado.</source>
         <translation>The database refused line %1 of the file. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="74"/>
+        <location filename="../src/data/importar.cpp" line="71"/>
         <source>A ligação com o banco de dados caiu. Nada foi importado.</source>
         <translation>The connection to the database was lost. Nothing was imported.</translation>
     </message>
     <message>
-        <location filename="../src/data/importar.cpp" line="75"/>
+        <location filename="../src/data/importar.cpp" line="72"/>
         <source>A ligação com o banco de dados caiu enquanto a importação era confirmada, e não foi possível saber se ela foi gravada. Confira o cadastro antes de importar o arquivo de novo.</source>
         <translation>The connection to the database was lost while the import was being committed, and it could not be determined whether it was saved. Check the register before importing the file again.</translation>
     </message>
@@ -1490,45 +1533,45 @@ Restore a backup?</translation>
 <context>
     <name>PainelDoFiltro</name>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
-        <location filename="../src/records/paineldofiltro.cpp" line="255"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="79"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="275"/>
         <source>E</source>
         <translation>AND</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="77"/>
-        <location filename="../src/records/paineldofiltro.cpp" line="256"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="79"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="276"/>
         <source>OU</source>
         <translation>OR</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="90"/>
-        <location filename="../src/records/paineldofiltro.cpp" line="260"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="92"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="280"/>
         <source>Remover a condição</source>
         <translation>Remove the condition</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="167"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="171"/>
         <source>opções separadas por ;</source>
         <translation>options separated by ;</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="250"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="270"/>
         <source>Filtro</source>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="251"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="271"/>
         <source>+ &amp;Condição</source>
         <translation>+ &amp;Condition</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="252"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="272"/>
         <source>A&amp;plicar</source>
         <translation>A&amp;pply</translation>
     </message>
     <message>
-        <location filename="../src/records/paineldofiltro.cpp" line="253"/>
+        <location filename="../src/records/paineldofiltro.cpp" line="273"/>
         <source>Li&amp;mpar o filtro</source>
         <translation>Clea&amp;r the filter</translation>
     </message>
@@ -1666,6 +1709,84 @@ Restore a backup?</translation>
         <location filename="../src/planilhas/planilhadoescritorio.cpp" line="82"/>
         <source>um arquivo compactado (.zip) sem planilha dentro</source>
         <translation>a compressed file (.zip) with no spreadsheet inside</translation>
+    </message>
+</context>
+<context>
+    <name>PreviaDaAtualizacao</name>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="34"/>
+        <source>Atualizar registros existentes</source>
+        <translation>Update existing records</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="42"/>
+        <source>Atualizar registros existentes pelo campo…</source>
+        <translation>Update existing records by the field…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="53"/>
+        <source>Linha</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="53"/>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="53"/>
+        <source>Antes → depois</source>
+        <translation>Before → after</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="72"/>
+        <source>(não atualizar: só acrescentar)</source>
+        <translation>(do not update: only add)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="89"/>
+        <source>Comparando o arquivo com os registros…</source>
+        <translation>Comparing the file with the records…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="93"/>
+        <source>A comparação foi cancelada.</source>
+        <translation>The comparison was cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="111"/>
+        <source>Cada linha do arquivo será gravada como um registro novo.</source>
+        <translation>Each line of the file will be saved as a new record.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="117"/>
+        <source>%1 novos, %2 alterados, %3 iguais e %4 recusados.</source>
+        <translation>%1 new, %2 changed, %3 equal and %4 refused.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="128"/>
+        <source>novos</source>
+        <translation>new</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="134"/>
+        <source>alterados</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="149"/>
+        <source>iguais</source>
+        <translation>equal</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="150"/>
+        <source>recusados</source>
+        <translation>refused</translation>
+    </message>
+    <message>
+        <location filename="../src/records/previadaatualizacao.cpp" line="156"/>
+        <source>e as linhas de valores recusados abaixo</source>
+        <translation>and the lines of refused values below</translation>
     </message>
 </context>
 <context>
@@ -2253,51 +2374,66 @@ Restore a backup?</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="39"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="42"/>
         <source>Exportar registros</source>
         <translation>Export records</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="55"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="58"/>
         <source>Exportando %1 registro(s)…</source>
         <translation>Exporting %1 record(s)…</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="64"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="67"/>
         <source>Exportação cancelada. Nenhum arquivo foi gravado.</source>
         <translation>Export canceled. No file was saved.</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="67"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="70"/>
         <source>Não foi possível gravar o arquivo %1.
 %2</source>
         <translation>Could not save the file %1.
 %2</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="70"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="73"/>
         <source>%1 registro(s) exportado(s) para %2</source>
         <translation>%1 record(s) exported to %2</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="78"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="81"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="109"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="117"/>
         <source>Importando %1…</source>
         <translation>Importing %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="119"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="127"/>
         <source>importação de %1 registro(s)</source>
         <translation>import of %1 record(s)</translation>
     </message>
     <message>
-        <location filename="../src/records/planilhasdoeditor.cpp" line="121"/>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="129"/>
         <source>%1 registro(s) importado(s).</source>
         <translation>%1 record(s) imported.</translation>
+    </message>
+    <message>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="139"/>
+        <source>Atualizando pelo arquivo %1…</source>
+        <translation>Updating from the file %1…</translation>
+    </message>
+    <message>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="151"/>
+        <source>atualização de %1 registro(s)</source>
+        <translation>update of %1 record(s)</translation>
+    </message>
+    <message>
+        <location filename="../src/records/planilhasdoeditor.cpp" line="155"/>
+        <source>%1 registro(s) novo(s) e %2 alterado(s) gravados.</source>
+        <translation>%1 new and %2 changed record(s) saved.</translation>
     </message>
 </context>
 <context>
@@ -2769,107 +2905,128 @@ Restore a backup?</translation>
 <context>
     <name>TFrmImportar</name>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
         <source>Linha</source>
         <translation>Line</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="73"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="76"/>
         <source>Campo</source>
         <translation>Field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="74"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="77"/>
         <source>Texto</source>
         <translation>Text</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="74"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="77"/>
         <source>Motivo</source>
         <translation>Reason</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="89"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="92"/>
         <source>Importar planilha</source>
         <translation>Import spreadsheet</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="97"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
         <source>Colunas do arquivo e os campos para onde vão</source>
         <translation>The file&apos;s columns and the fields they go to</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="103"/>
         <source>Coluna do arquivo</source>
         <translation>File column</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="100"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="103"/>
         <source>Vai para o campo</source>
         <translation>Goes to field</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="114"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="117"/>
         <source>(não importar)</source>
         <translation>(do not import)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="126"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="129"/>
         <source>Prévia: as primeiras linhas como serão gravadas</source>
         <translation>Preview: the first lines as they will be saved</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="133"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="136"/>
         <source>Valores recusados</source>
         <translation>Rejected values</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="145"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="148"/>
         <source>Importar</source>
         <translation>Import</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="146"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="150"/>
+        <source>Só os novos</source>
+        <translation>Only the new</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="152"/>
+        <source>Só as alterações</source>
+        <translation>Only the changes</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="155"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="209"/>
         <source>Não importar nada</source>
         <translation>Import nothing</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="157"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="174"/>
         <source>Conferindo %1…</source>
         <translation>Checking %1…</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="172"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="209"/>
+        <source>Não gravar nada</source>
+        <translation>Save nothing</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="215"/>
+        <source>Gravar tudo</source>
+        <translation>Save all</translation>
+    </message>
+    <message>
+        <location filename="../src/records/tfrmimportar.cpp" line="224"/>
         <source>tabulação</source>
         <translation>tab</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="178"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="230"/>
         <source>Planilha %1: %2 linha(s) de registros.</source>
         <translation>Spreadsheet %1: %2 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="180"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="232"/>
         <source>Arquivo %1, separado por %2: %3 linha(s) de registros.</source>
         <translation>File %1, separated by %2: %3 line(s) of records.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="183"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="235"/>
         <source>%1 linha(s) têm valores recusados (listados abaixo) e não serão importadas.</source>
         <translation>%1 line(s) have rejected values (listed below) and will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="205"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="257"/>
         <source>Valor recusado: a linha não será importada.</source>
         <translation>Rejected value: the line will not be imported.</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="217"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="269"/>
         <source>Importar só as %1 linha(s) válidas</source>
         <translation>Import only the %1 valid line(s)</translation>
     </message>
     <message>
-        <location filename="../src/records/tfrmimportar.cpp" line="218"/>
+        <location filename="../src/records/tfrmimportar.cpp" line="270"/>
         <source>Importar %1 linha(s)</source>
         <translation>Import %1 line(s)</translation>
     </message>

@@ -174,6 +174,30 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                             const std::function<void(int)>& progresso,
                             const std::function<void(Connection&)>& exigirEstrutura)
 {
+    std::optional<quint64> primeiraChave;
+    int gravadas = 0;
+    const auto passos = [&](Connection& conexao) {
+        inserirNa(conexao, tabela, colunaChave, colunas, linhas, progresso, exigirEstrutura,
+                  primeiraChave, gravadas);
+    };
+    const auto gravada = [&](Connection& conexao) {
+        return primeiraChave &&
+               !conexao
+                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                .arg(quoteIdentifier(tabela), quoteIdentifier(colunaChave)),
+                            {QByteArray::number(*primeiraChave)})
+                    .empty();
+    };
+    emTransacao(passos, gravada);
+    return gravadas;
+}
+
+void GravacaoEmLote::inserirNa(Connection& conexao, const QString& tabela,
+                               const QString& colunaChave, const QStringList& colunas,
+                               const Linhas& linhas, const std::function<void(int)>& progresso,
+                               const std::function<void(Connection&)>& exigirEstrutura,
+                               std::optional<quint64>& primeiraChave, int& gravadas)
+{
     QStringList nomes;
     for (const QString& coluna : colunas)
         nomes.append(quoteIdentifier(coluna));
@@ -188,8 +212,7 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                QStringList(quantas, umaLinha).join(u',');
     };
     const int total = linhas.quantas();
-    std::optional<quint64> primeiraChave;
-    int gravadas = 0;
+    gravadas = 0;
     const auto emComandos = [&](Connection& conexao) {
         // The text of a full statement is read by the server once.
         const std::unique_ptr<Connection::Preparado> cheio =
@@ -238,36 +261,24 @@ int GravacaoEmLote::inserir(const QString& tabela, const QString& colunaChave,
                 progresso(gravadas);
         }
     };
-    const auto passos = [&](Connection& conexao) {
-        if (exigirEstrutura)
-            exigirEstrutura(conexao);
-        // A cluster's node may commit a LOAD DATA in parts as it replicates it, and the key a
-        // lost COMMIT is asked by must be one the server gave: there, rows go in statements of
-        // their own.
-        const bool porCarga =
-            total > 0 && !emCluster_ && !colunas.contains(colunaChave, Qt::CaseInsensitive);
-        if (porCarga && carregar(conexao, tabela, nomes, linhas, progresso)) {
-            gravadas = total;
-            // A LOAD DATA's answer carries no key; the session still knows its first.
-            primeiraChave = conexao.select(QStringLiteral("SELECT LAST_INSERT_ID()"), {})
-                                .at(0)
-                                .at(0)
-                                ->toULongLong();
-        } else
-            emComandos(conexao);
-        if (exigirEstrutura)
-            exigirEstrutura(conexao);
-    };
-    const auto gravada = [&](Connection& conexao) {
-        return primeiraChave &&
-               !conexao
-                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                .arg(quoteIdentifier(tabela), quoteIdentifier(colunaChave)),
-                            {QByteArray::number(*primeiraChave)})
-                    .empty();
-    };
-    emTransacao(passos, gravada);
-    return gravadas;
+    if (exigirEstrutura)
+        exigirEstrutura(conexao);
+    // A cluster's node may commit a LOAD DATA in parts as it replicates it, and the key a
+    // lost COMMIT is asked by must be one the server gave: there, rows go in statements of
+    // their own.
+    const bool porCarga =
+        total > 0 && !emCluster_ && !colunas.contains(colunaChave, Qt::CaseInsensitive);
+    if (porCarga && carregar(conexao, tabela, nomes, linhas, progresso)) {
+        gravadas = total;
+        // A LOAD DATA's answer carries no key; the session still knows its first.
+        primeiraChave = conexao.select(QStringLiteral("SELECT LAST_INSERT_ID()"), {})
+                            .at(0)
+                            .at(0)
+                            ->toULongLong();
+    } else
+        emComandos(conexao);
+    if (exigirEstrutura)
+        exigirEstrutura(conexao);
 }
 
 bool GravacaoEmLote::carregar(Connection& conexao, const QString& tabela, const QStringList& nomes,

@@ -53,16 +53,24 @@ public:
     // The user cancelled (an error raised then carries `textos.cancelado`).
     bool cancelado() const { return cancelado_; }
 
-private:
     // How the transaction reads rows: as the session does (the server's default, repeatable
     // reads that hold what they read), or as committed, without holding them.
     enum class Isolamento { DaSessao, LeituraConfirmada };
 
     // Runs `passos` in one transaction; `gravada` asks, once a COMMIT's answer was lost,
-    // whether its rows are there.
+    // whether its rows are there. For work of several kinds of statements in one transaction.
     void emTransacao(const std::function<void(Connection&)>& passos,
                      const std::function<bool(Connection&)>& gravada,
                      Isolamento isolamento = Isolamento::DaSessao);
+    // The inserting of `inserir`, inside a transaction of `emTransacao`: `primeiraChave` gets
+    // the key of the first row written, `gravadas` counts the rows.
+    void inserirNa(Connection& conexao, const QString& tabela, const QString& colunaChave,
+                   const QStringList& colunas, const Linhas& linhas,
+                   const std::function<void(int feitas)>& progresso,
+                   const std::function<void(Connection&)>& exigirEstrutura,
+                   std::optional<quint64>& primeiraChave, int& gravadas);
+
+private:
     // Puts every row into the table's `nomes` (quoted) as one LOAD DATA, streamed from memory;
     // false, with nothing of it left, when the server refused it or did not take every row as
     // it was given.

@@ -16,9 +16,8 @@ struct Textos {
     Q_DECLARE_TR_FUNCTIONS(Importacao)
 };
 
-// Raises DbError when a column the file was checked for is no longer of the type it was checked
-// as: its values would be stored converted ("0012" as 12, "12.7" as 13). Asked on the import's
-// link once its rows are in, which hold the table until the COMMIT: no change can come after.
+}  // namespace
+
 void exigirComoConferidas(Connection& conexao, const QString& tabela,
                           const std::vector<Campo>& conferidos)
 {
@@ -38,8 +37,6 @@ void exigirComoConferidas(Connection& conexao, const QString& tabela,
                               .arg(tabela));
     }
 }
-
-}  // namespace
 
 QString faltamObrigatorios(const QStringList& campos)
 {

@@ -1,13 +1,16 @@
 #include "planilhasdoeditor.h"
 
+#include "atualizacaopelaplanilha.h"
 #include "comandosdohistorico.h"
 #include "dberror.h"
 #include "esperadobanco.h"
 #include "exportacaodeplanilha.h"
+#include "gravacaodaatualizacao.h"
 #include "importacao.h"
 #include "importar.h"
 #include "mensagens.h"
 #include "planilhaaberta.h"
+#include "previadaatualizacao.h"
 #include "relatoriodeerros.h"
 #include "tabledataset.h"
 #include "tfrmimportar.h"
@@ -101,8 +104,13 @@ void PlanilhasDoEditor::importarDe(const QString& arquivo)
     }
     Importacao importacao(std::move(*bytes), std::move(campos), chave);
     TFrmImportar previa(importacao, arquivo, dono_);
+    previa.permitirAtualizar(conexao_, dados_.tableName());
     if (!previa.conferir() || previa.exec() != QDialog::Accepted)
         return;
+    if (const AtualizacaoPelaPlanilha* comparada = previa.Atualizacao->comparada()) {
+        atualizarDe(*comparada, previa.escolha(), arquivo);
+        return;
+    }
 
     std::atomic<qint64> lido = 0;
     int gravadas = 0;
@@ -119,4 +127,31 @@ void PlanilhasDoEditor::importarDe(const QString& arquivo)
     desfazer->registrarLote(inicio, tr("importação de %1 registro(s)").arg(numero(gravadas)));
     dados_.refresh();
     mensagens_.mensagem(dono_, tr("%1 registro(s) importado(s).").arg(numero(gravadas)));
+}
+
+void PlanilhasDoEditor::atualizarDe(const AtualizacaoPelaPlanilha& comparada, GravarDaPlanilha oQue,
+                                    const QString& arquivo)
+{
+    std::atomic<qint64> feitos = 0;
+    const qint64 total =
+        (oQue == GravarDaPlanilha::SoNovos ? 0 : qint64(comparada.alterados().size())) +
+        (oQue == GravarDaPlanilha::SoAlteracoes ? 0 : qint64(comparada.novos().size()));
+    EsperaDoBanco espera(tr("Atualizando pelo arquivo %1…").arg(QFileInfo(arquivo).fileName()));
+    espera.mostrarProgresso(&feitos, total, kAntesDoProgressoMs);
+    ComandosDoHistorico* desfazer = ComandosDoHistorico::de(*dono_);
+    const QString inicio = desfazer->comecarLote();
+    AtualizacaoGravada gravada;
+    try {
+        gravada = gravarAtualizacao(comparada, oQue, conexao_, dados_.tableName(), &espera, feitos);
+    } catch (const DbError& erro) {
+        mensagens_.dialogo(dono_, textoParaOUsuario(erro), Mensagens::Tipo::Erro, Mensagens::Ok);
+        return;
+    }
+    desfazer->registrarLote(inicio,
+                            tr("atualização de %1 registro(s)")
+                                .arg(numero(gravada.novos + int(gravada.alterados.size()))));
+    dados_.refresh();
+    mensagens_.mensagem(dono_,
+                        tr("%1 registro(s) novo(s) e %2 alterado(s) gravados.")
+                            .arg(numero(gravada.novos), numero(int(gravada.alterados.size()))));
 }

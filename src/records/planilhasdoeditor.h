@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gravacaodaatualizacao.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <vector>
 
+class AtualizacaoPelaPlanilha;
 class Connection;
 class Mensagens;
 class QStatusBar;
@@ -32,6 +35,10 @@ public:
     void importarDe(const QString& arquivo);
 
 private:
+    // Writes what the user chose of a file compared with the records.
+    void atualizarDe(const AtualizacaoPelaPlanilha& comparada, GravarDaPlanilha oQue,
+                     const QString& arquivo);
+
     QWidget* dono_;
     Mensagens& mensagens_;
     TableDataset& dados_;

@@ -1,5 +1,6 @@
 #include "tfrmimportar.h"
 
+#include "atualizacaopelaplanilha.h"
 #include "devolverfoco.h"
 #include "esperadobanco.h"
 #include "exportacaodeplanilha.h"
@@ -7,6 +8,7 @@
 #include "importacao.h"
 #include "importar.h"
 #include "nomeado.h"
+#include "previadaatualizacao.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,9 +146,23 @@ TFrmImportar::TFrmImportar(Importacao& importacao, const QString& arquivo, QWidg
     auto* botoes = new QDialogButtonBox(this);
     BtnImportar =
         nomeado(botoes->addButton(tr("Importar"), QDialogButtonBox::AcceptRole), "BtnImportar");
+    BtnSoNovos =
+        nomeado(botoes->addButton(tr("Só os novos"), QDialogButtonBox::ActionRole), "BtnSoNovos");
+    BtnSoAlteracoes = nomeado(
+        botoes->addButton(tr("Só as alterações"), QDialogButtonBox::ActionRole), "BtnSoAlteracoes");
+    BtnSoNovos->hide();
+    BtnSoAlteracoes->hide();
     BtnNada = nomeado(botoes->addButton(tr("Não importar nada"), QDialogButtonBox::RejectRole),
                       "BtnNada");
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    const auto escolher = [this](GravarDaPlanilha escolha) {
+        return guardado([this, escolha] {
+            escolha_ = escolha;
+            accept();
+        });
+    };
+    connect(BtnImportar, &QPushButton::clicked, this, escolher(GravarDaPlanilha::Tudo));
+    connect(BtnSoNovos, &QPushButton::clicked, this, escolher(GravarDaPlanilha::SoNovos));
+    connect(BtnSoAlteracoes, &QPushButton::clicked, this, escolher(GravarDaPlanilha::SoAlteracoes));
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(botoes);
 }
@@ -163,7 +180,42 @@ bool TFrmImportar::conferir()
     if (cancelado)
         return false;
     mostrar();
+    if (Atualizacao)
+        Atualizacao->mostrar();
+    mostrarEscolhas();
     return true;
+}
+
+void TFrmImportar::permitirAtualizar(Connection& conexao, const QString& tabela)
+{
+    Atualizacao = new PreviaDaAtualizacao(importacao_, conexao, tabela, this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, Atualizacao, 1);
+    // Tab goes through it where it stands, between the columns and the preview.
+    setTabOrder(ListaDeColunas, Atualizacao->CmbCampoDeAtualizacao);
+    setTabOrder(Atualizacao->CmbCampoDeAtualizacao, Atualizacao->ListaDaAtualizacao);
+    setTabOrder(Atualizacao->ListaDaAtualizacao, Previa);
+    resize(width(), 780);
+    connect(Atualizacao, &PreviaDaAtualizacao::mudou, this, guardado([this] {
+                mostrar();
+                mostrarEscolhas();
+            }));
+}
+
+void TFrmImportar::mostrarEscolhas()
+{
+    const AtualizacaoPelaPlanilha* comparada = Atualizacao ? Atualizacao->comparada() : nullptr;
+    BtnSoNovos->setVisible(comparada);
+    BtnSoAlteracoes->setVisible(comparada);
+    BtnNada->setText(comparada ? tr("Não gravar nada") : tr("Não importar nada"));
+    if (!comparada)
+        return;
+    const bool semObrigatorios = importacao_.obrigatoriosSemColuna().isEmpty();
+    const int novos = int(comparada->novos().size());
+    const int alterados = int(comparada->alterados().size());
+    BtnImportar->setText(tr("Gravar tudo"));
+    BtnImportar->setEnabled(novos + alterados > 0 && (novos == 0 || semObrigatorios));
+    BtnSoNovos->setEnabled(novos > 0 && semObrigatorios);
+    BtnSoAlteracoes->setEnabled(alterados > 0);
 }
 
 void TFrmImportar::mostrar()

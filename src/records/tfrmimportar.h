@@ -1,8 +1,12 @@
 #pragma once
 
+#include "gravacaodaatualizacao.h"
+
 #include <QDialog>
 
+class Connection;
 class Importacao;
+class PreviaDaAtualizacao;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -18,6 +22,10 @@ public:
 
     // Checks the whole file, with progress; false when the user cancelled.
     bool conferir();
+    // Offers to update the records of `tabela` that hold a line's value of a unique field.
+    void permitirAtualizar(Connection& conexao, const QString& tabela);
+    // What the user chose to write of an update (all of it when the file only adds).
+    GravarDaPlanilha escolha() const { return escolha_; }
 
     QLabel* LblResumo;
     // A line for each of the file's columns, with the field it goes to.
@@ -25,14 +33,20 @@ public:
     QTableWidget* Previa;
     QTableView* Recusas;
     QPushButton* BtnImportar;
+    QPushButton* BtnSoNovos;
+    QPushButton* BtnSoAlteracoes;
     QPushButton* BtnNada;
+    PreviaDaAtualizacao* Atualizacao = nullptr;
 
 private:
     void mostrar();
     // Each column's list shows the field it goes to.
     void mostrarColunas();
     void campoEscolhido(int coluna, int campo);
+    // The buttons of an update: all, only the new records, only the changes, nothing.
+    void mostrarEscolhas();
 
     Importacao& importacao_;
     QString arquivo_;
+    GravarDaPlanilha escolha_ = GravarDaPlanilha::Tudo;
 };
