@@ -38,6 +38,13 @@ void Filtragem::pesquisarValor(int campo, const QByteArray& valor)
 
 QString Filtragem::emPalavras(const std::vector<Campo>& campos) const
 {
+    QStringList partes{pesquisaEmPalavras(campos), condicoes_.emPalavras(campos)};
+    partes.removeAll(QString());
+    return partes.join(QStringLiteral("; "));
+}
+
+QString Filtragem::pesquisaEmPalavras(const std::vector<Campo>& campos) const
+{
     if (!ligada_)
         return {};
     if (!pesquisa_)

@@ -42,8 +42,8 @@ public:
     const FiltroDeCondicoes& condicoes() const { return condicoes_; }
     // Whether anything (the conditions included) leaves records out.
     bool filtrando() const { return ligada_ || !condicoes_.vazio(); }
-    // What passes, in the user's words ("Cidade contém 'São'"), for a printout's header; empty
-    // when every record does.
+    // What passes, in the user's words ("Cidade contém 'São'; Valor > 1.000,00"): the search or
+    // filter text, then the conditions; for a printout's header, empty when every record passes.
     QString emPalavras(const std::vector<Campo>& campos) const;
 
     // The criterion for the fields and columns given: the conditions, and the filter or search
@@ -63,6 +63,8 @@ private:
         QString texto;
         std::optional<QByteArray> valor;  // the value of campos[0] sought, exactly
     };
+
+    QString pesquisaEmPalavras(const std::vector<Campo>& campos) const;
 
     QString texto_;
     Filtro lido_;

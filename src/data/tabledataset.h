@@ -121,7 +121,7 @@ public:
     // The same for the records whose value of `campo` is `valor`, in the server's text form.
     void setPesquisaPorValor(int campo, const QByteArray& valor);
 
-    // What the filter or the search passes, in words; empty when every record passes.
+    // What the filter, the search and the conditions pass, in words; empty when all pass.
     QString filtroEmPalavras() const
     {
         return registros_.filtragem().emPalavras(registros_.campos());
