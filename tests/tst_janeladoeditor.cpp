@@ -166,6 +166,11 @@ private Q_SLOTS:
         QCOMPARE(dados.recordCount(), 4);
         QCOMPARE(janela->Situacao->text(), QStringLiteral("Registro 1 de 4"));
         QCOMPARE(janela->PnFiltro->linhas().size(), size_t(1));
+
+        // Without Enter the records follow the typing once the keys pause.
+        QTest::keyClicks(janela->PnFiltro->linhas()[0].valor, QStringLiteral("Santos"));
+        QTRY_COMPARE(dados.recordCount(), 1);
+        QCOMPARE(mensagens.dialogos.size(), 1);
     }
 
     // The row under the table totals the records the filter passes, under their columns; the

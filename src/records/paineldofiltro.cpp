@@ -42,6 +42,8 @@ PainelDoFiltro::PainelDoFiltro(TableDataset& dados, Mensagens& mensagens, QWidge
     connect(BtnCondicao, &QPushButton::clicked, this, guardado([this] { acrescentarLinha(); }));
     connect(BtnAplicar, &QPushButton::clicked, this, guardado(this, &PainelDoFiltro::aplicar));
     connect(BtnLimpar, &QPushButton::clicked, this, guardado(this, &PainelDoFiltro::limpar));
+    connect(&seguir_, &SeguirDigitacao::pedido, this,
+            guardado([this](const QString&, uint64_t vez) { aplicarDigitado(vez); }));
     retraduzir();
 }
 
@@ -109,8 +111,10 @@ PainelDoFiltro::Linha& PainelDoFiltro::acrescentarLinha()
                     if (l.faixa == faixa)
                         mostrarValores(l);
             }));
-    for (QLineEdit* valor : {linha.valor, linha.ate})
+    for (QLineEdit* valor : {linha.valor, linha.ate}) {
+        connect(valor, &QLineEdit::textEdited, &seguir_, &SeguirDigitacao::digitado);
         connect(valor, &QLineEdit::returnPressed, this, guardado(this, &PainelDoFiltro::aplicar));
+    }
     connect(linha.remover, &QPushButton::clicked, this,
             guardado([this, faixa] { removerLinha(faixa); }));
     preencherOperadores(linhas_.back());
@@ -216,6 +220,7 @@ void PainelDoFiltro::mostrar(const FiltroDeCondicoes& filtro)
 
 void PainelDoFiltro::aplicar()
 {
+    seguir_.esquecer();
     try {
         dados_.setCondicoes(filtro());
     } catch (const DbError& erro) {
@@ -225,8 +230,23 @@ void PainelDoFiltro::aplicar()
     Q_EMIT aplicado();
 }
 
+// While typing, a value that cannot be read yet leaves the records as they are, without a word:
+// the next keys may complete it, and Enter says what is wrong.
+void PainelDoFiltro::aplicarDigitado(uint64_t vez)
+{
+    if (!seguir_.atual(vez))
+        return;
+    try {
+        dados_.setCondicoes(filtro());
+    } catch (const DbError&) {
+        return;
+    }
+    Q_EMIT aplicado();
+}
+
 void PainelDoFiltro::limpar()
 {
+    seguir_.esquecer();
     prepararCampos();
     dados_.setCondicoes({});
     Q_EMIT aplicado();

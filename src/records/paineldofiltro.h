@@ -1,6 +1,7 @@
 #pragma once
 
 #include "condicoes.h"
+#include "seguirdigitacao.h"
 
 #include <QGroupBox>
 #include <vector>
@@ -59,9 +60,11 @@ private:
     void preencherOperadores(Linha& linha);
     void mostrarValores(Linha& linha);
     void removerLinha(QWidget* faixa);
+    void aplicarDigitado(uint64_t vez);
 
     TableDataset& dados_;
     Mensagens& mensagens_;
     QVBoxLayout* lista_;
     std::vector<Linha> linhas_;
+    SeguirDigitacao seguir_;
 };
