@@ -326,6 +326,7 @@ void BancoParticular::prepararDados()
     const QString novos = dados() + QStringLiteral(".novo");
     QDir(novos).removeRecursively();
     exigirPastaGravavel(novos);
+    exigirPastaGravavel(temporarios());
     marcarRegistro();
     QProcess instalacao;
     prepararProcessoDoServidor(instalacao);
@@ -334,6 +335,7 @@ void BancoParticular::prepararDados()
     instalacao.start(instalador,
                      QStringList{QStringLiteral("--no-defaults")} + comoUsuario() +
                          QStringList{QStringLiteral("--datadir=") + novos,
+                                     QStringLiteral("--tmpdir=") + temporarios(),
                                      QStringLiteral("--auth-root-authentication-method=normal"),
                                      QStringLiteral("--skip-test-db")});
     const bool terminou =
@@ -354,6 +356,7 @@ void BancoParticular::iniciarServidor()
     if (!QDir(dados()).exists())
         falhar(Textos::tr("a pasta de dados %1 não existe").arg(dados()));
     exigirPastaGravavel(dados());
+    exigirPastaGravavel(temporarios());
     const QString pastaDoSoquete = QFileInfo(soquete()).path();
     exigirPastaGravavel(pastaDoSoquete);
     if (!QFile::setPermissions(pastaDoSoquete,
@@ -366,6 +369,7 @@ void BancoParticular::iniciarServidor()
     processo.setArguments(QStringList{QStringLiteral("--no-defaults")} + comoUsuario() +
                           QStringList{QStringLiteral("--datadir=") + dados(),
                                       QStringLiteral("--socket=") + soquete(),
+                                      QStringLiteral("--tmpdir=") + temporarios(),
                                       QStringLiteral("--skip-networking"),
                                       QStringLiteral("--pid-file=") + arquivoDoPid(),
                                       QStringLiteral("--log-error=") + registro(),

@@ -70,6 +70,9 @@ public:
     QString soquete() const;
     QString dados() const { return pasta_ + QStringLiteral("/mariadb"); }
     QString registro() const { return pasta_ + QStringLiteral("/mariadb.log"); }
+    // The server's temporary tables, in a folder of its own: another server starting, or
+    // whatever cleans /tmp, would pull them away mid-statement.
+    QString temporarios() const { return pasta_ + QStringLiteral("/tmp"); }
     QString trava() const { return pasta_ + QStringLiteral("/InstanciaIniciada.lock"); }
 
 private:
