@@ -8,6 +8,7 @@
 
 #include "campo.h"
 #include "importacao.h"
+#include "medicao.h"
 #include "tfrmimportar.h"
 
 #include <malloc.h>
@@ -34,13 +35,6 @@ long long daSituacao(const char* chave)
             return l.mid(qsizetype(qstrlen(chave))).trimmed().split(' ').value(0).toLongLong() *
                    1024;
     return 0;
-}
-
-void zerarPicoDeMemoria()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 // A line of the register's columns as a Brazilian spreadsheet writes it.

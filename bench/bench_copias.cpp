@@ -6,6 +6,7 @@
 #include "configuracao.h"
 #include "connection.h"
 #include "copiadobanco.h"
+#include "medicao.h"
 #include "pastadecopias.h"
 #include "restauracao.h"
 
@@ -22,26 +23,6 @@
 namespace {
 
 constexpr int kRodadas = 3;
-
-double cronometrar(const std::function<void()>& trabalho)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    trabalho();
-    return relogio.nsecsElapsed() / 1e9;
-}
-
-double mediana(std::vector<double> tempos)
-{
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
-
-void linha(const char* nome, double segundos, double base)
-{
-    std::printf("%s %.6f %.6f %.2f\n", nome, segundos, base, segundos / base);
-    std::fflush(stdout);
-}
 
 // A shell pipeline of the server's tools; the settings go in arguments, the password being
 // empty.

@@ -13,6 +13,7 @@
 #include "identificador.h"
 #include "importacao.h"
 #include "importar.h"
+#include "medicao.h"
 #include "mensagensmudas.h"
 #include "navegadorderegistros.h"
 #include "relatorio.h"
@@ -61,23 +62,6 @@ const char* const kSobrenomes[] = {"Araújo",  "Simões",  "Gonçalves", "Magalh
                                    "Falcão",  "Estêvão", "Sá",        "Lacerda",   "Guimarães",
                                    "Pereira", "Ribeiro", "Assunção",  "Carvalho",  "Damião"};
 
-double medianaDe(const std::function<double()>& medir, int vezes = kRepeticoes)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < vezes; ++i)
-        tempos.push_back(medir());
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
-
-double cronometrar(const std::function<void()>& trabalho)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    trabalho();
-    return relogio.nsecsElapsed() / 1e9;
-}
-
 // The time of one run of `a` and of `b`: each median of rounds of a few runs, the rounds of
 // the two in turns, so that what the server does meanwhile (flushing, purging) falls on both
 // alike.
@@ -95,12 +79,6 @@ std::pair<double, double> alternadas(const std::function<void()>& a, const std::
     for (std::vector<double>& t : tempos)
         std::sort(t.begin(), t.end());
     return {tempos[0][tempos[0].size() / 2], tempos[1][tempos[1].size() / 2]};
-}
-
-void linha(const char* nome, double segundos, double base)
-{
-    std::printf("%s %.6f %.6f %.2f\n", nome, segundos, base, segundos / base);
-    std::fflush(stdout);
 }
 
 // A single write costs a commit flushed to disk, whose time swings with what the disk does
@@ -216,23 +194,6 @@ private:
     MYSQL* mysql_;
 };
 
-long long picoDeMemoria()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& l : status.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-void zerarPicoDeMemoria()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 // The text searched for the timed searches, and others whose answers are compared with the
 // server's: accents, case, wildcards.
 const char kBusca[] = "simoes";
@@ -272,13 +233,13 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
     CadastroAtual = kTabela;
     std::unique_ptr<TFrmCadastros> janela;
     // The dataset's own opening again, in the memory state that the editor meets.
-    const double abrir = medianaDe([&] {
+    const double abrir = medianaDe(kRepeticoes, [&] {
         dados.close();
         return cronometrar([&] { dados.open(); });
     });
     const auto abrirJanela = [&](const QString& vista) {
         Configuracao::salvarPreferencia(QStringLiteral("registros/vista"), vista);
-        return medianaDe([&] {
+        return medianaDe(kRepeticoes, [&] {
             janela.reset();
             dados.close();
             return cronometrar([&] {
@@ -301,7 +262,7 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
         janela->Image8->click();
         janela->grab();
     };
-    const double buscar = medianaDe([&] {
+    const double buscar = medianaDe(kRepeticoes, [&] {
         dados.setFiltered(false);
         return cronometrar(
             [&] { pesquisarNaJanela(QStringLiteral("Nome/Texto"), QString::fromUtf8(kBusca)); });
@@ -320,9 +281,9 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
         todos += (todos.isEmpty() ? "" : " OR ") + QLatin1String(expressao) + " LIKE ?";
     const QString buscaTodos = QStringLiteral("SELECT `index` FROM Bench WHERE ") + todos;
     const std::vector<BoundValue> padroes(std::size(kComoAparece), padraoDoServidor(kBusca));
-    const double baseTodos =
-        medianaDe([&] { return cronometrar([&] { conexao.select(buscaTodos, padroes); }); });
-    const double buscarTodos = medianaDe([&] {
+    const double baseTodos = medianaDe(
+        kRepeticoes, [&] { return cronometrar([&] { conexao.select(buscaTodos, padroes); }); });
+    const double buscarTodos = medianaDe(kRepeticoes, [&] {
         dados.setFiltered(false);
         return cronometrar([&] {
             pesquisarNaJanela(QStringLiteral("(Todos os campos)"), QString::fromUtf8(kBusca));
@@ -348,7 +309,7 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
     // After the panel's own: it runs once the search has shown its records.
     QObject::connect(seguir, &SeguirDigitacao::pedido, [&] { respondeu = true; });
     const QByteArray ultima = QByteArray(kBusca).right(1);
-    const double tecla = medianaDe([&] {
+    const double tecla = medianaDe(kRepeticoes, [&] {
         dados.setFiltered(false);
         janela->MaskEdit1->setText(QString::fromUtf8(kBusca).chopped(1));
         respondeu = false;
@@ -369,7 +330,7 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
     // with its paint.
     for (int i = 0; i < 200 && !janela->windowHandle()->isExposed(); ++i)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    const double proximos = medianaDe([&] {
+    const double proximos = medianaDe(kRepeticoes, [&] {
         dados.first();
         return cronometrar([&] {
             for (int i = 0; i < kToques; ++i) {
@@ -382,7 +343,7 @@ void medirEditor(TableDataset& dados, Connection& conexao, double baseBusca, dou
     std::printf("editor_next_us_per_press %.1f\n", proximos / kToques * 1e6);
 
     const int nome = janela->ComboBox2->findText(QStringLiteral("Nome"));
-    const double ordenar = medianaDe([&] {
+    const double ordenar = medianaDe(kRepeticoes, [&] {
         dados.setSortedFields(QStringLiteral("index"));
         janela->ComboBox2->setCurrentIndex(nome);
         return cronometrar([&] {
@@ -449,26 +410,22 @@ void medirPlanilhas(TableDataset& dados, Connection& outra, const ConnectionSett
     const QString lote = pasta.filePath(QStringLiteral("bench.txt"));
     dados.setFiltered(false);
     dados.setSortedFields({});
-    const double baseExportar = medianaDe(
-        [&] {
-            return cronometrar([&] {
-                if (!cliente(banco,
-                             QStringLiteral("SELECT Nome, Idade, Valor, Nascimento, Entrada "
-                                            "FROM Bench"),
-                             lote))
-                    std::fprintf(stderr, "mariadb --batch falhou\n");
-            });
-        },
-        kVezes);
+    const double baseExportar = medianaDe(kVezes, [&] {
+        return cronometrar([&] {
+            if (!cliente(banco,
+                         QStringLiteral("SELECT Nome, Idade, Valor, Nascimento, Entrada "
+                                        "FROM Bench"),
+                         lote))
+                std::fprintf(stderr, "mariadb --batch falhou\n");
+        });
+    });
     std::atomic<qint64> feitos = 0;
     std::atomic<bool> cancelado = false;
-    const double exportar = medianaDe(
-        [&] {
-            return cronometrar([&] {
-                Exportacao::exportar(dados, {1, 2, 3, 4, 5}, arquivo, feitos, cancelado);
-            });
-        },
-        kVezes);
+    const double exportar = medianaDe(kVezes, [&] {
+        return cronometrar([&] {
+            Exportacao::exportar(dados, {1, 2, 3, 4, 5}, arquivo, feitos, cancelado);
+        });
+    });
     linha("csv_export", exportar, baseExportar);
 
     outra.execute(QStringLiteral("DROP TABLE IF EXISTS Copia"));
@@ -480,32 +437,28 @@ void medirPlanilhas(TableDataset& dados, Connection& outra, const ConnectionSett
             "(Nome, Idade, @valor, @data, Entrada) SET Valor = REPLACE(@valor, ',', '.'), "
             "Nascimento = STR_TO_DATE(NULLIF(@data, ''), '%d/%m/%Y')")
             .arg(arquivo);
-    const double baseImportar = medianaDe(
-        [&] {
-            outra.execute(QStringLiteral("TRUNCATE TABLE Copia"));
-            return cronometrar([&] {
-                if (!cliente(banco, carregar))
-                    std::fprintf(stderr, "LOAD DATA falhou\n");
-            });
-        },
-        kVezes);
+    const double baseImportar = medianaDe(kVezes, [&] {
+        outra.execute(QStringLiteral("TRUNCATE TABLE Copia"));
+        return cronometrar([&] {
+            if (!cliente(banco, carregar))
+                std::fprintf(stderr, "LOAD DATA falhou\n");
+        });
+    });
     std::vector<Campo> campos;
     for (int i = 0; i < dados.fieldCount(); ++i)
         campos.push_back(dados.field(i));
     int gravadas = 0;
     double conferir = 0;
-    const double importado = medianaDe(
-        [&] {
-            outra.execute(QStringLiteral("TRUNCATE TABLE Copia"));
-            return cronometrar([&] {
-                QFile entrada(arquivo);
-                entrada.open(QIODevice::ReadOnly);
-                Importacao importacao(entrada.readAll(), campos, QStringLiteral("index"));
-                conferir = cronometrar([&] { importacao.conferir(feitos, cancelado); });
-                gravadas = ::importar(importacao, outra, QStringLiteral("Copia"), nullptr, feitos);
-            });
-        },
-        kVezes);
+    const double importado = medianaDe(kVezes, [&] {
+        outra.execute(QStringLiteral("TRUNCATE TABLE Copia"));
+        return cronometrar([&] {
+            QFile entrada(arquivo);
+            entrada.open(QIODevice::ReadOnly);
+            Importacao importacao(entrada.readAll(), campos, QStringLiteral("index"));
+            conferir = cronometrar([&] { importacao.conferir(feitos, cancelado); });
+            gravadas = ::importar(importacao, outra, QStringLiteral("Copia"), nullptr, feitos);
+        });
+    });
     linha("csv_import", importado, baseImportar);
     std::printf("csv_import_detail check %.4f\n", conferir);
     if (gravadas != dados.recordCount())
@@ -534,12 +487,12 @@ void medirImpressao(TableDataset& dados)
     };
     int paginas = 0;
     zerarPicoDeMemoria();
-    const double nosso = medianaDe([&] {
+    const double nosso = medianaDe(kRepeticoes, [&] {
         auto p = impressora("nosso.pdf");
         return cronometrar([&] { paginas = Relatorio(dialogo.QRMemo1).imprimir(*p); });
     });
     const long long pico = picoDeMemoria();
-    const double base = medianaDe([&] {
+    const double base = medianaDe(kRepeticoes, [&] {
         auto p = impressora("base.pdf");
         p->setPageSize(QPageSize(QPageSize::A4));
         p->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
@@ -622,8 +575,8 @@ int main(int argc, char** argv)
     const long long pico = picoDeMemoria();
 
     const double baseAbrir =
-        medianaDe([&] { return cronometrar([&] { simples.ler(selectTudo); }); });
-    const double abrir = medianaDe([&] {
+        medianaDe(kRepeticoes, [&] { return cronometrar([&] { simples.ler(selectTudo); }); });
+    const double abrir = medianaDe(kRepeticoes, [&] {
         dados.close();
         return cronometrar([&] { dados.open(); });
     });
@@ -643,7 +596,7 @@ int main(int argc, char** argv)
                             ? 0
                             : QDate::fromString(data, QStringLiteral("dd/MM/yyyy")).toJulianDay());
     }
-    const double baseTexto = medianaDe([&] {
+    const double baseTexto = medianaDe(kRepeticoes, [&] {
         return cronometrar([&] {
             QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
             std::vector<QCollatorSortKey> chaves;
@@ -658,7 +611,7 @@ int main(int argc, char** argv)
         });
     });
     const auto ordenar = [&](const QString& campo) {
-        return medianaDe([&] {
+        return medianaDe(kRepeticoes, [&] {
             dados.setSortedFields(QStringLiteral("index"));
             return cronometrar([&] { dados.setSortedFields(campo); });
         });
@@ -666,12 +619,12 @@ int main(int argc, char** argv)
     const double ordenarNome = ordenar(QStringLiteral("Nome"));
     linha("sort_text", ordenarNome, baseTexto);
     // What a user would otherwise wait for: the server sorting the same column.
-    const double baseServidor = medianaDe([&] {
+    const double baseServidor = medianaDe(kRepeticoes, [&] {
         return cronometrar(
             [&] { simples.ler(QStringLiteral("SELECT `index` FROM Bench ORDER BY Nome")); });
     });
     linha("sort_text_server", ordenarNome, baseServidor);
-    const double baseData = medianaDe([&] {
+    const double baseData = medianaDe(kRepeticoes, [&] {
         return cronometrar([&] {
             std::vector<uint32_t> ordem(datas.size());
             std::iota(ordem.begin(), ordem.end(), 0u);
@@ -696,7 +649,7 @@ int main(int argc, char** argv)
     std::vector<int64_t> todasAsChaves;
     for (int i = 0; i < dados.recordCount(); ++i)
         todasAsChaves.push_back(dados.textAt(i, 0).toLongLong());
-    const double baseFiltro = medianaDe([&] {
+    const double baseFiltro = medianaDe(kRepeticoes, [&] {
         return cronometrar([&] {
             std::unordered_set<int64_t> conjunto(escolhidas.begin(), escolhidas.end());
             size_t passam = 0;
@@ -706,7 +659,7 @@ int main(int argc, char** argv)
                 std::puts("");
         });
     });
-    const double filtrar = medianaDe([&] {
+    const double filtrar = medianaDe(kRepeticoes, [&] {
         dados.setFiltered(false);
         return cronometrar([&] {
             dados.setFilter(filtro);
@@ -718,8 +671,9 @@ int main(int argc, char** argv)
     // A text search in the records held, against the server's LIKE query alone.
     const QString consulta = QStringLiteral("SELECT `index` FROM Bench WHERE LOWER(Nome) LIKE '") +
                              QString::fromUtf8(padraoDoServidor(kBusca)) + QLatin1Char('\'');
-    const double baseBusca = medianaDe([&] { return cronometrar([&] { simples.ler(consulta); }); });
-    const double buscar = medianaDe([&] {
+    const double baseBusca =
+        medianaDe(kRepeticoes, [&] { return cronometrar([&] { simples.ler(consulta); }); });
+    const double buscar = medianaDe(kRepeticoes, [&] {
         dados.setFiltered(false);
         return cronometrar([&] {
             dados.setPesquisa({nome}, QString::fromUtf8(kBusca));
@@ -775,7 +729,8 @@ int main(int argc, char** argv)
             inseridas.pop_back();
         });
     medirCrescimento(dados, conexao, outra, linhas);
-    linha("refresh", medianaDe([&] { return cronometrar([&] { dados.refresh(); }); }), abrir);
+    linha("refresh", medianaDe(kRepeticoes, [&] { return cronometrar([&] { dados.refresh(); }); }),
+          abrir);
     medirEditor(dados, conexao, baseBusca, ordenarNome);
     medirImpressao(dados);
     medirEstrutura(outra);

@@ -14,6 +14,7 @@
 #include "condicoes.h"
 #include "configuracao.h"
 #include "connection.h"
+#include "medicao.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
 #include "visoes.h"
@@ -26,14 +27,6 @@
 
 namespace {
 
-double cronometrar(const std::function<void()>& trabalho)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    trabalho();
-    return relogio.nsecsElapsed() / 1e9;
-}
-
 // The median of five runs, after one that warms caches.
 double mediana(const std::function<void()>& trabalho)
 {
@@ -43,12 +36,6 @@ double mediana(const std::function<void()>& trabalho)
         tempos.push_back(cronometrar(trabalho));
     std::sort(tempos.begin(), tempos.end());
     return tempos[tempos.size() / 2];
-}
-
-void linha(const char* nome, double valor, double base)
-{
-    std::printf("%s %.6f %.6f %.2f\n", nome, valor, base, valor / base);
-    std::fflush(stdout);
 }
 
 void criar(Connection& conexao, int linhas)

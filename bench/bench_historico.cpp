@@ -16,6 +16,7 @@
 #include "esquema.h"
 #include "historico.h"
 #include "identificador.h"
+#include "medicao.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
 #include "tfrmhistorico.h"
@@ -27,26 +28,6 @@
 #include <functional>
 
 namespace {
-
-double cronometrar(const std::function<void()>& trabalho)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    trabalho();
-    return relogio.nsecsElapsed() / 1e9;
-}
-
-double mediana(std::vector<double> tempos)
-{
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
-
-void linha(const char* nome, double valor, double base)
-{
-    std::printf("%s %.6f %.6f %.2f\n", nome, valor, base, valor / base);
-    std::fflush(stdout);
-}
 
 // A cadastro of `linhas` records of a name and an amount; with history, every record changed
 // once, so that the history holds as many versions as the table holds records.

@@ -6,6 +6,7 @@
 #include "connection.h"
 #include "formatosdeetiquetas.h"
 #include "identificador.h"
+#include "medicao.h"
 #include "mensagensmudas.h"
 #include "relatorioemlista.h"
 #include "tabelanobanco.h"
@@ -30,39 +31,6 @@ namespace {
 
 constexpr int kRepeticoes = 5;
 constexpr int kRegistrosDaBase = 10000;
-
-void linha(const char* nome, double segundos, double base)
-{
-    std::printf("%s %.6f %.6f %.2f\n", nome, segundos, base, segundos / base);
-    std::fflush(stdout);
-}
-
-long long picoDeMemoria()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& l : status.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-long long memoriaAtual()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& l : status.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-void zerarPicoDeMemoria()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
 
 // A register of the shape offices keep: names, a city, an amount, a date, a time.
 void criarCadastro(Connection& conexao, const QString& tabela, int linhas)
@@ -143,12 +111,6 @@ double medirImpressao(TFrmImpressao& dialogo, MensagensMudas& mensagens, const Q
     pedir();
     QObject::disconnect(ligacao);
     return segundos;
-}
-
-double mediana(std::vector<double> tempos)
-{
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
 }
 
 OpcoesDaLista todasAsColunas(const TableDataset& dados, int agrupar = -1)

@@ -13,6 +13,7 @@
 #include "gravacaodaatualizacao.h"
 #include "importacao.h"
 #include "importar.h"
+#include "medicao.h"
 #include "planilhadoescritorio.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
@@ -28,29 +29,6 @@
 namespace {
 
 constexpr int kLinhasImportadas = 100000;
-
-double cronometrar(const std::function<void()>& trabalho)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    trabalho();
-    return relogio.nsecsElapsed() / 1e9;
-}
-
-double mediana(const std::function<double()>& medir, int vezes = 3)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < vezes; ++i)
-        tempos.push_back(medir());
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
-
-void linha(const char* nome, double valor, double base)
-{
-    std::printf("%s %.6f %.6f %.2f\n", nome, valor, base, valor / base);
-    std::fflush(stdout);
-}
 
 // A register of the usual fields: a name, an amount, a date, a number, a yes/no.
 void criar(Connection& conexao, const QString& tabela, int linhas)
@@ -119,8 +97,8 @@ int main(int argc, char** argv)
     criar(conexao, QStringLiteral("Clientes"), linhas);
     {
         Aberta aberta(conexao, QStringLiteral("Clientes"));
-        const double base = mediana([&] { return exportar(aberta.dados, csv); });
-        const double emXlsx = mediana([&] { return exportar(aberta.dados, xlsx); });
+        const double base = medianaDe(3, [&] { return exportar(aberta.dados, csv); });
+        const double emXlsx = medianaDe(3, [&] { return exportar(aberta.dados, xlsx); });
         linha("xlsx_export", emXlsx, base);
     }
 
@@ -144,11 +122,11 @@ int main(int argc, char** argv)
     };
     const QByteArray bytesCsv = lerArquivo(csv);
     const QByteArray bytesXlsx = lerArquivo(xlsx);
-    const double base = mediana([&] {
+    const double base = medianaDe(3, [&] {
         conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
         return cronometrar([&] { importarTexto(bytesCsv); });
     });
-    const double deXlsx = mediana([&] {
+    const double deXlsx = medianaDe(3, [&] {
         conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
         return cronometrar([&] {
             try {
@@ -177,12 +155,12 @@ int main(int argc, char** argv)
     std::vector<Campo> camposDoAlvo;
     for (int i = 0; i < alvo.dados.fieldCount(); ++i)
         camposDoAlvo.push_back(alvo.dados.field(i));
-    const double inserir = mediana([&] {
+    const double inserir = medianaDe(3, [&] {
         conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
         return cronometrar([&] { importarTexto(bytesCsv); });
     });
     int alterados = 0;
-    const double atualizar = mediana([&] {
+    const double atualizar = medianaDe(3, [&] {
         conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
         importarTexto(bytesCsv);
         return cronometrar([&] {

@@ -15,6 +15,7 @@
 #include "identificador.h"
 #include "importacao.h"
 #include "importar.h"
+#include "medicao.h"
 #include "tabelanobanco.h"
 #include "tabledataset.h"
 
@@ -30,29 +31,6 @@
 #include <functional>
 
 namespace {
-
-double cronometrar(const std::function<void()>& trabalho)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    trabalho();
-    return relogio.nsecsElapsed() / 1e9;
-}
-
-double mediana(const std::function<double()>& medir, int vezes = 3)
-{
-    std::vector<double> tempos;
-    for (int i = 0; i < vezes; ++i)
-        tempos.push_back(medir());
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
-
-void linha(const char* nome, double valor, double base)
-{
-    std::printf("%s %.6f %.6f %.2f\n", nome, valor, base, valor / base);
-    std::fflush(stdout);
-}
 
 // The values of each field, as SQL over the row number `seq`, the same in both tables.
 const char* const kValores[] = {
@@ -208,7 +186,7 @@ void medirImportacao(Connection& conexao, const ConnectionSettings& banco)
             "SET CPF = REGEXP_REPLACE(@cpf, '[^0-9]', ''), Valor = REPLACE(REPLACE(REPLACE("
             "@valor, 'R$ ', ''), '.', ''), ',', '.'), Data = STR_TO_DATE(@data, '%d/%m/%Y')")
             .arg(arquivo);
-    const double base = mediana([&] {
+    const double base = medianaDe(3, [&] {
         conexao.execute(QStringLiteral("TRUNCATE TABLE Carga"));
         return cronometrar([&] {
             if (!cliente(banco, carregar))
@@ -225,7 +203,7 @@ void medirImportacao(Connection& conexao, const ConnectionSettings& banco)
     std::atomic<qint64> lido = 0;
     std::atomic<bool> cancelado = false;
     int gravadas = 0;
-    const double importado = mediana([&] {
+    const double importado = medianaDe(3, [&] {
         conexao.execute(QStringLiteral("TRUNCATE TABLE Pedidos"));
         return cronometrar([&] {
             Importacao importacao(bytes, campos, QStringLiteral("index"));
