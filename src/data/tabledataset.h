@@ -43,6 +43,7 @@ public:
     // Fields, in the table's column order.
     int fieldCount() const { return int(registros_.campos().size()); }
     const Campo& field(int i) const { return registros_.campos()[size_t(i)]; }
+    const std::vector<Campo>& campos() const { return registros_.campos(); }
     // What bound controls may set on a field; it survives a refresh.
     void setFieldLabel(int i, const QString& rotulo) { registros_.campo(i).rotulo = rotulo; }
     void setFieldMask(int i, const QString& mascara) { registros_.campo(i).mascara = mascara; }

@@ -8,18 +8,6 @@
 
 #include <QLocale>
 
-namespace {
-
-std::vector<Campo> camposDe(const TableDataset& dados)
-{
-    std::vector<Campo> campos;
-    for (int i = 0; i < dados.fieldCount(); ++i)
-        campos.push_back(dados.field(i));
-    return campos;
-}
-
-}  // namespace
-
 void AcoesDesfaziveis::trazerValores(TableDataset& dados, const BoundRow& valores)
 {
     dados.concluirEdicao();
@@ -78,7 +66,7 @@ void AcoesDesfaziveis::localizar(const QByteArray& valor) const
 
 void AcoesDesfaziveis::restaurar(const QByteArray& valor) const
 {
-    const std::vector<Campo> campos = camposDe(dados_);
+    const std::vector<Campo> campos = dados_.campos();
     EsperaDoBanco espera(tr("Restaurando o registro…"));
     aguardarNoBanco(
         &espera, conexao_,
@@ -132,7 +120,7 @@ PilhaDeDesfazer::Acao AcoesDesfaziveis::lote(const QString& nome, const QString&
     auto estado = std::make_shared<Estado>();
     const auto voltar = [this](const std::vector<QByteArray>& chaves, const QString& momento,
                                const QString& desde, QString* agora) {
-        const std::vector<Campo> campos = camposDe(dados_);
+        const std::vector<Campo> campos = dados_.campos();
         dados_.concluirEdicao();
         historico::Volta volta;
         EsperaDoBanco espera(tr("Desfazendo…"));
@@ -154,7 +142,7 @@ PilhaDeDesfazer::Acao AcoesDesfaziveis::lote(const QString& nome, const QString&
     };
     return {nome,
             [this, estado, inicio, fim, voltar] {
-                const std::vector<Campo> campos = camposDe(dados_);
+                const std::vector<Campo> campos = dados_.campos();
                 std::vector<QByteArray> chaves;
                 EsperaDoBanco espera(tr("Procurando os registros…"));
                 aguardarNoBanco(

@@ -16,18 +16,6 @@
 #include <QPushButton>
 #include <QTableView>
 
-namespace {
-
-std::vector<Campo> camposDe(const TableDataset& dados)
-{
-    std::vector<Campo> campos;
-    for (int i = 0; i < dados.fieldCount(); ++i)
-        campos.push_back(dados.field(i));
-    return campos;
-}
-
-}  // namespace
-
 SeletorDeVisoes::SeletorDeVisoes(TableDataset& dados, QTableView& grade, PainelDoFiltro& filtro,
                                  QWidget* parent)
     : QWidget(parent), dados_(dados), grade_(grade), filtro_(filtro)
@@ -85,7 +73,7 @@ void SeletorDeVisoes::listar()
 
 Visao SeletorDeVisoes::atual() const
 {
-    const std::vector<Campo> campos = camposDe(dados_);
+    const std::vector<Campo> campos = dados_.campos();
     Visao visao;
     visao.guardarFiltro(dados_.condicoes(), campos);
     visao.ordem = lerOrdem(dados_.sortedFields()).value_or(std::vector<CampoDaOrdem>());
@@ -102,7 +90,7 @@ Visao SeletorDeVisoes::atual() const
 
 void SeletorDeVisoes::aplicar(const Visao& visao)
 {
-    const std::vector<Campo> campos = camposDe(dados_);
+    const std::vector<Campo> campos = dados_.campos();
     const FiltroDeCondicoes filtro = visao.filtroPara(campos);
     dados_.setCondicoes(filtro);
     dados_.setSortedFields(visao.textoDaOrdem(campos));

@@ -80,17 +80,9 @@ TFrmHistorico::TFrmHistorico(TableDataset& TblDados, Connection& conexao, Mensag
     mostrar();
 }
 
-std::vector<Campo> TFrmHistorico::campos() const
-{
-    std::vector<Campo> campos;
-    for (int i = 0; i < TblDados.fieldCount(); ++i)
-        campos.push_back(TblDados.field(i));
-    return campos;
-}
-
 void TFrmHistorico::ler()
 {
-    const std::vector<Campo> lidos = campos();
+    const std::vector<Campo> lidos = TblDados.campos();
     const int chave = campoChave(lidos);
     versoes_.clear();
     atualExiste_ = false;
@@ -143,7 +135,7 @@ void TFrmHistorico::mostrar()
     BtnGuardar->setVisible(situacao_.tipo == historico::Situacao::Tipo::NaoGuardado);
     Versoes->setEnabled(guardado);
     Versoes->clear();
-    const std::vector<Campo> lidos = campos();
+    const std::vector<Campo> lidos = TblDados.campos();
     for (size_t i = 0; i < versoes_.size(); ++i) {
         const historico::Versao& versao = versoes_[i];
         const historico::Versao* anterior = i + 1 < versoes_.size() ? &versoes_[i + 1] : nullptr;

@@ -34,7 +34,6 @@ public:
                                 const historico::Versao* anterior);
 
 private:
-    std::vector<Campo> campos() const;
     void ler();
     void mostrar();
     void BtnGuardarClick();

@@ -109,17 +109,9 @@ TFrmLixeira::TFrmLixeira(TableDataset& TblDados, Connection& conexao, Mensagens&
     mostrar();
 }
 
-std::vector<Campo> TFrmLixeira::campos() const
-{
-    std::vector<Campo> campos;
-    for (int i = 0; i < TblDados.fieldCount(); ++i)
-        campos.push_back(TblDados.field(i));
-    return campos;
-}
-
 void TFrmLixeira::ler()
 {
-    const std::vector<Campo> lidos = campos();
+    const std::vector<Campo> lidos = TblDados.campos();
     excluidos_.clear();
     EsperaDoBanco espera(tr("Lendo a lixeira…"));
     aguardarNoBanco(
@@ -135,7 +127,7 @@ void TFrmLixeira::ler()
 void TFrmLixeira::mostrar()
 {
     const bool guardado = situacao_.tipo == historico::Situacao::Tipo::Guardado;
-    const std::vector<Campo> lidos = campos();
+    const std::vector<Campo> lidos = TblDados.campos();
     QStringList titulos{tr("Excluído em"), tr("Por")};
     std::vector<size_t> mostrados;
     for (size_t i = 0; i < lidos.size(); ++i)
@@ -190,8 +182,8 @@ void TFrmLixeira::restaurar(const std::vector<QByteArray>& chaves)
             &espera, conexao_,
             [&] {
                 inicio = historico::agora(conexao_);
-                restaurados =
-                    historico::restaurarExcluidos(conexao_, TblDados.tableName(), campos(), chaves);
+                restaurados = historico::restaurarExcluidos(conexao_, TblDados.tableName(),
+                                                            TblDados.campos(), chaves);
                 fim = historico::agora(conexao_);
             },
             tr("A restauração foi cancelada; nenhum registro foi restaurado."));

@@ -41,7 +41,6 @@ Q_SIGNALS:
     void restaurados(const QString& inicio, const QString& fim, qint64 quantos);
 
 private:
-    std::vector<Campo> campos() const;
     void ler();
     void mostrar();
     void restaurar(const std::vector<QByteArray>& chaves);
