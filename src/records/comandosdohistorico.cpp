@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -217,9 +218,15 @@ void ComandosDoHistorico::mostrarHistorico()
 {
     if (!TblDados.isActive())
         return;
+    // Turning the history on reads the table anew, which moves the editor's keyboard off the
+    // box it was in, to whatever comes next (a toolbar button the next Space would press): it
+    // goes back to that box.
+    const QPointer<QWidget> foco = QApplication::focusWidget();
     TFrmHistorico janela(TblDados, conexao_, mensagens_, &janela_);
     janela.exec();
     guarda_.reset();  // the history may have been turned on
+    if (foco && foco->isEnabled() && foco->isVisible())
+        foco->setFocus();
 }
 
 void ComandosDoHistorico::mostrarLixeira()
