@@ -4,6 +4,8 @@
 #include "dberror.h"
 #include "identificador.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QSet>
 #include <QSysInfo>
 #include <QUuid>
@@ -114,6 +116,10 @@ QString autorDestaSessao()
         login = qEnvironmentVariable("LOGNAME");
     if (login.isEmpty())
         login = qEnvironmentVariable("USERNAME");
+    // A program started without a login's environment (a service, a bare shell) still has a user.
+    if (login.isEmpty())
+        if (const passwd* conta = getpwuid(geteuid()))
+            login = QString::fromLocal8Bit(conta->pw_name);
     return login + QLatin1Char('@') + QSysInfo::machineHostName();
 }
 
