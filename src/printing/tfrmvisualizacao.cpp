@@ -177,9 +177,11 @@ void TFrmVisualizacao::continuarContagem()
     relogio.start();
     while (relogio.elapsed() < kFatiaDaContagemMs && fonte_.avancar(20)) {
     }
-    if (fonte_.completa())
-        contagem_->stop();
     atualizarContagem();
+    if (fonte_.completa()) {
+        contagem_->stop();
+        desenhar();  // the page shown was painted with the estimate in its footer
+    }
 }
 
 void TFrmVisualizacao::mostrar(int pagina)
