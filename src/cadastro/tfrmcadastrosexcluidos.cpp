@@ -3,6 +3,7 @@
 #include "gestaodecadastros.h"
 #include "guarda.h"
 #include "mensagens.h"
+#include "nomeado.h"
 #include "nomes.h"
 #include "regrasdenomes.h"
 
@@ -27,13 +28,11 @@ TFrmCadastrosExcluidos::TFrmCadastrosExcluidos(GestaoDeCadastros& cadastros, Men
     setWindowTitle(tr("Cadastros excluídos"));
     resize(560, 400);
     auto* layout = new QVBoxLayout(this);
-    Excluidos = new QListWidget(this);
-    Excluidos->setObjectName(QStringLiteral("Excluidos"));
+    Excluidos = nomeado(new QListWidget(this), "Excluidos");
     layout->addWidget(Excluidos, 1);
     auto* linha = new QHBoxLayout;
     LblNome = new QLabel(tr("&Restaurar com o nome:"), this);
-    Nome = new QLineEdit(this);
-    Nome->setObjectName(QStringLiteral("Nome"));
+    Nome = nomeado(new QLineEdit(this), "Nome");
     LblNome->setBuddy(Nome);
     linha->addWidget(LblNome);
     linha->addWidget(Nome, 1);

@@ -5,6 +5,7 @@
 #include "esperadobanco.h"
 #include "guarda.h"
 #include "mensagens.h"
+#include "nomeado.h"
 #include "tabledataset.h"
 #include "tipodecampo.h"
 
@@ -40,12 +41,10 @@ TFrmHistorico::TFrmHistorico(TableDataset& TblDados, Connection& conexao, Mensag
     setWindowTitle(tr("Histórico do registro"));
     resize(760, 480);
     auto* layout = new QVBoxLayout(this);
-    Situacao = new QLabel(this);
-    Situacao->setObjectName(QStringLiteral("Situacao"));
+    Situacao = nomeado(new QLabel(this), "Situacao");
     Situacao->setWordWrap(true);
     layout->addWidget(Situacao);
-    Versoes = new QTreeWidget(this);
-    Versoes->setObjectName(QStringLiteral("Versoes"));
+    Versoes = nomeado(new QTreeWidget(this), "Versoes");
     Versoes->setColumnCount(3);
     Versoes->setHeaderLabels({tr("Quando"), tr("Quem"), tr("O que mudou (antes → depois)")});
     Versoes->setRootIsDecorated(false);

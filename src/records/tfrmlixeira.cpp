@@ -6,6 +6,7 @@
 #include "esperadobanco.h"
 #include "guarda.h"
 #include "mensagens.h"
+#include "nomeado.h"
 #include "tabledataset.h"
 
 #include <QDialogButtonBox>
@@ -41,20 +42,17 @@ TFrmLixeira::TFrmLixeira(TableDataset& TblDados, Connection& conexao, Mensagens&
     setWindowTitle(tr("Lixeira de %1").arg(TblDados.tableName()));
     resize(760, 480);
     auto* layout = new QVBoxLayout(this);
-    Situacao = new QLabel(this);
-    Situacao->setObjectName(QStringLiteral("Situacao"));
+    Situacao = nomeado(new QLabel(this), "Situacao");
     Situacao->setWordWrap(true);
     layout->addWidget(Situacao);
-    Excluidos = new QTreeWidget(this);
-    Excluidos->setObjectName(QStringLiteral("Excluidos"));
+    Excluidos = nomeado(new QTreeWidget(this), "Excluidos");
     Excluidos->setRootIsDecorated(false);
     Excluidos->setAlternatingRowColors(true);
     Excluidos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(Excluidos, 1);
     auto* retencao = new QHBoxLayout;
     LblDias = new QLabel(tr("Guardar o histórico por (dias):"), this);
-    Dias = new QSpinBox(this);
-    Dias->setObjectName(QStringLiteral("Dias"));
+    Dias = nomeado(new QSpinBox(this), "Dias");
     Dias->setRange(1, 36500);
     Dias->setValue(diasGuardados());
     LblDias->setBuddy(Dias);
